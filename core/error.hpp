@@ -1,0 +1,13 @@
+#pragma once
+// The system's single error kind: one German message meant for the user.
+#include <stdexcept>
+#include <string>
+
+namespace orvanta {
+
+class OrvantaError : public std::runtime_error {
+public:
+    explicit OrvantaError(const std::string& message) : std::runtime_error(message) {}
+};
+
+}  // namespace orvanta

@@ -1,0 +1,112 @@
+#include "core/file_io.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <system_error>
+
+#include "core/text.hpp"
+
+namespace orvanta {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void raise_os_error(const std::string& what, const fs::path& path, int error) {
+    throw fs::filesystem_error(what, path, std::error_code(error, std::generic_category()));
+}
+
+void write_all(int fd, std::string_view content, const fs::path& path) {
+    const char* data = content.data();
+    size_t left = content.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            raise_os_error("Schreiben fehlgeschlagen", path, errno);
+        }
+        data += written;
+        left -= static_cast<size_t>(written);
+    }
+}
+
+std::atomic<unsigned long> temp_counter{0};
+
+}  // namespace
+
+void write_file_atomic(const fs::path& path, std::string_view content) {
+    if (path.has_parent_path()) fs::create_directories(path.parent_path());
+    const fs::path temp = path.parent_path() / ("." + path.filename().string() + ".tmp." + std::to_string(::getpid()) +
+                                                "." + std::to_string(temp_counter.fetch_add(1)));
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) raise_os_error("Datei kann nicht angelegt werden", temp, errno);
+    try {
+        write_all(fd, content, temp);
+        if (::fsync(fd) != 0) raise_os_error("Schreiben fehlgeschlagen", temp, errno);
+    } catch (...) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        throw;
+    }
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        raise_os_error("Schreiben fehlgeschlagen", temp, error);
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        raise_os_error("Datei kann nicht ersetzt werden", path, error);
+    }
+}
+
+void append_to_file(const fs::path& path, std::string_view content) {
+    if (path.has_parent_path()) fs::create_directories(path.parent_path());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) raise_os_error("Datei kann nicht geoeffnet werden", path, errno);
+    try {
+        write_all(fd, content, path);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+}
+
+std::string read_file_bytes(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) raise_os_error("Datei kann nicht gelesen werden", path, errno);
+    std::string bytes;
+    std::error_code ignored;
+    const auto size = fs::file_size(path, ignored);
+    if (!ignored) bytes.reserve(static_cast<size_t>(size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof(buffer));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            ::close(fd);
+            raise_os_error("Datei kann nicht gelesen werden", path, error);
+        }
+        if (got == 0) break;
+        bytes.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::string read_text_file(const fs::path& path) { return utf8_sanitize(read_file_bytes(path)); }
+
+std::optional<std::string> read_text_file_if_exists(const fs::path& path) {
+    try {
+        return read_text_file(path);
+    } catch (const fs::filesystem_error&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace orvanta

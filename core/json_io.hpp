@@ -1,0 +1,28 @@
+#pragma once
+// JSON as the program's files write it.
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace orvanta {
+
+using Json = nlohmann::ordered_json;
+
+// Two-space indentation, non-ASCII as is, keys in their insertion order (invalid UTF-8 in texts
+// is replaced, never an exception).
+std::string dump_pretty(const Json& value);
+
+// One compact line: keys sorted, items separated by ", " and keys by ": ", non-ASCII as is
+// (the run-history form).
+std::string dump_sorted_line(const Json& value);
+
+// Reads a JSON document; raises nlohmann::json::parse_error on bad syntax.
+Json parse_json(std::string_view text);
+
+// Reads a JSON file; raises the read error or nlohmann::json::parse_error.
+Json read_json_file(const std::filesystem::path& path);
+
+// Writes dump_pretty(value) atomically.
+void write_json_file(const std::filesystem::path& path, const Json& value);
+
+}  // namespace orvanta

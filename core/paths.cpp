@@ -1,0 +1,78 @@
+#include "core/paths.hpp"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+
+namespace orvanta {
+
+namespace {
+
+fs::path executable_folder() {
+    std::error_code error;
+    fs::path exe = fs::read_symlink("/proc/self/exe", error);
+    if (error) return fs::current_path();
+    return fs::weakly_canonical(exe, error).parent_path();
+}
+
+}  // namespace
+
+fs::path program_root() {
+    const char* root = std::getenv("ORVANTA_ROOT");
+    if (root != nullptr && *root != '\0') return fs::absolute(fs::path(root)).lexically_normal();
+    static const fs::path folder = executable_folder();
+    return folder;
+}
+
+fs::path at_root(std::string_view relative) { return program_root() / fs::path(relative); }
+
+std::string relative_to_root(const fs::path& path) {
+    const fs::path root = program_root();
+    const fs::path absolute = fs::absolute(path).lexically_normal();
+    fs::path relative = absolute.lexically_relative(root);
+    if (relative.empty() || *relative.begin() == "..") return path.string();
+    return relative.make_preferred().string();
+}
+
+void ensure_cache_dirs() {
+    for (std::string_view dir : {CACHE_DIR, CACHE_BACKUP_DIR, RAW_CACHE_DIR, HTML_CACHE_DIR,
+                                 PREVIOUS_SEARCH_CACHE_DIR, WAMO_CACHE_DIR, FINDORB_CACHE_DIR, REPORT_DIR}) {
+        fs::create_directories(at_root(dir));
+    }
+}
+
+std::string safe_cache_name(std::string_view value, std::string_view suffix) {
+    std::string cleaned;
+    cleaned.reserve(value.size() + suffix.size());
+    bool in_run = false;
+    for (char c : value) {
+        const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                          c == '_' || c == '.' || c == '-';
+        if (keep) {
+            cleaned += c;
+            in_run = false;
+        } else if (!in_run) {
+            cleaned += '_';
+            in_run = true;
+        }
+    }
+    const auto first = cleaned.find_first_not_of('_');
+    if (first == std::string::npos) {
+        cleaned = "cache";
+    } else {
+        cleaned = cleaned.substr(first, cleaned.find_last_not_of('_') - first + 1);
+    }
+    cleaned += suffix;
+    return cleaned;
+}
+
+fs::path mpec_cache_path(std::string_view mpec) {
+    std::string name(mpec);
+    for (char& c : name) {
+        if (c == '-') c = '_';
+    }
+    return at_root(HTML_CACHE_DIR) / (name + ".html");
+}
+
+}  // namespace orvanta

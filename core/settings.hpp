@@ -1,0 +1,22 @@
+#pragma once
+// Settings: compiled defaults, each overridable by an ORVANTA_... environment variable.
+#include <string>
+#include <string_view>
+
+namespace orvanta {
+
+// The environment variable's value when it is set and not empty, else the default.
+std::string setting(const char* env_name, std::string_view default_value);
+
+std::string base_url();            // ORVANTA_BASE_URL, scheme and host of the MPC web server
+std::string wamo_api_url();        // ORVANTA_WAMO_API_URL
+std::string dev_machine_name();    // ORVANTA_DEV_MACHINE, machine of a local developer installation
+std::string dev_program_folder();  // ORVANTA_DEV_FOLDER, program folder of a local developer installation
+
+// The MPC pages, below base_url().
+std::string recent_mpecs_url();
+std::string current_neocp_url();
+std::string current_pccp_url();
+std::string previous_designations_url();
+
+}  // namespace orvanta

@@ -1,0 +1,74 @@
+#pragma once
+// HTTP on libcurl: one request, its answer as bytes, and decoding by the answer's charset.
+// fetch_text (page_fetch.hpp) adds the retries; the previous-designations client and the WAMO
+// queries use the same request with their own handle, method and body.
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace orvanta {
+
+using Headers = std::vector<std::pair<std::string, std::string>>;
+
+struct HttpRequest {
+    std::string method = "GET";  // "GET" may carry a body too (the WAMO query)
+    std::string url;
+    Headers headers;              // sent after HTTP_HEADERS, replacing equal names
+    std::string body;             // sent when not empty
+    std::chrono::milliseconds timeout{30000};
+};
+
+struct HttpResponse {
+    long status = 0;
+    std::string reason;        // reason phrase of the final status line
+    std::string content_type;  // the Content-Type header as sent
+    std::string body;          // bytes as received
+    std::string effective_url;
+};
+
+// A failed request: network error, time-out, or a final status of 400 and above. The message is
+// the failure's text ("HTTP 404 Not Found", "Timeout was reached: ...").
+class HttpError : public std::runtime_error {
+public:
+    HttpError(const std::string& message, long status) : std::runtime_error(message), status_(status) {}
+    long status() const { return status_; }  // 0 for network errors and time-outs
+
+private:
+    long status_;
+};
+
+// One libcurl handle. A handle keeps its own cookie engine, so cookies set by one answer go with
+// every later request of the same handle. Not shared between threads.
+class HttpSession {
+public:
+    HttpSession();
+    ~HttpSession();
+    HttpSession(const HttpSession&) = delete;
+    HttpSession& operator=(const HttpSession&) = delete;
+
+    // Sends the request with HTTP_HEADERS, follows redirects; raises HttpError on failure.
+    HttpResponse perform(const HttpRequest& request);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// One request on a fresh handle.
+HttpResponse http_request(const HttpRequest& request);
+
+// The "charset" parameter of a Content-Type header value; empty when there is none.
+std::string charset_of(std::string_view content_type);
+
+// The body decoded to UTF-8 by the answer's charset, else `default_charset`; undecodable bytes
+// become U+FFFD, an unknown charset name decodes as ISO-8859-1.
+std::string decode_body(const HttpResponse& response, std::string_view default_charset = "iso-8859-1");
+
+// application/x-www-form-urlencoded form of the fields, in their order.
+std::string form_encode(const Headers& fields);
+
+}  // namespace orvanta
