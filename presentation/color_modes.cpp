@@ -19,10 +19,14 @@ std::optional<std::string> plot_color_for_record(const CacheRecord& record, std:
     if (mode == "Quelle") return std::string(record.source == "PCCP" ? "#d34a32" : "#1f77b4");
     if (mode == "WAMO") {
         switch (wamo_status_kind_for_record(record)) {
-            case WamoStatusKind::complete: return std::string("#2ca02c");
-            case WamoStatusKind::partial: return std::string("#d99a00");
-            case WamoStatusKind::missing: return std::string("#7f7f7f");
-            case WamoStatusKind::error: return std::string("#d62728");
+            case WamoStatusKind::complete:
+                return std::string("#2ca02c");
+            case WamoStatusKind::partial:
+                return std::string("#d99a00");
+            case WamoStatusKind::missing:
+                return std::string("#7f7f7f");
+            case WamoStatusKind::error:
+                return std::string("#d62728");
         }
     }
     return std::nullopt;

@@ -75,4 +75,3 @@ std::string format_point_details(const PlotPoint& point) {
 }
 
 }  // namespace orvanta
-

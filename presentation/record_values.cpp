@@ -22,10 +22,16 @@ std::optional<double> span_days(const std::optional<std::string>& from, const st
 
 }  // namespace
 
-bool known_positive(std::optional<double> value) { return value.has_value() && *value > 0.0; }
+bool known_positive(std::optional<double> value) {
+    return value.has_value() && *value > 0.0;
+}
 
-std::optional<double> residual_rms_value(const CacheRecord& record) { return positive_or_none(record.residual_rms); }
-std::optional<double> plot_uncertainty(const CacheRecord& record) { return positive_or_none(record.mpec_uncertainty); }
+std::optional<double> residual_rms_value(const CacheRecord& record) {
+    return positive_or_none(record.residual_rms);
+}
+std::optional<double> plot_uncertainty(const CacheRecord& record) {
+    return positive_or_none(record.mpec_uncertainty);
+}
 std::optional<double> find_orb_uncertainty(const CacheRecord& record) {
     return positive_or_none(record.ephemeris_uncertainty);
 }

@@ -11,8 +11,8 @@ namespace orvanta {
 // Present and greater than 0 (NaN is not).
 bool known_positive(std::optional<double> value);
 
-std::optional<double> residual_rms_value(const CacheRecord& record);  // residual_rms if > 0
-std::optional<double> plot_uncertainty(const CacheRecord& record);    // mpec_uncertainty if > 0
+std::optional<double> residual_rms_value(const CacheRecord& record);    // residual_rms if > 0
+std::optional<double> plot_uncertainty(const CacheRecord& record);      // mpec_uncertainty if > 0
 std::optional<double> find_orb_uncertainty(const CacheRecord& record);  // ephemeris_uncertainty if > 0
 // ephemeris_uncertainty - mpec_uncertainty when both are greater than 0.
 std::optional<double> uncertainty_delta(const CacheRecord& record);

@@ -8,7 +8,9 @@ namespace orvanta {
 
 namespace {
 
-bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool is_continuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 // Length in bytes of the character at `pos` (a lead byte and its continuation bytes).
 size_t char_length(std::string_view text, size_t pos) {
@@ -35,8 +37,8 @@ bool is_space(char32_t c) {
 
 // Line boundaries as Python's str.splitlines sees them (CR LF counts as one).
 bool is_line_break(char32_t c) {
-    return c == '\n' || c == '\r' || c == 0x0B || c == 0x0C || (c >= 0x1C && c <= 0x1E) || c == 0x85 ||
-           c == 0x2028 || c == 0x2029;
+    return c == '\n' || c == '\r' || c == 0x0B || c == 0x0C || (c >= 0x1C && c <= 0x1E) || c == 0x85 || c == 0x2028 ||
+           c == 0x2029;
 }
 
 std::vector<std::string_view> split_lines(std::string_view text) {

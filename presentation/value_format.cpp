@@ -5,14 +5,15 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/regex.hpp"
 #include "presentation/text_cells.hpp"
 
 namespace orvanta {
 
 namespace {
 
-bool usable(std::optional<double> value) { return value.has_value() && std::isfinite(*value); }
+bool usable(std::optional<double> value) {
+    return value.has_value() && std::isfinite(*value);
+}
 
 // Rounds to a whole number, an exact half to the even neighbour.
 double round_half_even(double value) {
@@ -48,12 +49,17 @@ std::string format_datetime(std::optional<std::string_view> timestamp) {
 }
 
 std::string format_datetime_compact(std::optional<std::string_view> timestamp) {
-    static const Regex compact(R"(^\d{4}-(\d{2})-(\d{2})T(\d{2}):(\d{2}))");
     if (!timestamp) return std::string(MISSING_TEXT);
-    if (const auto match = compact.match_at(*timestamp)) {
-        return fmt::format("{}-{} {}:{}", match->group(1), match->group(2), match->group(3), match->group(4));
+    // YYYY-MM-DDThh:mm at the start
+    const std::string_view text = *timestamp;
+    constexpr std::string_view shape = "0000-00-00T00:00";
+    bool compact = text.size() >= shape.size();
+    for (size_t i = 0; compact && i < shape.size(); ++i) {
+        compact = shape[i] == '0' ? (text[i] >= '0' && text[i] <= '9') : text[i] == shape[i];
     }
-    return truncate_cell(format_datetime(timestamp), 11);
+    if (compact)
+        return fmt::format("{}-{} {}:{}", text.substr(5, 2), text.substr(8, 2), text.substr(11, 2), text.substr(14, 2));
+    return truncate_cell(format_datetime(text), 11);
 }
 
 std::string format_number(std::optional<double> value) {
@@ -66,7 +72,9 @@ std::string format_ephemeris_uncertainty(std::optional<double> value) {
     return fmt::format("{:.2f}", *value);
 }
 
-std::string format_residual_rms(std::optional<double> value) { return format_ephemeris_uncertainty(value); }
+std::string format_residual_rms(std::optional<double> value) {
+    return format_ephemeris_uncertainty(value);
+}
 
 std::string format_signed_number(std::optional<double> value) {
     if (!usable(value)) return std::string(MISSING_TEXT);
@@ -95,7 +103,9 @@ std::string format_diff_full(std::optional<double> days) {
     return fmt::format("{} ({:.3f} d)", hours, *days);
 }
 
-std::string_view yes_no(bool value) { return value ? "ja" : "nein"; }
+std::string_view yes_no(bool value) {
+    return value ? "ja" : "nein";
+}
 
 std::string format_duration_short(std::optional<double> seconds) {
     if (!usable(seconds) || *seconds < 0.0) return "--:--";

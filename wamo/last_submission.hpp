@@ -13,7 +13,8 @@
 namespace orvanta {
 
 inline constexpr std::string_view LAST_SUBMISSION_FROM_ROWS = "Letzte Einsendung aus WAMO-Entdeckungsblock abgeleitet.";
-inline constexpr std::string_view LAST_SUBMISSION_FROM_ALL = "WAMO alle MPEC-Beobachtungen: letzte Einsendung bestimmt.";
+inline constexpr std::string_view LAST_SUBMISSION_FROM_ALL =
+    "WAMO alle MPEC-Beobachtungen: letzte Einsendung bestimmt.";
 
 struct LastSubmission {
     std::optional<std::string> datetime;  // timestamp text, whole seconds

@@ -60,7 +60,9 @@ Json read_wamo_answer(const HttpResponse& response) {
     return parse_answer_object(decode_body(response, "utf-8"), "Die WAMO-Antwort");
 }
 
-Json fetch_wamo_answer(const HttpRequest& request) { return read_wamo_answer(http_request(request)); }
+Json fetch_wamo_answer(const HttpRequest& request) {
+    return read_wamo_answer(http_request(request));
+}
 
 Json query_wamo(std::string_view mpec, std::span<const ObservationRecord> observations, const LogFn& log,
                 std::string_view scope) {

@@ -14,8 +14,7 @@ WamoStatusKind wamo_status_kind_for_record(const CacheRecord& record) {
         return WamoStatusKind::error;
     std::error_code ignored;
     const bool all_file = std::filesystem::exists(wamo_cache_path(record.mpec, WAMO_SCOPE_ALL), ignored);
-    const bool has_last =
-        record.last_submission_datetime.has_value() && !record.last_submission_datetime->empty();
+    const bool has_last = record.last_submission_datetime.has_value() && !record.last_submission_datetime->empty();
     if (all_file && has_last && !record.last_submission_is_fallback) return WamoStatusKind::complete;
     const bool has_rows = record.discovery_residual_table.is_array() && !record.discovery_residual_table.empty();
     if (all_file || has_rows || record.last_submission_is_fallback) return WamoStatusKind::partial;
@@ -24,20 +23,28 @@ WamoStatusKind wamo_status_kind_for_record(const CacheRecord& record) {
 
 std::string_view wamo_status_kind_text(WamoStatusKind kind) {
     switch (kind) {
-        case WamoStatusKind::complete: return "complete";
-        case WamoStatusKind::partial: return "partial";
-        case WamoStatusKind::missing: return "missing";
-        case WamoStatusKind::error: return "error";
+        case WamoStatusKind::complete:
+            return "complete";
+        case WamoStatusKind::partial:
+            return "partial";
+        case WamoStatusKind::missing:
+            return "missing";
+        case WamoStatusKind::error:
+            return "error";
     }
     return "missing";
 }
 
 std::string_view wamo_status_kind_label(WamoStatusKind kind) {
     switch (kind) {
-        case WamoStatusKind::complete: return "OK";
-        case WamoStatusKind::partial: return "teilweise";
-        case WamoStatusKind::missing: return "fehlt";
-        case WamoStatusKind::error: return "Fehler";
+        case WamoStatusKind::complete:
+            return "OK";
+        case WamoStatusKind::partial:
+            return "teilweise";
+        case WamoStatusKind::missing:
+            return "fehlt";
+        case WamoStatusKind::error:
+            return "Fehler";
     }
     return "fehlt";
 }

@@ -1,9 +1,10 @@
 // The plot metrics, colour modes and point details of a record.
+#include "presentation/plot_metrics.hpp"
+
 #include <gtest/gtest.h>
 
 #include "core/file_io.hpp"
 #include "presentation/color_modes.hpp"
-#include "presentation/plot_metrics.hpp"
 #include "presentation/point_details.hpp"
 #include "tests/support/test_env.hpp"
 #include "wamo/wamo_query.hpp"
@@ -94,9 +95,11 @@ TEST(PlotMetrics, MissingAndUnknownValuesAreLeftOut) {
 }
 
 TEST(PlotMetrics, HelpTexts) {
-    EXPECT_EQ(plot_metric_help("Zeit"), "Zeit: Abstand zwischen erster Beobachtung und letzter Einsendung, in Stunden.");
+    EXPECT_EQ(plot_metric_help("Zeit"),
+              "Zeit: Abstand zwischen erster Beobachtung und letzter Einsendung, in Stunden.");
     EXPECT_EQ(plot_metric_help("Quelle"), "Farbe nach Quelle: NEOCP und PCCP werden unterschiedlich eingefärbt.");
-    EXPECT_EQ(plot_metric_help("WAMO"), "Farbe nach WAMO-Status: OK, teilweise, fehlt und Fehler werden farblich getrennt.");
+    EXPECT_EQ(plot_metric_help("WAMO"),
+              "Farbe nach WAMO-Status: OK, teilweise, fehlt und Fehler werden farblich getrennt.");
     EXPECT_EQ(plot_metric_help("Gibt es nicht"), "-");
     for (auto mode : plot_color_names()) EXPECT_NE(plot_metric_help(mode), "-") << mode;
 }
@@ -122,11 +125,9 @@ TEST(ColorModes, ColoursAndLegends) {
         const char* mode;
         std::optional<std::string> colour;
     } cases[] = {
-        {&neocp, "Standard", std::nullopt},   {&pccp, "Standard", std::nullopt},
-        {&neocp, "Regenbogen", std::nullopt}, {&neocp, "Quelle", "#1f77b4"},
-        {&pccp, "Quelle", "#d34a32"},         {&neocp, "WAMO", "#2ca02c"},
-        {&fallback, "WAMO", "#d99a00"},       {&pccp, "WAMO", "#7f7f7f"},
-        {&failed, "WAMO", "#d62728"},
+        {&neocp, "Standard", std::nullopt}, {&pccp, "Standard", std::nullopt}, {&neocp, "Regenbogen", std::nullopt},
+        {&neocp, "Quelle", "#1f77b4"},      {&pccp, "Quelle", "#d34a32"},      {&neocp, "WAMO", "#2ca02c"},
+        {&fallback, "WAMO", "#d99a00"},     {&pccp, "WAMO", "#7f7f7f"},        {&failed, "WAMO", "#d62728"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.record->mpec + " " + c.mode);

@@ -1,10 +1,10 @@
 // Values derived from a record.
+#include "presentation/record_values.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "presentation/record_values.hpp"
 
 namespace orvanta {
 namespace {
@@ -18,16 +18,15 @@ TEST(RecordValues, Spans) {
         std::optional<double> observation_span, submission_span;
     } cases[] = {
         {"all there", "2026-05-24T00:00:00Z", "2026-05-24T12:00:00Z", "2026-05-25T06:00:00Z", 0.5, 1.25},
-        {"submission before first observation", "2026-05-24T00:00:00Z", "2026-05-24T12:00:00Z",
-         "2026-05-23T00:00:00Z", 0.5, 0.0},
+        {"submission before first observation", "2026-05-24T00:00:00Z", "2026-05-24T12:00:00Z", "2026-05-23T00:00:00Z",
+         0.5, 0.0},
         {"no submission: observation span", "2026-05-24T00:00:00Z", "2026-05-24T12:00:00Z", std::nullopt, 0.5, 0.5},
         {"unreadable submission", "2026-05-24T00:00:00Z", "2026-05-24T12:00:00Z", "bald", 0.5, 0.5},
         {"last before first", "2026-05-24T12:00:00Z", "2026-05-24T00:00:00Z", std::nullopt, 0.0, 0.0},
         {"six decimals", "2026-05-24T00:00:00Z", "2026-05-24T00:00:01Z", "2026-05-24T00:00:07Z", 0.000012, 0.000081},
         {"no first observation", std::nullopt, "2026-05-24T12:00:00Z", "2026-05-25T06:00:00Z", std::nullopt,
          std::nullopt},
-        {"only first and submission", "2026-05-24T00:00:00Z", std::nullopt, "2026-05-24T06:00:00Z", std::nullopt,
-         0.25},
+        {"only first and submission", "2026-05-24T00:00:00Z", std::nullopt, "2026-05-24T06:00:00Z", std::nullopt, 0.25},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,7 +1,7 @@
 // Cutting, padding and limiting texts by characters.
-#include <gtest/gtest.h>
-
 #include "presentation/text_cells.hpp"
+
+#include <gtest/gtest.h>
 
 namespace orvanta {
 namespace {
@@ -12,9 +12,9 @@ TEST(TextCells, TruncateCell) {
         long max_chars;
         const char* expected;
     } cases[] = {
-        {"abcdef", 3, "abc"},    {"abcdef", 5, "ab..."}, {"abcdef", 6, "abcdef"}, {"abcdef", 7, "abcdef"},
-        {"abcdef", 4, "a..."},   {"abcdef", 1, "a"},     {"abcdef", 0, ""},       {"abcdef", -2, ""},
-        {"", 0, ""},             {"äöüßéx", 5, "äö..."}, {"äöüßé", 5, "äöüßé"},  {"日本語テキスト", 3, "日本語"},
+        {"abcdef", 3, "abc"},  {"abcdef", 5, "ab..."}, {"abcdef", 6, "abcdef"}, {"abcdef", 7, "abcdef"},
+        {"abcdef", 4, "a..."}, {"abcdef", 1, "a"},     {"abcdef", 0, ""},       {"abcdef", -2, ""},
+        {"", 0, ""},           {"äöüßéx", 5, "äö..."}, {"äöüßé", 5, "äöüßé"},   {"日本語テキスト", 3, "日本語"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.max_chars));
@@ -38,7 +38,9 @@ TEST(TextCells, LimitedLines) {
         {"a\nb", -1, "\n... (2 weitere Zeilen)"},
         {"", 0, ""},
         {"\xC2\xA0 eins \xE2\x80\xA8zwei\xE3\x80\x80", 5, "eins \xE2\x80\xA8zwei"},
-        {"eins\xE2\x80\xA8zwei\xE2\x80\xA8" "drei", 1, "eins\n... (2 weitere Zeilen)"},
+        {"eins\xE2\x80\xA8zwei\xE2\x80\xA8"
+         "drei",
+         1, "eins\n... (2 weitere Zeilen)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,10 +1,11 @@
 // The last submission of an MPEC: from WAMO's answer about all lines, else from the discovery rows.
+#include "wamo/last_submission.hpp"
+
 #include <gtest/gtest.h>
 
 #include "core/paths.hpp"
 #include "tests/support/fake_wamo.hpp"
 #include "tests/support/test_env.hpp"
-#include "wamo/last_submission.hpp"
 #include "wamo/wamo_query.hpp"
 #include "wamo/wamo_status.hpp"
 
@@ -68,10 +69,10 @@ TEST(LastSubmission, CombinesRowsAndTheFullQuery) {
         testing::FakeWamoData data;
         if (c.wamo == Wamo::times) {
             // The full answer's time wins even where it lies before the rows' estimate.
-            data.entries_by_line[LINE_A] = Json::array(
-                {testing::wamo_entry(LINE_A, "2026-05-24T01:00:00.000_x", "2026-05-24T01:00:00.000_x_01")});
-            data.entries_by_line[LINE_B] = Json::array(
-                {testing::wamo_entry(LINE_B, "", "2026-05-24T02:00:00.999_y_01")});
+            data.entries_by_line[LINE_A] =
+                Json::array({testing::wamo_entry(LINE_A, "2026-05-24T01:00:00.000_x", "2026-05-24T01:00:00.000_x_01")});
+            data.entries_by_line[LINE_B] =
+                Json::array({testing::wamo_entry(LINE_B, "", "2026-05-24T02:00:00.999_y_01")});
         } else if (c.wamo == Wamo::no_times) {
             data.entries_by_line[LINE_A] = Json::array({testing::wamo_entry(LINE_A, "0000FzZw", "0000FzZw_01")});
         }

@@ -1,10 +1,11 @@
 // Submission times read from WAMO identifiers, and the latest time of rows and answers.
+#include "wamo/submission_times.hpp"
+
 #include <gtest/gtest.h>
 
 #include "tests/support/fake_wamo.hpp"
 #include "tests/support/test_env.hpp"
 #include "tests/wamo/notebook_answers.hpp"
-#include "wamo/submission_times.hpp"
 
 namespace orvanta {
 namespace {

@@ -1,4 +1,6 @@
 // WAMO queries over real sockets to the fake server, with the cache in a temporary program folder.
+#include "wamo/wamo_query.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include "tests/wamo/notebook_answers.hpp"
 #include "wamo/submission_times.hpp"
 #include "wamo/wamo_answer.hpp"
-#include "wamo/wamo_query.hpp"
 
 namespace orvanta {
 namespace {
@@ -52,8 +53,8 @@ protected:
 
     void serve_known_lines() {
         testing::FakeWamoData data;
-        data.entries_by_line[OBSERVATIONS[0].line] = Json::array(
-            {testing::wamo_entry(OBSERVATIONS[0].line, "2026-05-24T04:10:11.250_0000Ab", "2026-05-24T04:10:11.250_0000Ab_01")});
+        data.entries_by_line[OBSERVATIONS[0].line] = Json::array({testing::wamo_entry(
+            OBSERVATIONS[0].line, "2026-05-24T04:10:11.250_0000Ab", "2026-05-24T04:10:11.250_0000Ab_01")});
         data.entries_by_line[OBSERVATIONS[2].line] = Json::array(
             {testing::wamo_entry(OBSERVATIONS[2].line, "", "2026-05-25T01:02:03.001_0000Cd_01", "P", "MPEC 2026-K12")});
         server.route(WAMO_PATH, testing::fake_wamo(data));
@@ -153,7 +154,8 @@ TEST_F(WamoQuery, FailuresReachTheCallerAndWriteNothing) {
         }
         EXPECT_EQ(server.request_count(WAMO_PATH), before + 1);  // no retry
         EXPECT_FALSE(std::filesystem::exists(wamo_cache_path("2026-K12", "all")));
-        EXPECT_TRUE(!std::filesystem::exists(folder / "cache/wamo") || std::filesystem::is_empty(folder / "cache/wamo"));
+        EXPECT_TRUE(!std::filesystem::exists(folder / "cache/wamo") ||
+                    std::filesystem::is_empty(folder / "cache/wamo"));
     }
     // The next call asks again and keeps the answer.
     serve_known_lines();

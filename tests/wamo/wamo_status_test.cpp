@@ -1,10 +1,11 @@
 // The WAMO status kind of a record follows its order of tests.
+#include "wamo/wamo_status.hpp"
+
 #include <gtest/gtest.h>
 
 #include "core/file_io.hpp"
 #include "tests/support/test_env.hpp"
 #include "wamo/wamo_query.hpp"
-#include "wamo/wamo_status.hpp"
 
 namespace orvanta {
 namespace {
