@@ -7,6 +7,7 @@
 
 #include "core/file_io.hpp"
 #include "core/regex.hpp"
+#include "core/text.hpp"
 #include "tests/findorb/findorb_test_support.hpp"
 #include "findorb/findorb_workdir.hpp"
 
@@ -59,6 +60,25 @@ TEST(FindOrbInput, NameColumnsAndShortLines) {
     const std::string latin = line.substr(0, 60) + "\xC3\xA9" + line.substr(61);
     EXPECT_EQ(findorb_input_text("\xC4\x8C" "apek\tA", observations({latin})),
               "     ?apek A" + line.substr(12, 48) + "\xE9" + line.substr(61) + "\n");
+}
+
+// The input of the real runs, rebuilt from its lines with the designation written differently.
+TEST(FindOrbInput, RebuildsTheInputOfRealRuns) {
+    ORVANTA_REAL_FIXTURES(real);
+    for (const char* run : {"D_wrapper_x_O", "K2_two_obs"}) {
+        SCOPED_TRACE(run);
+        const std::string stored = read_file_bytes(real / "findorb/linux-runs" / run / "zobs.txt");
+        std::vector<std::string> lines;
+        std::string name;
+        for (size_t begin = 0; begin < stored.size();) {
+            const size_t end = stored.find('\n', begin);
+            const std::string line = stored.substr(begin, end - begin);
+            name = std::string(trim(line.substr(0, 12)));
+            lines.push_back("     XXXXXXX" + line.substr(12));
+            begin = end + 1;
+        }
+        EXPECT_EQ(findorb_input_text(name, observations(lines)), stored);
+    }
 }
 
 TEST(FindOrbRunner, RunsOnceThenReadsTheCacheUntilTheObservationsChange) {
