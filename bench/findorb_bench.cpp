@@ -16,7 +16,8 @@ using namespace orvanta;
 
 namespace {
 
-const fs::path REAL_RUN = fs::path(ORVANTA_SOURCE_DIR) / "../shared/fixtures/mpc-real/findorb/linux-runs/D_wrapper_x_O/outputs";
+const fs::path REAL_RUN =
+    fs::path(ORVANTA_SOURCE_DIR) / "../shared/fixtures/mpc-real/findorb/linux-runs/D_wrapper_x_O/outputs";
 
 std::vector<ObservationRecord> make_observations(int count) {
     std::vector<ObservationRecord> records;
@@ -45,12 +46,17 @@ struct CachedTarget {
         const fs::path target = findorb_output_dir("2026-K12");
         for (const char* name : {"total.json", "elements.txt", "covar.txt"}) {
             fs::create_directories(target);
-            if (fs::exists(REAL_RUN / name)) fs::copy_file(REAL_RUN / name, target / name, fs::copy_options::overwrite_existing);
-            else write_file_atomic(target / name, "{}");
+            if (fs::exists(REAL_RUN / name))
+                fs::copy_file(REAL_RUN / name, target / name, fs::copy_options::overwrite_existing);
+            else
+                write_file_atomic(target / name, "{}");
         }
         write_file_atomic(target / "zobs.txt", findorb_input_text("2026 KA12", observations));
-        Json summary = {{"status", "find_orbit fo exit=0 1.6s"}, {"returncode", 0}, {"elapsed_seconds", 1.6},
-                        {"files", Json::array()}, {"find_orb_json", parse_findorb_outputs(target)}};
+        Json summary = {{"status", "find_orbit fo exit=0 1.6s"},
+                        {"returncode", 0},
+                        {"elapsed_seconds", 1.6},
+                        {"files", Json::array()},
+                        {"find_orb_json", parse_findorb_outputs(target)}};
         summary["find_orb_json"]["rms_residual"] = 0.44;
         write_json_file(target / "findorb_summary.json", summary);
     }

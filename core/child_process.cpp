@@ -1,6 +1,7 @@
 #include "core/child_process.hpp"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -11,8 +12,6 @@
 #include <cerrno>
 #include <cstring>
 #include <thread>
-
-#include <fmt/format.h>
 
 #include "core/error.hpp"
 
@@ -42,8 +41,8 @@ private:
 int open_output(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        throw OrvantaError(fmt::format("Ausgabedatei kann nicht angelegt werden: {} ({})", path.string(),
-                                       std::strerror(errno)));
+        throw OrvantaError(
+            fmt::format("Ausgabedatei kann nicht angelegt werden: {} ({})", path.string(), std::strerror(errno)));
     }
     return fd;
 }
@@ -122,8 +121,7 @@ ChildProcessResult run_child_process(const ChildProcessRequest& request) {
     posix_spawnattr_setpgroup(&setup.attributes, 0);
     posix_spawnattr_setsigdefault(&setup.attributes, &all_signals);
     posix_spawnattr_setsigmask(&setup.attributes, &no_signals);
-    posix_spawnattr_setflags(&setup.attributes,
-                             POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
     std::vector<char*> argv;
     argv.reserve(request.arguments.size() + 1);

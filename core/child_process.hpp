@@ -21,7 +21,7 @@ struct ChildProcessResult {
     // The exit status; a program ended by a signal gives 128 plus the signal number, as a shell
     // reports it (an abort gives 134).
     int exit_code = 0;
-    bool timed_out = false;       // killed at the time-out; exit_code then says nothing
+    bool timed_out = false;      // killed at the time-out; exit_code then says nothing
     double elapsed_seconds = 0;  // wall-clock time from just before the start to the end
 };
 

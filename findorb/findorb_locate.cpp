@@ -19,7 +19,9 @@ bool is_file(const fs::path& path) {
     return fs::is_regular_file(path, error);
 }
 
-bool is_executable_file(const fs::path& path) { return is_file(path) && ::access(path.c_str(), X_OK) == 0; }
+bool is_executable_file(const fs::path& path) {
+    return is_file(path) && ::access(path.c_str(), X_OK) == 0;
+}
 
 // The Find_Orb files of the program folder, of its "bin" folder, of fixed Windows places and of
 // the developer's folder, in search order.
@@ -35,9 +37,9 @@ std::vector<fs::path> findorb_file_candidates() {
 #ifdef _WIN32
     // Drive paths only mean something on Windows; elsewhere they would name files in whatever
     // folder happens to be the current one.
-    for (const char* path : {"C:\\find_orbit\\find_o64\\fo.exe", "C:\\find_orbit\\find_o64\\fo64.exe",
-                             "C:\\find_orbit\\find_o64\\find_o64.exe", "C:\\find_orbit\\binaries\\fo.exe",
-                             "C:\\find_orbit\\fo.exe"}) {
+    for (const char* path :
+         {"C:\\find_orbit\\find_o64\\fo.exe", "C:\\find_orbit\\find_o64\\fo64.exe",
+          "C:\\find_orbit\\find_o64\\find_o64.exe", "C:\\find_orbit\\binaries\\fo.exe", "C:\\find_orbit\\fo.exe"}) {
         candidates.emplace_back(path);
     }
 #endif
@@ -49,7 +51,8 @@ std::vector<fs::path> findorb_file_candidates() {
     for (const fs::path& dir : program_dirs()) {
         for (std::string_view name : {"find_orb.exe", "fo.exe", "fo64.exe", "find_o64.exe"})
             candidates.push_back(dir / "Find_Orb" / name);
-        for (std::string_view name : {"find_orb.exe", "fo.exe", "fo64.exe"}) candidates.push_back(dir / "find_orb" / name);
+        for (std::string_view name : {"find_orb.exe", "fo.exe", "fo64.exe"})
+            candidates.push_back(dir / "find_orb" / name);
         for (std::string_view name : {"find_orb.exe", "fo.exe", "fo64.exe"})
             candidates.push_back(dir / "Project Pluto" / name);
     }
@@ -99,8 +102,8 @@ std::optional<fs::path> find_tycho_path() {
     }
     if (!hit) {
         for (const fs::path& dir : program_dirs()) {
-            for (const fs::path& candidate :
-                 {dir / "Tycho Tracker" / "Tycho.exe", dir / "Tycho" / "Tycho.exe", dir / "Tycho Tracker" / "tycho.exe"}) {
+            for (const fs::path& candidate : {dir / "Tycho Tracker" / "Tycho.exe", dir / "Tycho" / "Tycho.exe",
+                                              dir / "Tycho Tracker" / "tycho.exe"}) {
                 if (is_file(candidate)) {
                     hit = candidate;
                     break;

@@ -1,11 +1,11 @@
 #include "findorb/findorb_outputs.hpp"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <optional>
 #include <string>
 #include <system_error>
-
-#include <fmt/format.h>
 
 #include "core/file_io.hpp"
 #include "core/regex.hpp"
@@ -128,8 +128,10 @@ Json parse_findorb_elements(const fs::path& path) {
         const char* key;
     };
     static constexpr Prefix COLON_LINES[] = {
-        {"# Elements written:", "elements_written"}, {"# Full range of obs:", "full_range"},
-        {"# Score:", "score"},                       {"# Sigmas avail:", "sigmas_available"},
+        {"# Elements written:", "elements_written"},
+        {"# Full range of obs:", "full_range"},
+        {"# Score:", "score"},
+        {"# Sigmas avail:", "sigmas_available"},
     };
     for_each_line(*text, [&](std::string_view raw) {
         const std::string_view line = trim(raw);

@@ -1,6 +1,7 @@
 #include "findorb/findorb_runner.hpp"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -8,8 +9,6 @@
 #include <cstring>
 #include <mutex>
 #include <system_error>
-
-#include <fmt/format.h>
 
 #include "core/child_process.hpp"
 #include "core/constants.hpp"
@@ -80,8 +79,7 @@ Json read_summary(const fs::path& path) {
                                        relative_to_root(path), error.what()));
     }
     if (!summary.is_object()) {
-        throw OrvantaError(
-            fmt::format("Find_Orb-Zusammenfassung ist kein JSON-Objekt: {}", relative_to_root(path)));
+        throw OrvantaError(fmt::format("Find_Orb-Zusammenfassung ist kein JSON-Objekt: {}", relative_to_root(path)));
     }
     return summary;
 }

@@ -1,9 +1,9 @@
 #include "findorb/findorb_workdir.hpp"
 
+#include <fmt/format.h>
+
 #include <cstdlib>
 #include <system_error>
-
-#include <fmt/format.h>
 
 #include "core/error.hpp"
 #include "core/paths.hpp"
@@ -34,11 +34,17 @@ std::string findorb_safe_name(std::string_view text) {
     return name;
 }
 
-fs::path findorb_target_dir(std::string_view target) { return at_root(FINDORB_CACHE_DIR) / findorb_safe_name(target); }
+fs::path findorb_target_dir(std::string_view target) {
+    return at_root(FINDORB_CACHE_DIR) / findorb_safe_name(target);
+}
 
-fs::path findorb_output_dir(std::string_view mpec) { return findorb_target_dir(mpec); }
+fs::path findorb_output_dir(std::string_view mpec) {
+    return findorb_target_dir(mpec);
+}
 
-fs::path findorb_work_dir() { return at_root(FINDORB_CACHE_DIR) / FINDORB_WORK_DIR_NAME; }
+fs::path findorb_work_dir() {
+    return at_root(FINDORB_CACHE_DIR) / FINDORB_WORK_DIR_NAME;
+}
 
 fs::path findorb_config_dir(const fs::path& findorb_exe) {
     std::error_code error;

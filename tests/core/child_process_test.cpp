@@ -43,7 +43,8 @@ TEST(ChildProcess, RunsInItsFolderWithOutputsInFilesAndNoInput) {
     TempProgramFolder folder;
     write_file_atomic(folder / "err.txt", "old text that must go\n");
     // Arguments pass unchanged: no shell sees them.
-    ChildProcessRequest request = shell(folder, "pwd; printf '%s|' \"$@\"; echo fehler >&2; read x; echo \"read=$?\"; exit 7");
+    ChildProcessRequest request =
+        shell(folder, "pwd; printf '%s|' \"$@\"; echo fehler >&2; read x; echo \"read=$?\"; exit 7");
     request.arguments.push_back("sh");
     request.arguments.push_back("a b");
     request.arguments.push_back("$HOME;*");
@@ -63,8 +64,8 @@ TEST(ChildProcess, SignalsGiveTheShellsExitStatus) {
 
 TEST(ChildProcess, TimeOutKillsTheProgramAndWhatItStarted) {
     TempProgramFolder folder;
-    const ChildProcessResult result = run_child_process(
-        shell(folder, "sleep 30 & echo $! > child.pid; sleep 30", std::chrono::milliseconds(1500)));
+    const ChildProcessResult result =
+        run_child_process(shell(folder, "sleep 30 & echo $! > child.pid; sleep 30", std::chrono::milliseconds(1500)));
     EXPECT_TRUE(result.timed_out);
     const std::string child = read_text_file(folder / "child.pid");
     ASSERT_FALSE(child.empty());

@@ -109,7 +109,8 @@ TEST(FindOrbLocate, FindOrbBesideTychoTracker) {
     make_file(programs / "Tycho Tracker" / "tools" / "find_orb" / "Fo64.EXE");
     fs::create_directories(programs / "Tycho Tracker" / "fo.exe");  // a folder, not a file
     ASSERT_EQ(find_tycho_path(), fs::canonical(tycho));
-    EXPECT_EQ(find_find_orbit(), fs::canonical(programs / "Tycho Tracker" / "tools" / "find_orb" / "Fo64.EXE").string());
+    EXPECT_EQ(find_find_orbit(),
+              fs::canonical(programs / "Tycho Tracker" / "tools" / "find_orb" / "Fo64.EXE").string());
 
     // A Tycho on the search path comes first.
     const fs::path on_path = search.root / "bin";
@@ -168,7 +169,9 @@ TEST(FindOrbNames, SafeNamesAndTargetFolders) {
         {"2026-K12_wamo_block_001", "2026-K12_wamo_block_001"},
         {"..", "object"},
         {"a..b", "a..b"},
-        {"A\xC3\xA9" "B", "A_B"},
+        {"A\xC3\xA9"
+         "B",
+         "A_B"},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(findorb_safe_name(text), expected) << text;
     TempProgramFolder root;

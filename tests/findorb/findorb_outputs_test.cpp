@@ -57,10 +57,9 @@ TEST(FindOrbOutputsReal, MergedMapKeepsTheKeyOrderOfItsSources) {
     const Json result = parse_findorb_outputs(real / "findorb/linux-runs/D_wrapper_x_O/outputs");
     EXPECT_EQ(keys_of(result),
               (std::vector<std::string>{"rms_residual", "weighted_rms_residual", "observation_count",
-                                        "used_observation_count", "residual_count", "residuals",
-                                        "find_orb_version_iso", "object", "epoch_line", "elements_written",
-                                        "full_range", "score", "sigmas_available", "ephemeris_uncertainty",
-                                        "sigma_summary"}));
+                                        "used_observation_count", "residual_count", "residuals", "find_orb_version_iso",
+                                        "object", "epoch_line", "elements_written", "full_range", "score",
+                                        "sigmas_available", "ephemeris_uncertainty", "sigma_summary"}));
     EXPECT_EQ(result["object"], "Example1");
     EXPECT_EQ(result["epoch_line"], "Epoch 1997 Nov 15.0 TT = JDT 2450767.5   Earth MOID: 0.0612   Ma: 0.0049");
     EXPECT_EQ(result["elements_written"], "16 Dec 2026 12:21:12 (JD 2461391.014725)");
@@ -93,7 +92,8 @@ TEST(FindOrbOutputsReal, OlderAndConvergedOutputs) {
     EXPECT_FALSE(old_elements.contains("ephemeris_uncertainty"));
     const Json old_covariance = parse_findorb_covariance(real / "findorb/fo2014_covar.txt");
     EXPECT_DOUBLE_EQ(old_covariance["ephemeris_uncertainty"].get<double>(), 6.1);
-    EXPECT_TRUE(old_covariance["sigma_summary"].get<std::string>().ends_with("sigma_P:        0.443 days\nP = 5.28 years; U=6.1"));
+    EXPECT_TRUE(old_covariance["sigma_summary"].get<std::string>().ends_with(
+        "sigma_P:        0.443 days\nP = 5.28 years; U=6.1"));
 
     const Json converged = parse_findorb_elements(real / "findorb/fo2026_converged_elements.txt");
     EXPECT_EQ(converged["object"], "RL00adt");
@@ -122,9 +122,12 @@ TEST(FindOrbOutputs, TotalJsonShapes) {
         std::string content;
         Json expected;  // a text: the parse_error must begin with it
     };
-    const Json nulls = {{"rms_residual", nullptr},      {"weighted_rms_residual", nullptr},
-                        {"observation_count", nullptr}, {"used_observation_count", nullptr},
-                        {"residual_count", 0},          {"residuals", Json::array()},
+    const Json nulls = {{"rms_residual", nullptr},
+                        {"weighted_rms_residual", nullptr},
+                        {"observation_count", nullptr},
+                        {"used_observation_count", nullptr},
+                        {"residual_count", 0},
+                        {"residuals", Json::array()},
                         {"find_orb_version_iso", nullptr}};
     const Case cases[] = {
         {"cut off", "{\n  \"num\": 0,\n  \"ids\":\n  [\n", "total.json ist kein gueltiges JSON"},
@@ -149,7 +152,8 @@ TEST(FindOrbOutputs, TotalJsonShapes) {
              expected["used_observation_count"] = 2;
              return expected;
          }()},
-        {"Latin-1 name", "{\"ids\": [\"C\xE9res\"], \"objects\": {\"C\xE9res\": {\"elements\": {\"rms_residual\": 0.5}}}}",
+        {"Latin-1 name",
+         "{\"ids\": [\"C\xE9res\"], \"objects\": {\"C\xE9res\": {\"elements\": {\"rms_residual\": 0.5}}}}",
          [&] {
              Json expected = nulls;
              expected["rms_residual"] = 0.5;
@@ -188,9 +192,11 @@ TEST(FindOrbOutputs, TextOutputsGiveWhatTheyHave) {
          "from 5\nOBSERVATIONS 2026 May 20-25;\nMean Residual 1\".\n",
          {{"observation_count", 5}, {"residual_count", 5}, {"rms_residual", 1.0}}},
         {"mean residual without the count sentence", "mean residual 0\".44\n", Json::object()},
-        {"U must be a capital word of its own", "XU 5.0\nu 4.0\nP   3.8  U  6.5  SR\nU 7\n",
+        {"U must be a capital word of its own",
+         "XU 5.0\nu 4.0\nP   3.8  U  6.5  SR\nU 7\n",
          {{"ephemeris_uncertainty", 6.5}}},
-        {"version line needs the hash at the start", " x # Find_Orb ver: no\n#  find_orb VER: 2026 Jul 22 \n",
+        {"version line needs the hash at the start",
+         " x # Find_Orb ver: no\n#  find_orb VER: 2026 Jul 22 \n",
          {{"find_orb_version_iso", "2026 Jul 22"}}},
         {"empty file", "", Json::object()},
     };
@@ -200,7 +206,8 @@ TEST(FindOrbOutputs, TextOutputsGiveWhatTheyHave) {
         EXPECT_EQ(parse_findorb_elements(folder / "elements.txt"), c.expected);
     }
 
-    write_file_atomic(folder / "covar.txt", "xU=3\nSigma:\n  Sigmas:  \n sigma_e  0.1 \nsigma_q 0.2\n \nsigma_x 9\nU=4.5 U=5\n");
+    write_file_atomic(folder / "covar.txt",
+                      "xU=3\nSigma:\n  Sigmas:  \n sigma_e  0.1 \nsigma_q 0.2\n \nsigma_x 9\nU=4.5 U=5\n");
     EXPECT_EQ(parse_findorb_covariance(folder / "covar.txt"),
               (Json{{"ephemeris_uncertainty", 4.5}, {"sigma_summary", "Sigmas:\nsigma_e  0.1\nsigma_q 0.2"}}));
     write_file_atomic(folder / "covar.txt", "no sigmas here\n");
@@ -209,15 +216,16 @@ TEST(FindOrbOutputs, TextOutputsGiveWhatTheyHave) {
 
 TEST(FindOrbOutputs, LaterSourcesWinInPlace) {
     TempProgramFolder folder;
-    write_file_atomic(folder / "total.json",
-                      R"({"ids": ["a"], "objects": {"a": {"elements": {"rms_residual": 0.9}, "observations": {"count": 9}}}})");
-    write_file_atomic(folder / "elements.txt", "Orbital elements: a\nP 1  U  3.0\nFrom 4 observations; mean residual 0\".25\n");
+    write_file_atomic(
+        folder / "total.json",
+        R"({"ids": ["a"], "objects": {"a": {"elements": {"rms_residual": 0.9}, "observations": {"count": 9}}}})");
+    write_file_atomic(folder / "elements.txt",
+                      "Orbital elements: a\nP 1  U  3.0\nFrom 4 observations; mean residual 0\".25\n");
     write_file_atomic(folder / "covar.txt", "U=2.5\n");
     const Json result = parse_findorb_outputs(folder.path());
-    EXPECT_EQ(keys_of(result),
-              (std::vector<std::string>{"rms_residual", "weighted_rms_residual", "observation_count",
-                                        "used_observation_count", "residual_count", "residuals",
-                                        "find_orb_version_iso", "object", "ephemeris_uncertainty"}));
+    EXPECT_EQ(keys_of(result), (std::vector<std::string>{"rms_residual", "weighted_rms_residual", "observation_count",
+                                                         "used_observation_count", "residual_count", "residuals",
+                                                         "find_orb_version_iso", "object", "ephemeris_uncertainty"}));
     EXPECT_DOUBLE_EQ(result["rms_residual"].get<double>(), 0.25);
     EXPECT_EQ(result["observation_count"], 4);
     EXPECT_EQ(result["residual_count"], 4);

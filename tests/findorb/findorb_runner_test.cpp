@@ -8,8 +8,8 @@
 #include "core/file_io.hpp"
 #include "core/regex.hpp"
 #include "core/text.hpp"
-#include "tests/findorb/findorb_test_support.hpp"
 #include "findorb/findorb_workdir.hpp"
+#include "tests/findorb/findorb_test_support.hpp"
 
 namespace orvanta {
 namespace {
@@ -46,8 +46,8 @@ bool process_gone(long pid) {
     return false;
 }
 
-const auto FOUR = observations({observation_line(20), observation_line(21, "J95", 'X'), observation_line(22),
-                                observation_line(25, "G96")});
+const auto FOUR = observations(
+    {observation_line(20), observation_line(21, "J95", 'X'), observation_line(22), observation_line(25, "G96")});
 
 TEST(FindOrbInput, NameColumnsAndShortLines) {
     const std::string line = observation_line(20);
@@ -58,7 +58,9 @@ TEST(FindOrbInput, NameColumnsAndShortLines) {
     EXPECT_EQ(findorb_input_text("X", observations({line.substr(0, 79)})), "");
     // Latin-1 in the line stays one byte per character; outside Latin-1 becomes "?" per character.
     const std::string latin = line.substr(0, 60) + "\xC3\xA9" + line.substr(61);
-    EXPECT_EQ(findorb_input_text("\xC4\x8C" "apek\tA", observations({latin})),
+    EXPECT_EQ(findorb_input_text("\xC4\x8C"
+                                 "apek\tA",
+                                 observations({latin})),
               "     ?apek A" + line.substr(12, 48) + "\xE9" + line.substr(61) + "\n");
 }
 
@@ -98,7 +100,8 @@ TEST(FindOrbRunner, RunsOnceThenReadsTheCacheUntilTheObservationsChange) {
     const fs::path work = fake.work();
     ASSERT_EQ(fake.calls().size(), 1u);
     EXPECT_EQ(fake.calls()[0], work.string() + "\tzobs.txt\t-x\t" + work.string() + "/\t-O\t" + work.string() + "\t-c");
-    EXPECT_EQ(read_file_bytes(work / "debug.txt"), "environ.dat from " + work.string() + "/\n" + findorb_environment_text());
+    EXPECT_EQ(read_file_bytes(work / "debug.txt"),
+              "environ.dat from " + work.string() + "/\n" + findorb_environment_text());
 
     // Target folder: input, console outputs, the non-empty outputs, the summary.
     const std::string input = findorb_input_text("2026 KA12", FOUR);
@@ -200,9 +203,9 @@ TEST(FindOrbRunner, FailedAndBrokenRunsAreRecordedNotRaised) {
     const Json summary = read_json_file(target / "findorb_summary.json");
     EXPECT_EQ(summary["returncode"], 3);
     EXPECT_EQ(summary["files"], Json{"elements.txt"});
-    EXPECT_EQ(failed.result["observation_count"], 2);         // the new elements.txt
-    EXPECT_EQ(failed.result["used_observation_count"], 3);    // the old total.json
-    EXPECT_TRUE(failed.result.contains("sigma_summary"));     // the old covar.txt
+    EXPECT_EQ(failed.result["observation_count"], 2);       // the new elements.txt
+    EXPECT_EQ(failed.result["used_observation_count"], 3);  // the old total.json
+    EXPECT_TRUE(failed.result.contains("sigma_summary"));   // the old covar.txt
 
     // A cut-off total.json is a parse error in the result; read again at the next call.
     fake.set_mode("cut_json");
@@ -267,7 +270,9 @@ TEST(FindOrbRunner, Latin1ObservationsAndForeignNamesRoundTrip) {
     std::string line = observation_line(20);
     line = line.substr(0, 58) + "\xC3\xA9" + line.substr(59);  // an é in the blank columns
     const auto records = observations({line, observation_line(21)});
-    const std::string name = "\xC4\x8C" "apek \xC3\xBC";  // Č is no Latin-1 character, ü is
+    const std::string name =
+        "\xC4\x8C"
+        "apek \xC3\xBC";  // Č is no Latin-1 character, ü is
     run_find_orbit("2026-K12", name, records);
     const std::string stored = read_file_bytes(fake.target("2026-K12") / "zobs.txt");
     EXPECT_EQ(stored.substr(0, 12), "     ?apek \xFC");

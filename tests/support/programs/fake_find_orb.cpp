@@ -28,11 +28,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace fs = std::filesystem;
 
@@ -91,8 +90,8 @@ std::string trimmed(const std::string& text) {
 }
 
 std::string elements_text(const std::string& name, size_t count, size_t used) {
-    std::string observations = used == count ? "From " + std::to_string(count)
-                                             : std::to_string(used) + " of " + std::to_string(count);
+    std::string observations =
+        used == count ? "From " + std::to_string(count) : std::to_string(used) + " of " + std::to_string(count);
     return "Orbital elements:  " + name +
            "\n"
            "   Perihelion 2026 Jun 9.02233 +/- 0.0665 TT =  0:32:09 (JD 2461200.52233)\n"
@@ -147,9 +146,8 @@ std::string total_json(const std::string& name, const std::vector<std::string>& 
         {"elements", {{"rms_residual", 0.43993}, {"weighted_rms_residual", 1.1548}, {"U", 6.6195}}},
         {"observations", {{"count", lines.size()}, {"used", used}, {"residuals", residuals}}},
     };
-    nlohmann::ordered_json document = {{"num", 1},
-                                       {"ids", nlohmann::ordered_json::array({utf8_name})},
-                                       {"objects", {{utf8_name, object}}}};
+    nlohmann::ordered_json document = {
+        {"num", 1}, {"ids", nlohmann::ordered_json::array({utf8_name})}, {"objects", {{utf8_name, object}}}};
     return document.dump(2);
 }
 
