@@ -1,17 +1,15 @@
 #include "analysis/mpec_residuals.hpp"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
 #include "analysis/mpec_sections.hpp"
 #include "analysis/page_scan.hpp"
 #include "core/numbers.hpp"
-#include "core/regex.hpp"
 #include "core/text.hpp"
 #include "mpc/mpec_page_text.hpp"
 
@@ -76,10 +74,70 @@ std::optional<double> parse_residual_value(std::string_view text) {
     return negative ? -number : number;
 }
 
+namespace {
+
+// A residual as printed: digits and points with an optional sign behind; npos if none at `pos`.
+size_t printed_number_end(std::string_view text, size_t pos) {
+    const size_t start = pos;
+    while (pos < text.size() && (page_scan::is_digit(text[pos]) || text[pos] == '.')) ++pos;
+    if (pos == start) return std::string_view::npos;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
+    return pos;
+}
+
+// After at least one white-space character at `pos`, the next position; npos if there is none.
+size_t after_required_spaces(std::string_view text, size_t pos) {
+    if (pos == std::string_view::npos || page_scan::space_length(text, pos) == 0) return std::string_view::npos;
+    return page_scan::skip_spaces(text, pos);
+}
+
+struct PrintedEntry {
+    std::string_view date;
+    std::string_view station;
+    std::string_view ra;
+    std::string_view dec;
+    bool rejected = false;
+    size_t end = 0;
+};
+
+// One entry starting at `start`: six digits, white space, three letters or digits, white space,
+// and the two residuals, separated by white space, either plain or in parentheses.
+std::optional<PrintedEntry> entry_at(std::string_view text, size_t start) {
+    if (start + 6 > text.size()) return std::nullopt;
+    for (size_t i = 0; i < 6; ++i) {
+        if (!page_scan::is_digit(text[start + i])) return std::nullopt;
+    }
+    PrintedEntry entry;
+    entry.date = text.substr(start, 6);
+    size_t pos = after_required_spaces(text, start + 6);
+    if (pos == std::string_view::npos || pos + 3 > text.size()) return std::nullopt;
+    for (size_t i = 0; i < 3; ++i) {
+        if (!page_scan::is_ascii_alnum(text[pos + i])) return std::nullopt;
+    }
+    entry.station = text.substr(pos, 3);
+    pos = after_required_spaces(text, pos + 3);
+    if (pos == std::string_view::npos) return std::nullopt;
+    entry.rejected = text[pos] == '(';
+    if (entry.rejected) pos = page_scan::skip_spaces(text, pos + 1);
+    const size_t ra_end = printed_number_end(text, pos);
+    if (ra_end == std::string_view::npos) return std::nullopt;
+    entry.ra = text.substr(pos, ra_end - pos);
+    pos = after_required_spaces(text, ra_end);
+    const size_t dec_end = pos == std::string_view::npos ? pos : printed_number_end(text, pos);
+    if (dec_end == std::string_view::npos) return std::nullopt;
+    entry.dec = text.substr(pos, dec_end - pos);
+    entry.end = dec_end;
+    if (entry.rejected) {
+        pos = page_scan::skip_spaces(text, dec_end);
+        if (pos >= text.size() || text[pos] != ')') return std::nullopt;
+        entry.end = pos + 1;
+    }
+    return entry;
+}
+
+}  // namespace
+
 std::vector<ResidualEntry> parse_residual_entries(std::string_view page) {
-    static const Regex entry_pattern(
-        R"(([0-9]{6})\s+([A-Za-z0-9]{3})\s+)"
-        R"((?:([0-9.]+[+-]?)\s+([0-9.]+[+-]?)|\(\s*([0-9.]+[+-]?)\s+([0-9.]+[+-]?)\s*\)))");
     const std::string pre_text = extract_pre_text(page);
     const std::string_view section = residual_section_view(pre_text);
     if (section.empty()) return {};
@@ -88,55 +146,95 @@ std::vector<ResidualEntry> parse_residual_entries(std::string_view page) {
     const size_t section_offset = static_cast<size_t>(section.data() - pre_text.data());
     ColumnTracker columns(pre_text);
 
-    std::vector<std::pair<size_t, ResidualEntry>> placed;
-    entry_pattern.for_each(section, [&](const Match& match) {
-        const bool rejected = !match.has_group(3);
-        const auto ra = parse_residual_value(match.group(rejected ? 5 : 3));
-        const auto dec = parse_residual_value(match.group(rejected ? 6 : 4));
-        if (!ra || !dec) return true;
-        ResidualEntry entry;
-        entry.yymmdd = std::string(match.group(1));
-        entry.station = std::string(match.group(2));
-        entry.residual_ra = *ra;
-        entry.residual_dec = *dec;
-        entry.rejected = rejected;
-        const size_t column = columns.column_of(section_offset + match.start()) / RESIDUAL_COLUMN_WIDTH;
-        placed.emplace_back(column, std::move(entry));
-        return true;
-    });
+    // About one entry per 26 characters of the block.
+    std::vector<ResidualEntry> found;
+    std::vector<size_t> column_of;
+    found.reserve(section.size() / RESIDUAL_COLUMN_WIDTH + 1);
+    column_of.reserve(section.size() / RESIDUAL_COLUMN_WIDTH + 1);
+    size_t pos = 0;
+    while (pos < section.size()) {
+        if (!page_scan::is_digit(section[pos])) {
+            ++pos;
+            continue;
+        }
+        const auto printed = entry_at(section, pos);
+        if (!printed) {
+            ++pos;
+            continue;
+        }
+        const auto ra = parse_residual_value(printed->ra);
+        const auto dec = parse_residual_value(printed->dec);
+        if (ra && dec) {
+            found.push_back(ResidualEntry{std::string(printed->date), std::string(printed->station), *ra, *dec,
+                                          printed->rejected});
+            column_of.push_back(columns.column_of(section_offset + pos) / RESIDUAL_COLUMN_WIDTH);
+        }
+        pos = printed->end;
+    }
     // Column by column; within a column from top to bottom (the order found).
-    std::stable_sort(placed.begin(), placed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<size_t> order(found.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return column_of[a] < column_of[b]; });
     std::vector<ResidualEntry> entries;
-    entries.reserve(placed.size());
-    for (auto& [column, entry] : placed) entries.push_back(std::move(entry));
+    entries.reserve(found.size());
+    for (const size_t index : order) entries.push_back(std::move(found[index]));
     return entries;
 }
 
-std::string yymmdd_from_datetime(Instant instant) {
+namespace {
+
+// The six digits of the observation's UTC date, written into `out`.
+void write_yymmdd(Instant instant, char* out) {
     const std::chrono::year_month_day date{std::chrono::floor<std::chrono::days>(instant)};
-    const int year = static_cast<int>(date.year());
-    return fmt::format("{:02d}{:02d}{:02d}", ((year % 100) + 100) % 100, static_cast<unsigned>(date.month()),
-                       static_cast<unsigned>(date.day()));
+    const int year = ((static_cast<int>(date.year()) % 100) + 100) % 100;
+    const auto month = static_cast<int>(static_cast<unsigned>(date.month()));
+    const auto day = static_cast<int>(static_cast<unsigned>(date.day()));
+    for (const int value : {year, month, day}) {
+        *out++ = static_cast<char>('0' + value / 10);
+        *out++ = static_cast<char>('0' + value % 10);
+    }
+}
+
+}  // namespace
+
+std::string yymmdd_from_datetime(Instant instant) {
+    std::string text(6, '0');
+    write_yymmdd(instant, text.data());
+    return text;
 }
 
 void assign_residuals(std::vector<ObservationRecord>& observations, const std::vector<ResidualEntry>& entries) {
-    // Per night and observatory: the observations in page order and how many have had their turn.
+    // Per night and observatory, the observations in page order as a chain through `next`;
+    // `head` is the first one that has not had its turn.
+    constexpr size_t NONE = static_cast<size_t>(-1);
     struct Queue {
-        std::vector<size_t> observations;
-        size_t next = 0;
+        size_t head = NONE;
+        size_t tail = NONE;
     };
     std::unordered_map<std::string, Queue> queues;
+    queues.reserve(observations.size());
+    std::vector<size_t> next(observations.size(), NONE);
+    std::string key;
     for (size_t i = 0; i < observations.size(); ++i) {
-        queues[yymmdd_from_datetime(observations[i].observed_at) + ' ' + observations[i].station].observations.push_back(
-            i);
+        key.assign(6, '0');
+        write_yymmdd(observations[i].observed_at, key.data());
+        key += observations[i].station;
+        Queue& queue = queues[key];
+        if (queue.tail == NONE) {
+            queue.head = i;
+        } else {
+            next[queue.tail] = i;
+        }
+        queue.tail = i;
     }
     for (const ResidualEntry& entry : entries) {
-        const auto found = queues.find(entry.yymmdd + ' ' + entry.station);
-        if (found == queues.end()) continue;
-        Queue& queue = found->second;
-        if (queue.next >= queue.observations.size()) continue;
-        ObservationRecord& observation = observations[queue.observations[queue.next++]];
+        if (entry.yymmdd.size() != 6) continue;  // no date of an observation
+        key.assign(entry.yymmdd);
+        key += entry.station;
+        const auto found = queues.find(key);
+        if (found == queues.end() || found->second.head == NONE) continue;
+        ObservationRecord& observation = observations[found->second.head];
+        found->second.head = next[found->second.head];
         if (entry.rejected) continue;
         observation.residual_ra = entry.residual_ra;
         observation.residual_dec = entry.residual_dec;

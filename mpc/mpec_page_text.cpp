@@ -52,7 +52,9 @@ std::string extract_pre_text(std::string_view page) {
     if (const auto open = opening.search(page)) {
         if (const auto close = closing.search(page, open->end())) {
             const std::string_view content = page.substr(open->end(), close->start() - open->end());
-            return decode_html_entities(remove_tags(content));
+            std::string text = remove_tags(content);
+            if (text.find('&') == std::string::npos) return text;
+            return decode_html_entities(text);
         }
     }
     return strip_tags(page);
