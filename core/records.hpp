@@ -47,6 +47,9 @@ struct ResidualEntry {
     std::string station;
     double residual_ra = 0.0;
     double residual_dec = 0.0;
+    // Printed in parentheses: the orbit left the observation out. The entry keeps its place
+    // among the entries of its night and station but gives its observation no residual.
+    bool rejected = false;
     bool operator==(const ResidualEntry&) const = default;
 };
 

@@ -1,0 +1,38 @@
+#pragma once
+// Observation lines of a circular: their times and their ObservationRecords.
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "core/records.hpp"
+#include "core/timestamps.hpp"
+
+namespace orvanta {
+
+// Midnight UTC of the day's whole part plus its fraction of 86400 seconds, rounded to the
+// nearest second (a fraction that rounds to a whole day gives the next midnight). None for a
+// month or day that does not exist.
+std::optional<Instant> parse_observation_datetime(int year, int month, double day_with_fraction);
+
+// The date of an observation line as printed: year, month and the day with its fraction.
+struct ObservationDate {
+    int year = 0;
+    int month = 0;
+    std::string_view day;  // "19.32759605", a view into the line
+};
+
+// The first date in the line: four digits not preceded by a digit, white space, two digits,
+// white space, two digits, ".", and the digits of the fraction. None if there is no such date.
+std::optional<ObservationDate> find_observation_date(std::string_view line);
+
+// The times of the observation lines of the page, in page order; lines without a date or with
+// a date that does not exist are skipped. No observation code is needed.
+std::vector<Instant> parse_observation_datetimes(std::string_view page);
+
+// The observation lines of the page as records, in page order, without residuals: the line
+// with its trailing white space removed, its time, the observatory code (its last three letters
+// or digits) and whether an asterisk stands among its first 18 characters. Lines without a
+// date, without a code at the end or with a date that does not exist are skipped.
+std::vector<ObservationRecord> parse_observations(std::string_view page);
+
+}  // namespace orvanta

@@ -1,0 +1,44 @@
+#pragma once
+// Small scanning helpers shared by the MPEC page parsers. White space here is what the
+// circulars' patterns mean by it: ASCII white space and the Unicode spaces (no-break space and
+// the like), read from UTF-8 text.
+#include <cstddef>
+#include <string_view>
+
+namespace orvanta::page_scan {
+
+// Byte length of the white-space character at `pos`; 0 if there is none.
+size_t space_length(std::string_view text, size_t pos);
+
+// The first position at or after `pos` that is not white space.
+size_t skip_spaces(std::string_view text, size_t pos);
+
+// The text without white space at its end.
+std::string_view trim_spaces_right(std::string_view text);
+
+inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+inline bool is_ascii_alnum(char c) {
+    return is_digit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Whether `text` begins with `prefix`, ASCII letters compared without regard to case.
+bool starts_with_caseless(std::string_view text, std::string_view prefix);
+
+// The first line break at or after `from` that is followed by white space (line breaks
+// included) and a heading recognised by `heading_at` (given the text from there on); npos if
+// there is none. Linear in the length of the text, however many blank lines it holds.
+template <typename HeadingAt>
+size_t find_break_before(std::string_view text, size_t from, HeadingAt heading_at) {
+    size_t pos = from;
+    while (pos < text.size()) {
+        const size_t line_break = text.find('\n', pos);
+        if (line_break == std::string_view::npos) return std::string_view::npos;
+        const size_t next = skip_spaces(text, line_break + 1);
+        if (heading_at(text.substr(next))) return line_break;
+        // Every line break up to `next` leads to the same text: go on after it.
+        pos = next > line_break + 1 ? next : line_break + 1;
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace orvanta::page_scan
