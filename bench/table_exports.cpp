@@ -97,12 +97,24 @@ void run_format(benchmark::State& state, const std::function<std::string(const s
     state.counters["KiB"] = static_cast<double>(bytes) / 1024.0;
 }
 
-void BM_Csv(benchmark::State& state) { run_format(state, table_to_csv); }
-void BM_PlainText(benchmark::State& state) { run_format(state, table_to_plain_text); }
-void BM_Html(benchmark::State& state) { run_format(state, table_to_html); }
-void BM_Xss(benchmark::State& state) { run_format(state, table_to_xss); }
-void BM_Ods(benchmark::State& state) { run_format(state, table_to_ods); }
-void BM_Json(benchmark::State& state) { run_format(state, table_to_json); }
+void BM_Csv(benchmark::State& state) {
+    run_format(state, table_to_csv);
+}
+void BM_PlainText(benchmark::State& state) {
+    run_format(state, table_to_plain_text);
+}
+void BM_Html(benchmark::State& state) {
+    run_format(state, table_to_html);
+}
+void BM_Xss(benchmark::State& state) {
+    run_format(state, table_to_xss);
+}
+void BM_Ods(benchmark::State& state) {
+    run_format(state, table_to_ods);
+}
+void BM_Json(benchmark::State& state) {
+    run_format(state, table_to_json);
+}
 
 BENCHMARK(BM_CopyRows)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportRows)->Arg(5000)->Unit(benchmark::kMillisecond);

@@ -18,15 +18,30 @@ void append_valid(std::string& out, std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         switch (c) {
-            case '&': out += "&amp;"; continue;
-            case '<': out += "&lt;"; continue;
-            case '>': out += "&gt;"; continue;
-            case '"': out += "&quot;"; continue;
-            case '\'': out += "&#x27;"; continue;
-            case '\r': out += "&#13;"; continue;
+            case '&':
+                out += "&amp;";
+                continue;
+            case '<':
+                out += "&lt;";
+                continue;
+            case '>':
+                out += "&gt;";
+                continue;
+            case '"':
+                out += "&quot;";
+                continue;
+            case '\'':
+                out += "&#x27;";
+                continue;
+            case '\r':
+                out += "&#13;";
+                continue;
             case '\t':
-            case '\n': out += c; continue;
-            default: break;
+            case '\n':
+                out += c;
+                continue;
+            default:
+                break;
         }
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20) {

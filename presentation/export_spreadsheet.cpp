@@ -40,8 +40,8 @@ void append_ods_row(std::string& out, const Cells& cells) {
 // ---- ZIP archive in memory -------------------------------------------------------------------
 
 [[noreturn]] void raise_zip_error(std::string_view what, const char* detail) {
-    throw OrvantaError(std::string("ODS-Datei kann nicht erstellt werden (") + std::string(what) + "): " +
-                       (detail ? detail : "unbekannter Fehler"));
+    throw OrvantaError(std::string("ODS-Datei kann nicht erstellt werden (") + std::string(what) +
+                       "): " + (detail ? detail : "unbekannter Fehler"));
 }
 
 struct SourceFree {

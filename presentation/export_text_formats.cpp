@@ -56,9 +56,13 @@ void append_aligned(std::string& out, const Fields& fields, const std::vector<si
 
 }  // namespace
 
-std::string table_to_csv(const std::vector<ExportRow>& rows) { return separated_text(rows, ',', UTF8_BOM); }
+std::string table_to_csv(const std::vector<ExportRow>& rows) {
+    return separated_text(rows, ',', UTF8_BOM);
+}
 
-std::string table_to_tsv(const std::vector<ExportRow>& rows) { return separated_text(rows, '\t', ""); }
+std::string table_to_tsv(const std::vector<ExportRow>& rows) {
+    return separated_text(rows, '\t', "");
+}
 
 std::string table_to_plain_text(const std::vector<ExportRow>& rows) {
     const auto headers = export_headers(rows);

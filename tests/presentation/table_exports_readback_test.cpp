@@ -170,9 +170,8 @@ TEST(TableExportsReadBack, PythonReadersGetEveryCellBack) {
         std::string reader;
         const std::vector<ExportRow>* rows;
     } cases[] = {
-        {"csv", "csv", &rows},   {"tab", "tsv", &rows},  {"json", "json", &rows},
-        {"html", "html", &rows}, {"xls", "html", &rows}, {"xss", "xss", &rows},
-        {"ods", "ods", &rows},   {"text", "text", &single_line_rows},
+        {"csv", "csv", &rows},  {"tab", "tsv", &rows}, {"json", "json", &rows}, {"html", "html", &rows},
+        {"xls", "html", &rows}, {"xss", "xss", &rows}, {"ods", "ods", &rows},   {"text", "text", &single_line_rows},
     };
     std::vector<ReadBack> files;
     for (const auto& c : cases) {
@@ -199,8 +198,14 @@ TEST(TableExportsReadBack, PythonReadersGetEveryCellBack) {
 TEST(TableExportsReadBack, MarkupWithControlCharactersAndBrokenUtf8StaysReadable) {
     REQUIRE_PROGRAM("python3");
     TempProgramFolder folder;
-    const std::vector<ExportRow> rows{{{"MPEC", "2026-K1"}, {"Objekt Name", "a\x01" "b\x0B\xFF"}}};
-    const Table expected{{"MPEC", "Objekt Name"}, {"2026-K1", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD"}};
+    const std::vector<ExportRow> rows{{{"MPEC", "2026-K1"},
+                                       {"Objekt Name",
+                                        "a\x01"
+                                        "b\x0B\xFF"}}};
+    const Table expected{{"MPEC", "Objekt Name"},
+                         {"2026-K1",
+                          "a\xEF\xBF\xBD"
+                          "b\xEF\xBF\xBD\xEF\xBF\xBD"}};
     std::vector<ReadBack> files;
     for (const std::string key : {"xss", "ods", "html"}) {
         write_table_export(folder / ("tabelle." + key), rows, key);
@@ -222,16 +227,10 @@ TEST(TableExportsReadBack, LibreOfficeOpensTheSpreadsheets) {
     write_table_export(folder / "leer_xss.xss", {}, "xss");
 
     const fs::path out = folder / "csv";
-    std::vector<std::string> command{"timeout",
-                                     "240",
-                                     "soffice",
-                                     "-env:UserInstallation=file://" + (folder / "lo-profil").string(),
-                                     "--headless",
-                                     "--norestore",
-                                     "--convert-to",
-                                     "csv:Text - txt - csv (StarCalc):44,34,76,1",
-                                     "--outdir",
-                                     out.string()};
+    std::vector<std::string> command{
+        "timeout",    "240",         "soffice",      "-env:UserInstallation=file://" + (folder / "lo-profil").string(),
+        "--headless", "--norestore", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1",
+        "--outdir",   out.string()};
     for (const char* name : {"tabelle_ods.ods", "tabelle_xss.xss", "tabelle_xls.xls", "leer_ods.ods", "leer_xss.xss"})
         command.push_back((folder / name).string());
     const auto result = run_command(command, true);

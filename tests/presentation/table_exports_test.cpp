@@ -103,7 +103,8 @@ TEST(TableExports, HeadersComeFromTheFirstRowAndMissingValuesAreEmpty) {
     const std::vector<std::string> headers{"MPEC", "Objekt Name"};
     EXPECT_EQ(export_headers(rows), headers);
     EXPECT_EQ(export_cells(rows[1], headers), (std::vector<std::string_view>{"2026-K13", ""}));
-    EXPECT_EQ(export_cells(rows[1], {"Extra", "MPEC", "Extra"}), (std::vector<std::string_view>{"nie", "2026-K13", "nie"}));
+    EXPECT_EQ(export_cells(rows[1], {"Extra", "MPEC", "Extra"}),
+              (std::vector<std::string_view>{"nie", "2026-K13", "nie"}));
 }
 
 TEST(TableExports, SeparatedFieldsAreQuotedOnlyWhenNeeded) {
@@ -173,15 +174,16 @@ TEST(TableExports, XmlSpreadsheet) {
         "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
         "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
         "<Worksheet ss:Name=\"Orvanta\"><Table>\n";
-    EXPECT_EQ(table_to_xss(small_table()),
-              start +
-                  "<Row><Cell><Data ss:Type=\"String\">MPEC</Data></Cell>"
-                  "<Cell><Data ss:Type=\"String\">Objekt Name</Data></Cell></Row>\n"
-                  "<Row><Cell><Data ss:Type=\"String\">2026-K12</Data></Cell>"
-                  "<Cell><Data ss:Type=\"String\">&lt;b&gt;&quot;A&amp;B&quot; it&#x27;s&lt;/b&gt;</Data></Cell></Row>\n"
-                  "<Row><Cell><Data ss:Type=\"String\">2026-K13</Data></Cell>"
-                  "<Cell><Data ss:Type=\"String\"></Data></Cell></Row>\n"
-                  "</Table></Worksheet></Workbook>\n");
+    EXPECT_EQ(
+        table_to_xss(small_table()),
+        start +
+            "<Row><Cell><Data ss:Type=\"String\">MPEC</Data></Cell>"
+            "<Cell><Data ss:Type=\"String\">Objekt Name</Data></Cell></Row>\n"
+            "<Row><Cell><Data ss:Type=\"String\">2026-K12</Data></Cell>"
+            "<Cell><Data ss:Type=\"String\">&lt;b&gt;&quot;A&amp;B&quot; it&#x27;s&lt;/b&gt;</Data></Cell></Row>\n"
+            "<Row><Cell><Data ss:Type=\"String\">2026-K13</Data></Cell>"
+            "<Cell><Data ss:Type=\"String\"></Data></Cell></Row>\n"
+            "</Table></Worksheet></Workbook>\n");
     EXPECT_EQ(table_to_xss({}), start + "<Row><Cell><Data ss:Type=\"String\">" +
                                     joined(seventeen_headers(), "</Data></Cell><Cell><Data ss:Type=\"String\">") +
                                     "</Data></Cell></Row>\n</Table></Worksheet></Workbook>\n");
@@ -252,7 +254,8 @@ TEST(TableExports, JsonArrayOfRowObjects) {
               "    \"MPEC\": \"2026-K13\"\n"
               "  }\n"
               "]");
-    EXPECT_EQ(table_to_json({{{"Objekt Name", "Größe\tß\n"}}}), "[\n  {\n    \"Objekt Name\": \"Größe\\tß\\n\"\n  }\n]");
+    EXPECT_EQ(table_to_json({{{"Objekt Name", "Größe\tß\n"}}}),
+              "[\n  {\n    \"Objekt Name\": \"Größe\\tß\\n\"\n  }\n]");
 }
 
 TEST(TableExports, EveryKeyWritesItsFormatAndReplacesTheFile) {
