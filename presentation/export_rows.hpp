@@ -1,0 +1,33 @@
+#pragma once
+// Export rows: one row per record shown in the results table, a map from column header to the
+// text the table shows. Every export format writes these rows, so all formats agree with the
+// table to the character.
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/records.hpp"
+
+namespace orvanta {
+
+// (header, shown text) pairs in column order.
+using ExportRow = std::vector<std::pair<std::string, std::string>>;
+
+// The seventeen columns of an export row, in order.
+const std::array<std::string_view, 17>& export_row_headers();
+
+// MPEC, object name, designations, the times, span, count, differences, uncertainties, RMS,
+// WAMO status label and source, formatted as the table shows them.
+ExportRow export_row_for_record(const CacheRecord& record);
+std::vector<ExportRow> export_rows_for_records(const std::vector<CacheRecord>& records);
+
+// The keys of the first row in order; the seventeen headers when there are no rows.
+std::vector<std::string> export_headers(const std::vector<ExportRow>& rows);
+
+// The row's values in the order of `headers`; empty text for a header the row lacks. The views
+// point into the row.
+std::vector<std::string_view> export_cells(const ExportRow& row, const std::vector<std::string>& headers);
+
+}  // namespace orvanta
