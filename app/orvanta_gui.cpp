@@ -1,22 +1,38 @@
-// The program's start: "--fetch-once" runs one refresh without a window.
+// The program's start: "--fetch-once" runs one refresh in the terminal; otherwise the desktop
+// window opens.
 #include <CLI/CLI.hpp>
 
 #include <iostream>
 
-#include "core/constants.hpp"
+#include "core/error.hpp"
+
+namespace {
+
+int open_desktop() {
+    throw orvanta::OrvantaError("Die Fensterbibliothek ist in dieser Installation nicht verfuegbar.");
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{std::string(orvanta::APP_TITLE)};
+    CLI::App app{"Orvanta GUI und Cache-Aktualisierung"};
     bool fetch_once = false;
     int mpec_count = 200;
-    app.add_flag("--fetch-once", fetch_once, "Einmal aktualisieren und ohne Fenster beenden");
-    app.add_option("--mpec-count", mpec_count, "Anzahl der zu pruefenden MPECs")->default_val(200);
+    app.add_flag("--fetch-once", fetch_once, "Daten einmal im Terminal laden und Cache schreiben");
+    app.add_option("--mpec-count", mpec_count, "Anzahl der zu ladenden MPECs")->capture_default_str();
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         const int status = app.exit(error);
         return status == 0 ? 0 : 2;
     }
-    std::cerr << "Die Aktualisierung ist in dieser Installation noch nicht verfuegbar." << std::endl;
-    return 1;
+    try {
+        if (fetch_once) {
+            throw orvanta::OrvantaError("Die Aktualisierung ist in dieser Installation noch nicht verfuegbar.");
+        }
+        return open_desktop();
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << std::endl;
+        return 1;
+    }
 }

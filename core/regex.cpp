@@ -41,6 +41,9 @@ struct ThreadMatchContext {
         context = pcre2_match_context_create(nullptr);
         stack = pcre2_jit_stack_create(64 * 1024, 8 * 1024 * 1024, nullptr);
         if (context != nullptr && stack != nullptr) pcre2_jit_stack_assign(context, nullptr, stack);
+        // The default limit (10 million steps) ends a lazy ".*?" over a page of about 10 MB
+        // with "no match"; linear patterns over any page the MPC serves stay far below this.
+        if (context != nullptr) pcre2_set_match_limit(context, 500'000'000);
     }
     ~ThreadMatchContext() {
         if (stack != nullptr) pcre2_jit_stack_free(stack);

@@ -21,6 +21,12 @@ std::optional<std::string> iso_or_none(std::optional<PreciseInstant> instant);
 // absent, never an error.
 std::optional<Instant> parse_iso_datetime(std::string_view text);
 std::optional<Instant> parse_iso_datetime(const std::optional<std::string>& text);
+inline std::optional<Instant> parse_iso_datetime(const std::string& text) {
+    return parse_iso_datetime(std::string_view(text));
+}
+inline std::optional<Instant> parse_iso_datetime(const char* text) {
+    return parse_iso_datetime(std::string_view(text));
+}
 // The same, keeping the fraction to microseconds.
 std::optional<PreciseInstant> parse_iso_datetime_precise(std::string_view text);
 

@@ -1,0 +1,33 @@
+#pragma once
+// The refresh: the one operation that fills the cache.
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "analysis/cache_store.hpp"
+#include "core/log.hpp"
+#include "core/timestamps.hpp"
+
+namespace orvanta {
+
+// Progress in six values: scanned, total, matches, bar_done, bar_total, label.
+using RefreshProgressFn =
+    std::function<void(long scanned, long total, long matches, long bar_done, long bar_total, std::string_view label)>;
+
+struct RefreshOptions {
+    LogFn log = log_noop;
+    long mpec_count = 200;
+    // Set by another thread to stop at the next check point.
+    const std::atomic<bool>* cancel = nullptr;
+    // Read once the stop is acted on: true (or none given) writes the partial result, false keeps
+    // the cache file untouched.
+    const std::atomic<bool>* commit_on_cancel = nullptr;
+    RefreshProgressFn progress;
+    std::optional<Instant> stop_before;  // MPECs listed before this are not wanted
+};
+
+// Returns the records and statistics the caller shall show: normally the merged cache content.
+CacheContents refresh_cache(const RefreshOptions& options = {});
+
+}  // namespace orvanta

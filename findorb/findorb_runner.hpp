@@ -1,0 +1,50 @@
+#pragma once
+// Running Find_Orb on the observations of one run target, with a cache of its outputs per target:
+// the same observations are never run twice.
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/error.hpp"
+#include "core/json_io.hpp"
+#include "core/log.hpp"
+#include "core/records.hpp"
+#include "findorb/findorb_interface.hpp"
+
+namespace orvanta {
+
+// What a call of run_find_orbit gives: the Find_Orb result map and the status text.
+struct FindOrbRun {
+    Json result = Json::object();
+    std::string status;
+};
+
+// Find_Orb had not ended at the time-out and was killed; nothing of the run was kept.
+class FindOrbTimeoutError : public OrvantaError {
+public:
+    using OrvantaError::OrvantaError;
+};
+
+inline constexpr std::string_view FINDORB_NOT_FOUND_STATUS =
+    "find_orbit nicht gefunden; Anzeige nutzt publizierte MPEC-Residuals.";
+
+// The text of "zobs.txt" as Latin-1 bytes: for every observation line of at least 80 characters,
+// in the given order, the object name cut to 12 characters and right-aligned in 12, then
+// characters 13 to 80 of the line; each line ended by a line feed. Shorter lines are left out.
+// Characters outside Latin-1 become "?" (one each, so the columns stay in place), control
+// characters in the name become blanks; empty when no line is long enough.
+std::string findorb_input_text(std::string_view object_name, const std::vector<ObservationRecord>& observations);
+
+// Runs Find_Orb on the observations, or reuses the outputs of an earlier run of the same input,
+// in the target folder findorb_target_dir(cache_tag or mpec). Runs are serialised: they share one
+// working folder. A time-out raises FindOrbTimeoutError and keeps nothing; an unreadable summary
+// and errors of the file system or of the start raise OrvantaError. A non-zero exit code is only
+// recorded.
+FindOrbRun run_find_orbit(std::string_view mpec, std::string_view object_name,
+                          const std::vector<ObservationRecord>& observations, const LogFn& log = log_noop,
+                          std::chrono::milliseconds timeout = FINDORB_TIMEOUT,
+                          const std::optional<std::string>& cache_tag = std::nullopt);
+
+}  // namespace orvanta

@@ -1,0 +1,105 @@
+#include "mpc/previous_designation_client.hpp"
+
+#include <fmt/format.h>
+
+#include "core/error.hpp"
+#include "core/file_io.hpp"
+#include "core/json_io.hpp"
+#include "core/paths.hpp"
+#include "core/regex.hpp"
+#include "core/settings.hpp"
+#include "mpc/previous_designations.hpp"
+
+namespace orvanta {
+
+namespace {
+
+constexpr std::chrono::milliseconds REQUEST_TIMEOUT{30000};
+constexpr std::string_view ROWS_KEY = "neocp_prev_des";
+
+std::vector<PreviousDesignation> rows_of_answer(const Json& answer) {
+    if (!answer.is_object()) return {};
+    const auto value = answer.find(ROWS_KEY);
+    if (value == answer.end() || !value->is_string()) return {};
+    return parse_previous_designations(value->get_ref<const std::string&>());
+}
+
+std::optional<Json> parse_json_or_none(std::string_view text) {
+    try {
+        return parse_json(text);
+    } catch (const Json::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::filesystem::path previous_search_cache_path(std::string_view term) {
+    return at_root(PREVIOUS_SEARCH_CACHE_DIR) / safe_cache_name(term, ".json");
+}
+
+std::string previous_designations_form_token(std::string_view page) {
+    static const Regex token(R"re(name=["']?csrfmiddlewaretoken["']?\s+value="([^"]*)")re", Regex::CASELESS);
+    const auto match = token.search(page);
+    return match ? std::string(match->group(1)) : std::string();
+}
+
+PreviousDesignationClient::PreviousDesignationClient(LogFn log)
+    : log_(std::move(log)), url_(previous_designations_url()) {
+    ensure_cache_dirs();
+    HttpRequest request;
+    request.url = url_;
+    request.timeout = REQUEST_TIMEOUT;
+    HttpResponse response;
+    try {
+        response = session_.perform(request);
+    } catch (const HttpError& error) {
+        throw OrvantaError(fmt::format("Konnte URL nicht laden: {} ({})", url_, error.what()));
+    }
+    page_ = decode_body(response, "utf-8");
+    const auto copy = at_root(RAW_CACHE_DIR) / "previous_neocp_objects.html";
+    write_file_atomic(copy, page_);
+    log_(fmt::format("Cache geschrieben: {}", relative_to_root(copy)));
+    token_ = previous_designations_form_token(page_);
+}
+
+std::vector<PreviousDesignation> PreviousDesignationClient::initial_rows() const {
+    return parse_previous_designations(page_);
+}
+
+std::vector<PreviousDesignation> PreviousDesignationClient::search(std::string_view term) {
+    const auto cache_file = previous_search_cache_path(term);
+    const std::string shown = relative_to_root(cache_file);
+    if (std::filesystem::exists(cache_file)) {
+        if (const auto stored = parse_json_or_none(read_text_file(cache_file))) {
+            log_(fmt::format("Cache gelesen: {}", shown));
+            return rows_of_answer(*stored);
+        }
+        log_(fmt::format("Cache-Datei unlesbar, frage neu: {}", shown));
+    }
+    if (token_.empty()) return {};
+
+    HttpRequest request;
+    request.method = "POST";
+    request.url = url_;
+    request.timeout = REQUEST_TIMEOUT;
+    request.headers = {{"Referer", url_},
+                       {"Content-Type", "application/x-www-form-urlencoded"},
+                       {"X-Requested-With", "XMLHttpRequest"}};
+    request.body = form_encode({{"csrfmiddlewaretoken", token_}, {"desig", std::string(term)}});
+    HttpResponse response;
+    try {
+        response = session_.perform(request);
+    } catch (const HttpError& error) {
+        throw OrvantaError(
+            fmt::format("Konnte fruehere Bezeichnungen fuer {} nicht abfragen: {} ({})", term, url_, error.what()));
+    }
+    const std::string text = decode_body(response, "utf-8");
+    const auto answer = parse_json_or_none(text);
+    if (!answer) return parse_previous_designations(text);
+    write_json_file(cache_file, *answer);
+    log_(fmt::format("Cache geschrieben: {}", shown));
+    return rows_of_answer(*answer);
+}
+
+}  // namespace orvanta

@@ -1,0 +1,53 @@
+#pragma once
+// The MPC's previous NEOCP/PCCP designations page and its search, for the length of one refresh.
+// The page is a form: its GET sets the session cookies and carries the form token, and every
+// search is a POST of the token that must bring those cookies back. One HTTP session (one
+// libcurl handle with its own cookie engine) serves the page and every search.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/log.hpp"
+#include "core/records.hpp"
+#include "mpc/http_client.hpp"
+
+namespace orvanta {
+
+class PreviousDesignationClient {
+public:
+    // Fetches the page at once (no retries), keeps a copy in cache/raw/previous_neocp_objects.html
+    // and reads the form token. A failed request raises OrvantaError
+    // "Konnte URL nicht laden: {url} ({error})".
+    explicit PreviousDesignationClient(LogFn log = log_noop);
+
+    // The rows of the page fetched at creation.
+    std::vector<PreviousDesignation> initial_rows() const;
+
+    // The rows that a search of the table for `term` finds. A stored answer in
+    // cache/previous_designations/ is used for good, also when it held no rows; a stored file
+    // that is no valid JSON counts as absent and is asked for anew. Without a form token no
+    // request is sent and no rows come back. An answer that is not JSON is read as HTML rows and
+    // not stored. A failed request raises OrvantaError
+    // "Konnte fruehere Bezeichnungen fuer {term} nicht abfragen: {url} ({error})".
+    std::vector<PreviousDesignation> search(std::string_view term);
+
+    const std::string& url() const { return url_; }
+    const std::string& form_token() const { return token_; }
+    const std::string& page_text() const { return page_; }
+
+private:
+    LogFn log_;
+    std::string url_;
+    HttpSession session_;
+    std::string token_;
+    std::string page_;
+};
+
+// The file that holds the stored search answer of a term.
+std::filesystem::path previous_search_cache_path(std::string_view term);
+
+// The form token of a previous-designations page, empty when the page has none.
+std::string previous_designations_form_token(std::string_view page);
+
+}  // namespace orvanta

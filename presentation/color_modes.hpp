@@ -1,0 +1,21 @@
+#pragma once
+// The colour modes of the plots: the colour of a record's point and the legend line.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/records.hpp"
+
+namespace orvanta {
+
+// "Standard", "Quelle", "WAMO", in the order of the selection list.
+const std::array<std::string_view, 3>& plot_color_names();
+
+std::string_view color_legend_text(std::string_view mode);
+
+// The point's colour ("#rrggbb"), or absent when the plot's own base colour applies ("Standard"
+// and any unknown mode).
+std::optional<std::string> plot_color_for_record(const CacheRecord& record, std::string_view mode);
+
+}  // namespace orvanta

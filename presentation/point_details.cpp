@@ -1,0 +1,77 @@
+#include "presentation/point_details.hpp"
+
+#include <algorithm>
+
+#include "core/json_io.hpp"
+#include "presentation/record_values.hpp"
+#include "presentation/text_cells.hpp"
+#include "presentation/value_format.hpp"
+#include "wamo/wamo_status.hpp"
+
+namespace orvanta {
+
+namespace {
+
+std::string joined(const std::vector<std::string>& items, std::string_view separator) {
+    std::string out;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) out += separator;
+        out += items[i];
+    }
+    return out;
+}
+
+// A coordinate as the shortest text that reads back exactly (5.0, 3.536); "-" for missing or 0.
+std::string coordinate_text(std::optional<double> value) {
+    if (!value || *value == 0.0) return std::string(MISSING_TEXT);
+    return Json(*value).dump();
+}
+
+}  // namespace
+
+DetailRows point_details_for_record(const CacheRecord& record, const DetailRows& extra) {
+    DetailRows rows{
+        {"MPEC", record.mpec},
+        {"Objekt", record.object_name},
+        {"Temp", record.temp_designations.empty() ? std::string(MISSING_TEXT) : joined(record.temp_designations, ", ")},
+        {"Quelle", record.source},
+        {"Erste Beobachtung", format_datetime(record.first_observation)},
+        {"Letzte Beobachtung", format_datetime(record.last_observation)},
+        {"Letzte Einsendung", format_datetime(record.last_submission_datetime)},
+        {"Beobachtungen", std::to_string(record.observation_count)},
+        {"Publikationsdatum", format_datetime(record.publication_datetime)},
+        {"Unc.", format_ephemeris_uncertainty(record.ephemeris_uncertainty)},
+        {"UncM", format_ephemeris_uncertainty(record.mpec_uncertainty)},
+        {"dUnc", format_signed_number(uncertainty_delta(record))},
+        {"WAMO", std::string(wamo_status_label(record))},
+    };
+    rows.insert(rows.end(), extra.begin(), extra.end());
+    return rows;
+}
+
+std::string format_point_details(const PlotPoint& point) {
+    DetailRows fallback;
+    const DetailRows* rows = &point.details;
+    if (point.details.empty()) {
+        fallback = {{"MPEC", point.label.empty() ? std::string(MISSING_TEXT) : point.label},
+                    {"X", coordinate_text(point.x)},
+                    {"Y", coordinate_text(point.y)}};
+        rows = &fallback;
+    }
+    size_t label_width = 0;
+    size_t value_width = 0;
+    for (const auto& [label, value] : *rows) {
+        label_width = std::max(label_width, char_count(label));
+        value_width = std::max(value_width, char_count(value));
+    }
+    std::string out;
+    for (const auto& [label, value] : *rows) {
+        if (!out.empty()) out += '\n';
+        out += pad_right(label, label_width);
+        out += "  ";
+        out += pad_left(value, value_width);
+    }
+    return out;
+}
+
+}  // namespace orvanta

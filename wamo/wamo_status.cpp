@@ -1,0 +1,56 @@
+#include "wamo/wamo_status.hpp"
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/text.hpp"
+#include "wamo/wamo_query.hpp"
+
+namespace orvanta {
+
+WamoStatusKind wamo_status_kind_for_record(const CacheRecord& record) {
+    const std::string status = to_lower_ascii(record.wamo_status);
+    if (status.find("fehler") != std::string::npos || status.find("fehlgeschlagen") != std::string::npos)
+        return WamoStatusKind::error;
+    std::error_code ignored;
+    const bool all_file = std::filesystem::exists(wamo_cache_path(record.mpec, WAMO_SCOPE_ALL), ignored);
+    const bool has_last = record.last_submission_datetime.has_value() && !record.last_submission_datetime->empty();
+    if (all_file && has_last && !record.last_submission_is_fallback) return WamoStatusKind::complete;
+    const bool has_rows = record.discovery_residual_table.is_array() && !record.discovery_residual_table.empty();
+    if (all_file || has_rows || record.last_submission_is_fallback) return WamoStatusKind::partial;
+    return WamoStatusKind::missing;
+}
+
+std::string_view wamo_status_kind_text(WamoStatusKind kind) {
+    switch (kind) {
+        case WamoStatusKind::complete:
+            return "complete";
+        case WamoStatusKind::partial:
+            return "partial";
+        case WamoStatusKind::missing:
+            return "missing";
+        case WamoStatusKind::error:
+            return "error";
+    }
+    return "missing";
+}
+
+std::string_view wamo_status_kind_label(WamoStatusKind kind) {
+    switch (kind) {
+        case WamoStatusKind::complete:
+            return "OK";
+        case WamoStatusKind::partial:
+            return "teilweise";
+        case WamoStatusKind::missing:
+            return "fehlt";
+        case WamoStatusKind::error:
+            return "Fehler";
+    }
+    return "fehlt";
+}
+
+std::string_view wamo_status_label(const CacheRecord& record) {
+    return wamo_status_kind_label(wamo_status_kind_for_record(record));
+}
+
+}  // namespace orvanta

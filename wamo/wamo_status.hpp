@@ -1,0 +1,24 @@
+#pragma once
+// The WAMO status of a record, one of four kinds with a German label, as the table, the plots,
+// the reports and the website show it.
+#include <string_view>
+
+#include "core/records.hpp"
+
+namespace orvanta {
+
+enum class WamoStatusKind { complete, partial, missing, error };
+
+// Tested in this order: "error" when the record's WAMO status text names a failure ("fehler",
+// "fehlgeschlagen", any case); "complete" when the "all" cache file exists and an exact last
+// submission is known; "partial" when the "all" file exists, discovery rows exist or the last
+// submission is a fallback; else "missing".
+WamoStatusKind wamo_status_kind_for_record(const CacheRecord& record);
+
+// "complete", "partial", "missing", "error".
+std::string_view wamo_status_kind_text(WamoStatusKind kind);
+// "OK", "teilweise", "fehlt", "Fehler".
+std::string_view wamo_status_kind_label(WamoStatusKind kind);
+std::string_view wamo_status_label(const CacheRecord& record);
+
+}  // namespace orvanta
