@@ -8,6 +8,7 @@
 
 #include <set>
 
+#include "build_website/font_files.hpp"
 #include "build_website/website_plots.hpp"
 #include "core/error.hpp"
 #include "core/paths.hpp"
@@ -21,6 +22,26 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempProgramFolder;
 using testing::web_record;
+
+TEST(PngFonts, FontFilesAreFoundByNameInTheWorkingFolderThenTheFontFolders) {
+    TempProgramFolder folder;
+    write_file_atomic(folder / "arbeit/SegoeUI.TTF", "font");
+    write_file_atomic(folder / "fonts/a/arial.ttf", "font");
+    write_file_atomic(folder / "fonts/b/segoeui.ttf", "font");
+    write_file_atomic(folder / "mehr/arialbd.ttf", "font");
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder / "arbeit");
+    const std::vector<fs::path> dirs{folder / "fonts", folder / "mehr"};
+    const std::pair<const char*, std::optional<fs::path>> cases[] = {
+        {"segoeui.ttf", folder / "arbeit/SegoeUI.TTF"},
+        {"ARIAL.ttf", folder / "fonts/a/arial.ttf"},
+        {"arialbd.ttf", folder / "mehr/arialbd.ttf"},
+        {"segoeuib.ttf", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [name, found] : cases) EXPECT_EQ(find_font_file(name, dirs), found) << name;
+    fs::current_path(previous);
+}
 
 #ifdef ORVANTA_HAVE_CAIRO
 
