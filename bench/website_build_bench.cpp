@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -64,6 +65,10 @@ std::filesystem::path use_program_folder() {
         auto path = std::filesystem::temp_directory_path() / fmt::format("orvanta-bench-website-{}", ::getpid());
         std::filesystem::create_directories(path);
         ::setenv("ORVANTA_ROOT", path.c_str(), 1);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(program_root(), ignored);
+        });
         return path;
     }();
     write_file_atomic(at_root(PLOT_PRESET_FILE), R"({"plots": [{"x": "Publ.-Eins.", "y": "UncM", "color": "Standard"},
