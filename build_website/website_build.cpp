@@ -1,0 +1,72 @@
+#include "build_website/website_build.hpp"
+
+#include <filesystem>
+#include <iostream>
+
+#include "analysis/cache_store.hpp"
+#include "build_website/public_snapshot.hpp"
+#include "build_website/website_layout.hpp"
+#include "build_website/website_pages.hpp"
+#include "build_website/website_plots.hpp"
+#include "core/file_io.hpp"
+#include "core/paths.hpp"
+
+namespace orvanta {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+CacheContents passed_or_cache(const WebsiteBuildOptions& options) {
+    if (options.records && options.stats) return CacheContents{*options.records, *options.stats};
+    return load_cache_records_with_stats();
+}
+
+// The snapshot is read here, before the data folder is emptied.
+CacheContents choose_records(const WebsiteBuildOptions& options) {
+    if (options.public_mpec_count) return load_public_records(*options.public_mpec_count);
+    if (options.use_public_snapshot) {
+        if (auto snapshot = load_public_snapshot()) return std::move(*snapshot);
+    }
+    return passed_or_cache(options);
+}
+
+}  // namespace
+
+void build(const WebsiteProgressFn& progress, const WebsiteBuildOptions& options) {
+    CacheContents chosen = choose_records(options);
+    if (!chosen.stats.is_object()) chosen.stats = Json::object();
+    std::vector<CacheRecord> published;
+    for (const CacheRecord& record : chosen.records) {
+        if (within_limit(record)) published.push_back(record);
+    }
+
+    const fs::path site = at_root(WEBSITE_DIR);
+    fs::create_directories(site);
+    for (const auto folder : {WEBSITE_PLOTS_DIR, WEBSITE_DATA_DIR}) {
+        fs::remove_all(at_root(folder));
+        fs::create_directories(at_root(folder));
+    }
+
+    write_file_atomic(site / "hilfe.html", help_page_html());
+    write_json_file(at_root(WEBSITE_SNAPSHOT_FILE), website_data(published, chosen.stats));
+    const auto plots = write_plot_files(published);
+
+    const long total = std::max(1L, static_cast<long>(chosen.records.size()));
+    if (progress) progress(0, total);
+    const std::string table = table_html(published, progress, total);
+    if (progress) progress(total, total);
+
+    const std::string index_page = index_page_html(static_cast<long>(chosen.records.size()),
+                                                   static_cast<long>(published.size()), chosen.stats, table);
+    const std::string graphics_page = graphics_page_html(plots);
+    write_file_atomic(site / "index.html", index_page);
+    write_file_atomic(site / "grafiken.html", graphics_page);
+    write_file_atomic(site / "datenstand.html", data_status_html(published, chosen.stats));
+
+    std::cout << "Website gebaut: " << (site / "index.html").string() << '\n'
+              << "Grafiken gebaut: " << (site / "grafiken.html").string() << '\n'
+              << "Datenstand gebaut: " << (site / "datenstand.html").string() << std::endl;
+}
+
+}  // namespace orvanta

@@ -1,0 +1,29 @@
+#pragma once
+// The builder's one entry point: choose and filter the records, then write the whole site below
+// website/.
+#include <optional>
+#include <vector>
+
+#include "build_website/website_table.hpp"
+#include "core/json_io.hpp"
+#include "core/records.hpp"
+
+namespace orvanta {
+
+struct WebsiteBuildOptions {
+    // Used when both are given (and no public dataset is asked for); else the cache is loaded.
+    std::optional<std::vector<CacheRecord>> records;
+    std::optional<Json> stats;
+    // Compute a public dataset from the last N MPECs and publish it.
+    std::optional<long> public_mpec_count;
+    // Publish the records of the existing snapshot file (falling back as above when there is none).
+    bool use_public_snapshot = false;
+};
+
+// Writes hilfe.html, data/orvanta.json, the plots, index.html, grafiken.html and datenstand.html,
+// reporting (0, total), one step per table row and (total, total), total being the number of
+// chosen records (at least 1). Prints the paths of the three main pages. Any failure ends the
+// build and reaches the caller.
+void build(const WebsiteProgressFn& progress = {}, const WebsiteBuildOptions& options = {});
+
+}  // namespace orvanta

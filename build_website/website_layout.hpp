@@ -1,0 +1,24 @@
+#pragma once
+// The website folder below the program folder and the builder's fixed constants.
+#include <array>
+#include <filesystem>
+#include <string_view>
+
+namespace orvanta {
+
+// Places of the website below the program folder; at_root() makes them absolute.
+inline constexpr std::string_view WEBSITE_DIR = "website";
+inline constexpr std::string_view WEBSITE_PLOTS_DIR = "website/plots";          // emptied at every build
+inline constexpr std::string_view WEBSITE_DATA_DIR = "website/data";            // emptied at every build
+inline constexpr std::string_view WEBSITE_SNAPSHOT_FILE = "website/data/orvanta.json";
+inline constexpr std::string_view WEBSITE_DOWNLOADS_DIR = "website/downloads";  // only read
+inline constexpr std::string_view WEBSITE_VERSIONS_FILE = "website/versions.txt";  // only read
+
+// Records whose publication delays exceed this many days are not published.
+inline constexpr double MAX_DIFF_DAYS = 3.0;
+
+// Month abbreviations of the publication-date axis.
+inline constexpr std::array<std::string_view, 12> MONTH_LABELS{"Jan", "Feb", "Mär", "Apr", "Mai", "Jun",
+                                                               "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+
+}  // namespace orvanta

@@ -1,0 +1,379 @@
+#include "build_website/website_pages.hpp"
+
+#include <fmt/format.h>
+
+#include "analysis/cache_stats.hpp"
+#include "build_website/file_facts.hpp"
+#include "build_website/web_text.hpp"
+#include "build_website/website_layout.hpp"
+#include "build_website/website_table.hpp"
+#include "core/constants.hpp"
+#include "core/paths.hpp"
+#include "core/settings.hpp"
+
+namespace orvanta {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view PAGE_CSS =
+    "body{margin:0;font-family:\"Segoe UI\",Arial,sans-serif;background:#f5f6f8;color:#17212b;line-height:1.45}"
+    "nav{position:fixed;left:0;top:0;bottom:0;width:250px;box-sizing:border-box;background:#12202f;color:#f5f7fa;"
+    "padding:18px 14px;overflow-y:auto}"
+    "nav h1{margin:0 0 18px;font-size:22px}"
+    "nav a{display:block;color:#d7e7f5;text-decoration:none;padding:7px 0;"
+    "border-bottom:1px solid rgba(255,255,255,.08)}"
+    "nav .group{margin-top:13px;color:#98afc3;font-size:12px;text-transform:uppercase;letter-spacing:.04em}"
+    "nav .sub{padding-left:13px;font-size:13px}"
+    "main{margin-left:280px;padding:26px 34px 70px}"
+    "h2{margin-top:34px;border-bottom:1px solid #d8dde3;padding-bottom:6px}"
+    "a{color:#135f9f}"
+    ".public-note{color:#b00020;font-weight:bold}"
+    ".summary{display:grid;grid-template-columns:repeat(4,minmax(140px,1fr));gap:10px;margin-bottom:18px}"
+    ".summary>div{background:white;border:1px solid #d8dee5;padding:10px;border-radius:6px}"
+    ".downloads{display:grid;grid-template-columns:repeat(3,minmax(190px,1fr));gap:12px}"
+    ".download-card{background:white;border:1px solid #d8dee5;border-radius:6px;padding:12px}"
+    ".download-card strong{display:block;margin-bottom:4px}"
+    ".download-card code{display:block;overflow-x:auto;white-space:nowrap;font-size:11px;margin-top:8px;"
+    "background:#eef3f7;padding:5px}"
+    ".table-wrap{overflow:auto;border:1px solid #d5dbe2;background:white}"
+    "table{border-collapse:collapse;width:100%;background:white;font-size:13px}"
+    "th,td{border:1px solid #d5dbe2;padding:4px 6px;white-space:nowrap;text-align:right}"
+    "th{background:#e9eef4;position:sticky;top:0;cursor:pointer;user-select:none}"
+    "th:hover{background:#dfe8f1}"
+    "th.sorted::after{content:\" \" attr(data-dir);color:#456}"
+    "th:nth-child(-n+3),td:nth-child(-n+3){text-align:left}"
+    ".plots{display:grid;grid-template-columns:repeat(2,minmax(0,1fr));gap:14px}"
+    ".plot{display:block;background:white;border:1px solid #d8dee5;padding:10px;color:#17212b;text-decoration:none}"
+    ".plot span{display:block;font-weight:600;margin-bottom:8px}"
+    ".plot img{display:block;width:100%;height:auto}"
+    ".plot:hover{border-color:#6aa7d8;box-shadow:0 0 0 2px rgba(31,119,180,.12)}";
+
+struct NavLink {
+    std::string_view group;  // starts a group when not empty
+    std::string_view text;
+    std::string_view target;
+};
+
+constexpr NavLink NAV_LINKS[] = {
+    {"Auswertung", "Zweck", "index.html#zweck"},
+    {"", "Datenquellen", "index.html#daten"},
+    {"", "Vorgehen", "index.html#vorgehen"},
+    {"", "Tabelle", "index.html#tabelle"},
+    {"", "Find_Orb", "index.html#findorb"},
+    {"", "WAMO", "index.html#wamo"},
+    {"", "Export", "index.html#export"},
+    {"Dateien", "Download", "index.html#download"},
+    {"", "Grafiken", "grafiken.html"},
+    {"", "Datenstand", "datenstand.html"},
+    {"", "JSON-Daten", "data/orvanta.json"},
+};
+
+std::string link(std::string_view target, std::string_view text) {
+    return fmt::format("<a href=\"{}\">{}</a>", safe(target), safe(text));
+}
+
+std::string section(std::string_view id, std::string_view heading, std::string_view content) {
+    return fmt::format("<h2 id=\"{}\">{}</h2>{}", safe(id), safe(heading), content);
+}
+
+const Json* stat(const Json& stats, const char* key) {
+    if (!stats.is_object()) return nullptr;
+    const auto it = stats.find(key);
+    if (it == stats.end() || it->is_null()) return nullptr;
+    return &*it;
+}
+
+// Present, not null and not a zero (0, false or an empty text).
+const Json* given_stat(const Json& stats, const char* key) {
+    const Json* value = stat(stats, key);
+    if (!value) return nullptr;
+    if (value->is_number() && value->get<double>() == 0.0) return nullptr;
+    if (value->is_boolean() && !value->get<bool>()) return nullptr;
+    if (value->is_string() && value->get_ref<const std::string&>().empty()) return nullptr;
+    return value;
+}
+
+std::string stat_or(const Json& stats, const char* key, std::string_view fallback) {
+    const Json* value = stat(stats, key);
+    return value ? stat_text(*value) : std::string(fallback);
+}
+
+std::string first_given_stat(const Json& stats, std::initializer_list<const char*> keys) {
+    for (const char* key : keys) {
+        if (const Json* value = given_stat(stats, key)) return stat_text(*value);
+    }
+    return "-";
+}
+
+std::string size_and_checksum(const fs::path& path) {
+    return fmt::format("{} / {}", human_size(path), sha256_if_exists(path));
+}
+
+fs::path website_file(std::string_view relative) { return at_root(WEBSITE_DIR) / relative; }
+
+std::string summary_box(std::string_view number, std::string_view caption) {
+    return fmt::format("<div><strong>{}</strong><br>{}</div>", safe(number), safe(caption));
+}
+
+std::string download_line() {
+    if (fs::exists(website_file("downloads/OrvantaSetup.exe"))) {
+        return link("downloads/OrvantaSetup.exe", "Setup herunterladen");
+    }
+    return safe("Setup wird nach dem Build ergänzt.");
+}
+
+}  // namespace
+
+std::string wamo_page_url() {
+    return setting("ORVANTA_WAMO_PAGE_URL", "https://minorplanetcenter.net/wamo/");
+}
+std::string wamo_api_docs_url() {
+    return setting("ORVANTA_WAMO_API_DOCS_URL", "https://docs.minorplanetcenter.net/mpc-ops-docs/apis/wamo/");
+}
+std::string find_orb_page_url() {
+    return setting("ORVANTA_FIND_ORB_PAGE_URL", "https://www.projectpluto.com/find_orb.htm");
+}
+std::string tycho_tracker_page_url() {
+    return setting("ORVANTA_TYCHO_TRACKER_PAGE_URL", "https://www.tycho-tracker.com/");
+}
+
+std::string_view page_css() { return PAGE_CSS; }
+
+std::string nav_html() {
+    std::string html = "<nav><h1>Orvanta</h1>";
+    for (const NavLink& entry : NAV_LINKS) {
+        if (!entry.group.empty()) html += fmt::format("<div class=\"group\">{}</div>", safe(entry.group));
+        html += fmt::format("<a class=\"sub\" href=\"{}\">{}</a>", safe(entry.target), safe(entry.text));
+    }
+    html += "</nav>";
+    return html;
+}
+
+std::string website_page(std::string_view title, std::string_view content, std::string_view after_main) {
+    return fmt::format(
+        "<!doctype html><html lang=\"de\"><head><meta charset=\"utf-8\"><title>{}</title><style>{}</style></head>"
+        "<body>{}<main>{}</main>{}</body></html>",
+        safe(title), page_css(), nav_html(), content, after_main);
+}
+
+std::string download_card(std::string_view file_name, std::string_view title, std::string_view description) {
+    const fs::path path = website_file("downloads") / file_name;
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) {
+        return fmt::format("<div class=\"download-card\"><strong>{}</strong><p>{}</p><p>{}</p></div>", safe(title),
+                           safe(description), safe("Noch nicht gebaut."));
+    }
+    return fmt::format(
+        "<div class=\"download-card\"><strong>{}</strong><p>{}</p><p>{}</p><code>{}</code></div>",
+        link(fmt::format("downloads/{}", file_name), title), safe(description),
+        safe(fmt::format("Größe: {}", human_size(path))), safe(fmt::format("SHA256 {}", sha256_if_exists(path))));
+}
+
+std::string downloads_html() {
+    std::string html = "<div class=\"downloads\">";
+    html += download_card("OrvantaSetup.exe", "Windows-Setup",
+                          "Installiert Orvanta mit Startmenü-Einträgen unter Quillmarsh.");
+    html += download_card("OrvantaPortable.zip", "Portable ZIP",
+                          "Enthält die gebaute Programmmappe zum lokalen Entpacken ohne Setup.");
+    html += fmt::format(
+        "<div class=\"download-card\"><strong>{}</strong><p>{}</p><p>{}</p><p>{}</p><p>{}<br>{}</p></div>",
+        safe("Prüfsummen und Version"), link("versions.txt", "versions.txt"),
+        link("downloads/SHA256SUMS.txt", "SHA256SUMS.txt"), safe(fmt::format("Version: {}", APP_VERSION)),
+        safe(fmt::format("versions.txt: {}", human_size(at_root(WEBSITE_VERSIONS_FILE)))),
+        safe(fmt::format("SHA256SUMS.txt: {}", human_size(website_file("downloads/SHA256SUMS.txt")))));
+    html += "</div>";
+    return html;
+}
+
+std::string stat_text(const Json& value) {
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_boolean()) return value.get<bool>() ? "True" : "False";
+    if (value.is_null()) return "-";
+    return value.dump();
+}
+
+std::string public_note_html(const Json& stats) {
+    const Json* limit = given_stat(stats, "public_dataset_mpec_limit");
+    if (!limit) return "";
+    return fmt::format(
+        "<p class=\"public-note\">{}</p>",
+        safe(fmt::format("Öffentlicher Datensatz: Diese Website wurde einmalig aus den letzten {} MPECs berechnet. Wer "
+                         "aktuelle, vollständigere oder andere Grenzwerte benötigt, muss Orvanta lokal ausführen und "
+                         "die Daten selbst neu berechnen.",
+                         stat_text(*limit))));
+}
+
+std::string data_status_html(const std::vector<CacheRecord>& records, const Json& stats) {
+    std::string hits = "-";
+    if (const Json* cached = stat(stats, "last_run_matched_mpecs_cached")) {
+        hits = stat_text(*cached);
+    } else if (const Json* matched = stat(stats, "last_run_matched_mpecs")) {
+        hits = stat_text(*matched);
+    }
+    std::string rate = hit_rate_label(stats.is_object() ? std::optional<Json>(stats) : std::nullopt);
+    if (constexpr std::string_view prefix = "Trefferquote: "; rate.starts_with(prefix)) rate.erase(0, prefix.size());
+
+    const std::pair<std::string_view, std::string> rows[] = {
+        {"App-Version", std::string(APP_VERSION)},
+        {"Treffer-Datensätze in dieser Website", std::to_string(records.size())},
+        {"Öffentlich angeforderte MPECs", first_given_stat(stats, {"public_dataset_mpec_limit", "requested_mpec_limit"})},
+        {"Gescannte MPECs laut Datensatz", stat_or(stats, "recent_mpecs_scanned", "-")},
+        {"Gecachte MPEC-Seiten im lokalen Cache", first_given_stat(stats, {"cached_mpec_pages", "all_mpec_pages_cached"})},
+        {"Trefferquote", rate},
+        {"Letzter Lauf", fmt::format("{} gescannt, {} Treffer, Abbruch={}",
+                                     stat_or(stats, "last_run_recent_mpecs_scanned", "-"), hits,
+                                     stat_or(stats, "last_run_cancelled", "-"))},
+        {"Übersprungene Scan-Seiten", stat_or(stats, "scan_skipped_count", "0")},
+        {"JSON-Daten", size_and_checksum(at_root(WEBSITE_SNAPSHOT_FILE))},
+        {"Setup", size_and_checksum(website_file("downloads/OrvantaSetup.exe"))},
+        {"Portable ZIP", size_and_checksum(website_file("downloads/OrvantaPortable.zip"))},
+        {"versions.txt", human_size(at_root(WEBSITE_VERSIONS_FILE))},
+        {"SHA256SUMS.txt", human_size(website_file("downloads/SHA256SUMS.txt"))},
+    };
+    std::string table = "<div class=\"table-wrap\"><table>";
+    for (const auto& [name, value] : rows) table += fmt::format("<tr><th>{}</th><td>{}</td></tr>", safe(name), safe(value));
+    table += "</table></div>";
+
+    const std::string content = fmt::format(
+        "<h2>Datenstand</h2><p>{}</p><p>{}</p>{}<h2>Dateien</h2><ul><li>{}</li><li>{}</li><li>{}</li></ul>",
+        safe("Diese Seite dokumentiert den veröffentlichten Datensatz und die Download-Artefakte."),
+        safe("Treffer-Datensätze sind nicht dasselbe wie gecachte MPEC-Seiten: Orvanta lädt viele MPEC-Seiten, behält "
+             "in der Tabelle aber nur MPECs, die die MPC-Historie einem früheren NEOCP/PCCP-Objekt zuordnet."),
+        table, link("versions.txt", "versions.txt"), link("downloads/SHA256SUMS.txt", "downloads/SHA256SUMS.txt"),
+        link("data/orvanta.json", "data/orvanta.json"));
+    return website_page("Orvanta Datenstand", content);
+}
+
+std::string help_page_html() {
+    std::string content;
+    content += section(
+        "zweck", "Zweck",
+        "<p>Orvanta liest MPECs, ordnet neue Objekte früheren NEOCP/PCCP-Bezeichnungen zu und zeigt die Zeit zwischen "
+        "Beobachtung, Einsendung und Publikation. Das Beobachtungsdatum ist der Messzeitpunkt im MPEC. Das "
+        "Einsendedatum stammt aus WAMO und beschreibt, wann der Beobachtungsblock beim MPC ankam.</p>");
+    content += section(
+        "daten", "Daten und Cache",
+        fmt::format("<p>MPEC-Seiten, NEOCP/PCCP-Referenzen, {}-Antworten, WAMO-Berichte und Find_Orb-Ausgaben werden "
+                    "lokal zwischengespeichert. WAMO steht für <em>Where Are My Observations</em>. Die alten "
+                    "temporären Bezeichnungen stammen aus {} (Felder <code>trksub</code> und <code>iau_desig</code> "
+                    "mit der MPEC-Referenz). MPECs ändern sich nach der Veröffentlichung nicht; vorhandene "
+                    "WAMO-All-Berichte werden deshalb wiederverwendet, und nur neue oder fehlende MPECs werden erneut "
+                    "an WAMO gesendet.</p>",
+                    link(wamo_page_url(), "WAMO"),
+                    link(previous_designations_url(), "MPC Previous NEOCP Designations")));
+    content += section(
+        "tabelle", "Tabelle",
+        "<p>Die Tabelle ist sortierbar; jede Spaltenüberschrift erklärt ihre Spalte beim Darüberfahren. MPEC öffnet die "
+        "zwischengespeicherte MPEC-Seite. Objekt zeigt die temporäre und die vorläufige Bezeichnung. Letzte Einsendung "
+        "ist der numerisch höchste WAMO-Einsendezeitpunkt aller Beobachtungen des MPEC.</p>");
+    content += section(
+        "findorb", "Find_Orb",
+        "<p>Find_Orb wird lokal gesucht und mit den Beobachtungen des MPEC gefüttert. Es liefert RMS, lokale "
+        "Unc.-Angaben und Ephemeriden zum Publikationszeitpunkt. UncM stammt direkt aus dem Orbitblock des MPEC.</p>");
+    content += section(
+        "wamo", "WAMO",
+        fmt::format("<p>{} wird mit allen im MPEC veröffentlichten Beobachtungen abgefragt. Der Bericht gruppiert die "
+                    "Einsendungen nach Zeitstempel, Station und Beobachtungszeile. Für Letzte Einsendung zählt der "
+                    "späteste Zeitstempel, nicht der Zeitpunkt der Entdeckungsbeobachtung.</p>",
+                    link(wamo_page_url(), "WAMO")));
+    content += section(
+        "plots", "Grafiken",
+        "<p>Die Grafiken sind PNG-Dateien im Ordner <code>plots</code>. Asteroiden sind gefüllt, Kometen ungefüllt. Die "
+        "Zeitachsen sind in Stunden beschriftet; die lineare Publikationszeitachse markiert Jahres- und "
+        "Monatsanfänge.</p>");
+    content += section(
+        "export", "Export",
+        fmt::format("<p>Das Desktop-Programm exportiert Tabellen als CSV, Text, Tab, JSON, XSS, HTML, ODS und XLS. Die "
+                    "Website bietet zusätzlich {} an. Plotfenster können als SVG, GIF, JPG, PNG und BMP gespeichert "
+                    "werden.</p>",
+                    link("data/orvanta.json", "data/orvanta.json")));
+    return website_page("Orvanta Hilfe", content);
+}
+
+std::string index_page_html(long chosen_count, long published_count, const Json& stats, std::string_view table) {
+    const std::string note = public_note_html(stats);
+    const std::string summary =
+        "<div class=\"summary\">" + summary_box(std::to_string(chosen_count), "Treffer im Cache") +
+        summary_box(std::to_string(published_count), "Treffer im 3-Tage-Filter") +
+        summary_box(stat_or(stats, "recent_mpecs_scanned", "-"), "gescannte MPECs") + "<div>" + download_line() +
+        "</div></div>";
+
+    std::string content;
+    content += section(
+        "zweck", "Orvanta",
+        "<p>Orvanta untersucht MPECs, die neue Objekte aus dem NEOCP/PCCP-Kontext veröffentlichen. Entscheidend ist, "
+        "wann eine Beobachtung gemacht und wann sie beim MPC eingereicht wurde. Das Beobachtungsdatum stammt aus der "
+        "MPC-80-Beobachtungszeile im MPEC. Das Einsendedatum stammt aus WAMO und beschreibt den Zeitpunkt, zu dem der "
+        "jeweilige Beobachtungsblock beim MPC ankam.</p><p><strong>Letzte Beobachtung</strong> ist der späteste "
+        "Messzeitpunkt im MPEC. <strong>Letzte Einsendung</strong> ist der numerisch höchste WAMO-Einsendezeitpunkt "
+        "aller im MPEC verwendeten Beobachtungen. Die Differenz der beiden zeigt, ob vor der Publikation noch "
+        "Bearbeitungszeit blieb.</p>" +
+            note + summary);
+    content += section("download", "Download",
+                       "<p>Die Download-Dateinamen bleiben stabil. Prüfsummen stehen neben jedem Download und in "
+                       "<code>SHA256SUMS.txt</code>.</p>" +
+                           downloads_html());
+    content += section(
+        "daten", "Datenquellen",
+        fmt::format("<p>Die MPEC-Liste stammt aus {}. Aktuelle Kandidaten werden aus {} und {} gelesen. Die alten "
+                    "temporären Bezeichnungen der Spalte Temp stammen aus {}; Orvanta liest dort <code>trksub</code>, "
+                    "<code>iau_desig</code> und die MPEC-Referenz. Die Einsendezeitpunkte werden bei {} "
+                    "(<em>Where Are My Observations</em>) abgefragt; die Schnittstelle ist in {} beschrieben.</p>",
+                    link(recent_mpecs_url(), "MPC Recent MPECs"), link(current_neocp_url(), "NEOCP"),
+                    link(current_pccp_url(), "PCCP"),
+                    link(previous_designations_url(), "MPC Previous NEOCP Designations"),
+                    link(wamo_page_url(), "WAMO"), link(wamo_api_docs_url(), "MPC WAMO API")));
+    content += section(
+        "vorgehen", "Vorgehen",
+        fmt::format("<p>Eine Aktualisierung legt die angeforderten MPECs im Cache ab, gleicht sie mit der MPC-Historie "
+                    "ab und analysiert nur Treffer. Für jedes MPEC entsteht aus allen veröffentlichten Beobachtungen "
+                    "ein WAMO-Bericht; die letzte Einsendung ist der größte Einsendezeitpunkt. {} läuft lokal und wird "
+                    "im PATH, in typischen Project-Pluto-Ordnern und neben {} gesucht.</p>",
+                    link(find_orb_page_url(), "Find_Orb"), link(tycho_tracker_page_url(), "Tycho Tracker")));
+    content += section("tabelle", "Tabelle",
+                       fmt::format("<p>Die Tabelle ist sortierbar. Jede Spaltenüberschrift hat einen Hovertext, "
+                                   "Datumswerte stehen mit Jahr, und dieselben Daten liegen in der {}.</p>",
+                                   link("data/orvanta.json", "JSON-Datei")) +
+                           note + "<div class=\"table-wrap\">" + std::string(table) + "</div>");
+    content += section(
+        "findorb", "Find_Orb",
+        "<p>Find_Orb berechnet aus den Beobachtungen des MPEC lokale Pseudo-MPEC-Bahnen. RMS und Unc. werden daraus "
+        "übernommen, soweit die Ausgabedateien vorhanden sind. UncM stammt direkt aus dem veröffentlichten MPEC und "
+        "ist der Wert der Website-Grafiken.</p>");
+    content += section(
+        "wamo", "WAMO",
+        fmt::format("<p>{} steht für <em>Where Are My Observations</em>. Der MPC-Dienst zeigt den Bearbeitungsstand "
+                    "eingereichter Beobachtungen. Orvanta betrachtet alle im MPEC verwendeten Beobachtungen und nimmt "
+                    "den numerisch höchsten Einsendezeitpunkt als <strong>Letzte Einsendung</strong>, nicht den "
+                    "Zeitpunkt der ersten Beobachtung.</p>",
+                    link(wamo_page_url(), "WAMO")));
+    content += section("plots", "Grafiken",
+                       fmt::format("<p>Die Grafiken sind PNG-Dateien auf der Seite {}. Ein Klick öffnet die jeweilige "
+                                   "PNG-Datei groß.</p>",
+                                   link("grafiken.html", "Grafiken")));
+    content += section("export", "Export",
+                       "<p>Die GUI exportiert die Tabelle als CSV, Text, Tab, JSON, XSS, HTML, ODS und XLS. Geöffnete "
+                       "Plotfenster können als SVG, GIF, JPG, PNG und BMP gespeichert werden.</p>");
+    return website_page("Orvanta", content, sortable_script());
+}
+
+std::string graphics_page_html(const std::vector<std::pair<std::string, std::string>>& plots) {
+    std::string cards;
+    for (const auto& [title, target] : plots) {
+        cards += fmt::format(
+            "<a class=\"plot\" href=\"{0}\" target=\"_blank\" rel=\"noopener\" title=\"{1}\"><span>{2}</span>"
+            "<img src=\"{0}\" alt=\"{2}\"></a>",
+            safe(target), safe("Grafik groß öffnen"), safe(title));
+    }
+    const std::string content = fmt::format(
+        "<h2>Grafiken</h2><p>{}</p><div class=\"plots\">{}</div>",
+        safe("Die Punkte sind für Asteroiden gefüllt und für Kometen ungefüllt. Ein Klick öffnet die jeweilige "
+             "PNG-Datei groß. Die lineare Zeitachse markiert Jahresanfänge mit einer senkrechten Linie und "
+             "Monatsanfänge mit Ticks."),
+        cards);
+    return website_page("Orvanta Grafiken", content);
+}
+
+}  // namespace orvanta

@@ -1,0 +1,53 @@
+#pragma once
+// The website's pages: the shared frame with style sheet and navigation, the download block, the
+// data-status page, the help page, the start page and the graphics page.
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/json_io.hpp"
+#include "core/records.hpp"
+
+namespace orvanta {
+
+// Addresses of outside pages the website links to; each can be overridden by the environment
+// variable of the same name with "ORVANTA_" in front (ORVANTA_WAMO_PAGE_URL ...).
+std::string wamo_page_url();
+std::string wamo_api_docs_url();
+std::string find_orb_page_url();
+std::string tycho_tracker_page_url();
+
+std::string_view page_css();
+std::string nav_html();
+
+// "<!doctype html>", <html lang="de">, a head with the character set, the (escaped) title and the
+// style sheet, then a body with the navigation, <main> holding `content`, and `after_main`.
+std::string website_page(std::string_view title, std::string_view content, std::string_view after_main = {});
+
+// One card for a file in website/downloads/: with the file a link, its size and checksum,
+// without it "Noch nicht gebaut.".
+std::string download_card(std::string_view file_name, std::string_view title, std::string_view description);
+// The setup card, the portable card and the card with checksums and version.
+std::string downloads_html();
+
+// A statistics value as text: whole numbers as digits, real numbers with their decimal point,
+// truth values as "True" or "False", texts as they are.
+std::string stat_text(const Json& value);
+
+// The whole data-status page.
+std::string data_status_html(const std::vector<CacheRecord>& records, const Json& stats);
+// The whole help page.
+std::string help_page_html();
+
+// The public-dataset note: a paragraph when the statistics carry a "public_dataset_mpec_limit"
+// that is present and not 0, else empty.
+std::string public_note_html(const Json& stats);
+
+// The whole start page; `table` is the table's HTML.
+std::string index_page_html(long chosen_count, long published_count, const Json& stats, std::string_view table);
+
+// The whole graphics page with one card per (title, link) plot.
+std::string graphics_page_html(const std::vector<std::pair<std::string, std::string>>& plots);
+
+}  // namespace orvanta

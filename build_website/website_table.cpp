@@ -1,0 +1,154 @@
+#include "build_website/website_table.hpp"
+
+#include <algorithm>
+
+#include "build_website/web_text.hpp"
+#include "presentation/record_values.hpp"
+#include "presentation/value_format.hpp"
+#include "wamo/wamo_status.hpp"
+
+namespace orvanta {
+
+namespace {
+
+std::string joined(const std::vector<std::string>& texts) {
+    std::string result;
+    for (const auto& text : texts) {
+        if (!result.empty()) result += ", ";
+        result += text;
+    }
+    return result;
+}
+
+// Sorting rules of the script: numbers with an empty value as minus infinity (and anything that
+// does not read as a number likewise); other types by the German collation with numeric digit
+// runs, ignoring case and accents, falling back to the cell text when the sort value is empty.
+// Ties keep their previous order in both directions.
+constexpr std::string_view SORTABLE_SCRIPT = R"JS(<script>
+(function () {
+  var table = document.getElementById("mpec-table");
+  if (!table) return;
+  var headers = table.querySelectorAll("thead th");
+  var collator = new Intl.Collator("de", {numeric: true, sensitivity: "base"});
+  Array.prototype.forEach.call(headers, function (header, index) {
+    header.addEventListener("click", function () {
+      var type = header.getAttribute("data-type") || "text";
+      var dir = header.classList.contains("sorted") && header.getAttribute("data-dir") === "\u25B2" ? "\u25BC" : "\u25B2";
+      Array.prototype.forEach.call(headers, function (other) {
+        other.classList.remove("sorted");
+        other.setAttribute("data-dir", "");
+      });
+      header.classList.add("sorted");
+      header.setAttribute("data-dir", dir);
+      var body = table.tBodies[0];
+      var items = Array.prototype.map.call(body.rows, function (row, position) {
+        var cell = row.cells[index];
+        var raw = cell ? cell.getAttribute("data-sort") || "" : "";
+        var key;
+        if (type === "number") {
+          key = raw === "" ? -Infinity : Number(raw);
+          if (isNaN(key)) key = -Infinity;
+        } else {
+          key = raw !== "" ? raw : (cell ? cell.textContent : "");
+        }
+        return {row: row, key: key, position: position};
+      });
+      var sign = dir === "\u25B2" ? 1 : -1;
+      items.sort(function (a, b) {
+        var order = type === "number" ? (a.key < b.key ? -1 : a.key > b.key ? 1 : 0) : collator.compare(a.key, b.key);
+        return order * sign || a.position - b.position;
+      });
+      items.forEach(function (item) { body.appendChild(item.row); });
+    });
+  });
+})();
+</script>)JS";
+
+}  // namespace
+
+const std::vector<ColumnDef>& column_defs() {
+    static const std::vector<ColumnDef> columns{
+        {"mpec", "MPEC", "text", "Minor Planet Electronic Circular, MPC-Publikationsnummer."},
+        {"object", "Objekt", "text", "Offizielle IAU-Bezeichnung aus der MPC-Zuordnung."},
+        {"temp", "Temp", "text", "Frühere temporäre NEOCP/PCCP-Tracklet-Bezeichnung."},
+        {"first", "Erste Beob.", "date", "Früheste im MPEC veröffentlichte astrometrische Beobachtung."},
+        {"last_obs", "Letzte Beob.", "date", "Späteste im MPEC veröffentlichte astrometrische Beobachtung."},
+        {"last_sub", "Letzte Eins.", "date",
+         "Numerisch höchster WAMO-Einsendezeitpunkt aller im MPEC verwendeten Beobachtungen."},
+        {"span", "Zeitraum", "number", "Abstand zwischen erster Beobachtung und letzter WAMO-Einsendung."},
+        {"obs", "Anz.", "number", "Zahl der aus dem MPEC gelesenen Beobachtungszeilen."},
+        {"pub", "Publ. Datum", "date", "Issued-Zeitpunkt aus dem MPEC-Kopf in UT."},
+        {"pub_first", "Publ.-Erste", "number", "Publikationszeit minus erste Beobachtung."},
+        {"pub_sub", "Publ.-Eins.", "number", "Publikationszeit minus letzte Einsendung."},
+        {"unc", "Unc.", "number", "Find_Orb-U-Wert aus dem lokalen Orbitkontext."},
+        {"uncm", "UncM", "number",
+         "U-Wert direkt aus dem MPEC-Orbitblock; die Website-Grafiken verwenden genau diesen Wert."},
+        {"dunc", "dUnc", "number", "Differenz Unc. minus UncM."},
+        {"rms", "Residuen RMS", "number", "RMS der Residuen in Bogensekunden."},
+        {"wamo", "WAMO", "text", "Status der WAMO-All-Auswertung: OK, teilweise, fehlt oder Fehler."},
+        {"source", "Quelle", "text", "NEOCP oder PCCP-Kontext."},
+    };
+    return columns;
+}
+
+std::vector<TableCell> record_cells(const CacheRecord& record) {
+    const std::string temp = joined(record.temp_designations);
+    const auto span = submission_span_days(record);
+    const auto delta = uncertainty_delta(record);
+    const std::string wamo(wamo_status_label(record));
+    const auto date = [](std::string_view key, const std::optional<std::string>& timestamp) {
+        return TableCell{key, format_web_datetime(timestamp), sort_datetime(timestamp)};
+    };
+    const auto hours = [](std::string_view key, std::optional<double> days) {
+        return TableCell{key, format_hours_from_days(days), sort_number(days)};
+    };
+    return {
+        {"mpec", record.mpec, record.mpec},
+        {"object", record.object_name, record.object_name},
+        {"temp", temp.empty() ? "-" : temp, temp},
+        date("first", record.first_observation),
+        date("last_obs", record.last_observation),
+        date("last_sub", record.last_submission_datetime),
+        hours("span", span),
+        {"obs", std::to_string(record.observation_count),
+         sort_number(static_cast<double>(record.observation_count))},
+        date("pub", record.publication_datetime),
+        hours("pub_first", record.days_pub_minus_first),
+        hours("pub_sub", record.days_pub_minus_last_submission),
+        {"unc", format_ephemeris_uncertainty(record.ephemeris_uncertainty), sort_number(record.ephemeris_uncertainty)},
+        {"uncm", format_ephemeris_uncertainty(record.mpec_uncertainty), sort_number(plot_uncertainty(record))},
+        {"dunc", format_signed_number(delta), sort_number(delta)},
+        {"rms", format_residual_rms(record.residual_rms), sort_number(residual_rms_value(record))},
+        {"wamo", wamo, wamo},
+        {"source", record.source, record.source},
+    };
+}
+
+std::string table_html(const std::vector<CacheRecord>& records, const WebsiteProgressFn& progress,
+                       std::optional<long> progress_total) {
+    std::string html = "<table id=\"mpec-table\"><thead><tr>";
+    for (const ColumnDef& column : column_defs()) {
+        html += "<th data-type=\"" + safe(column.type) + "\" title=\"" + safe(column.help) + "\">" +
+                safe(column.title) + "</th>";
+    }
+    html += "</tr></thead><tbody>";
+
+    const long total =
+        std::max(1L, progress_total && *progress_total != 0 ? *progress_total : static_cast<long>(records.size()));
+    long row_number = 0;
+    for (const CacheRecord& record : records) {
+        ++row_number;
+        html += "<tr>";
+        for (const TableCell& cell : record_cells(record)) {
+            html += "<td data-sort=\"" + safe(cell.sort) + "\">" + safe(cell.text) + "</td>";
+        }
+        html += "</tr>";
+        if (progress) progress(std::min(row_number, total), total);
+    }
+    html += "</tbody></table>";
+    return html;
+}
+
+std::string_view sortable_script() { return SORTABLE_SCRIPT; }
+
+}  // namespace orvanta

@@ -1,0 +1,45 @@
+#pragma once
+// The sortable table of the website's start page: its seventeen columns, the text and sort value
+// of every cell, its HTML, and the script that sorts it in the browser.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/records.hpp"
+
+namespace orvanta {
+
+// Called with (done, total).
+using WebsiteProgressFn = std::function<void(long done, long total)>;
+
+struct ColumnDef {
+    std::string_view key;
+    std::string_view title;
+    std::string_view type;  // "text", "date" or "number"
+    std::string_view help;  // the header's hover text
+};
+
+struct TableCell {
+    std::string_view key;
+    std::string text;
+    std::string sort;  // the cell's data-sort value
+    bool operator==(const TableCell&) const = default;
+};
+
+const std::vector<ColumnDef>& column_defs();
+
+// One cell per column, in column order.
+std::vector<TableCell> record_cells(const CacheRecord& record);
+
+// <table id="mpec-table"> with a header row and one row per record, every text escaped, no line
+// breaks. After each row the progress callback receives (min(row number, total), total); the total
+// is `progress_total` when given and not 0, else the number of records, at least 1.
+std::string table_html(const std::vector<CacheRecord>& records, const WebsiteProgressFn& progress = {},
+                       std::optional<long> progress_total = std::nullopt);
+
+// The <script> element that sorts the table when a header is clicked.
+std::string_view sortable_script();
+
+}  // namespace orvanta

@@ -1,0 +1,210 @@
+#include "build_website/png_plots.hpp"
+
+#include <gtest/gtest.h>
+
+#ifdef ORVANTA_HAVE_CAIRO
+#include <cairo.h>
+#endif
+
+#include <set>
+
+#include "build_website/font_files.hpp"
+#include "build_website/website_plots.hpp"
+#include "core/error.hpp"
+#include "core/paths.hpp"
+#include "plots/date_axis.hpp"
+#include "tests/build_website/website_test_support.hpp"
+#include "tests/support/test_env.hpp"
+
+namespace orvanta {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempProgramFolder;
+using testing::web_record;
+
+TEST(PngFonts, FontFilesAreFoundByNameInTheWorkingFolderThenTheFontFolders) {
+    TempProgramFolder folder;
+    write_file_atomic(folder / "arbeit/SegoeUI.TTF", "font");
+    write_file_atomic(folder / "fonts/a/arial.ttf", "font");
+    write_file_atomic(folder / "fonts/b/segoeui.ttf", "font");
+    write_file_atomic(folder / "mehr/arialbd.ttf", "font");
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder / "arbeit");
+    const std::vector<fs::path> dirs{folder / "fonts", folder / "mehr"};
+    const std::pair<const char*, std::optional<fs::path>> cases[] = {
+        {"segoeui.ttf", folder / "arbeit/SegoeUI.TTF"},
+        {"ARIAL.ttf", folder / "fonts/a/arial.ttf"},
+        {"arialbd.ttf", folder / "mehr/arialbd.ttf"},
+        {"segoeuib.ttf", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [name, found] : cases) EXPECT_EQ(find_font_file(name, dirs), found) << name;
+    fs::current_path(previous);
+}
+
+#ifdef ORVANTA_HAVE_CAIRO
+
+constexpr Rgb BLUE{31, 119, 180};
+constexpr Rgb AXIS{94, 107, 119};
+constexpr Rgb YEAR_LINE{138, 148, 160};
+
+// A PNG file decoded into its pixels.
+class Image {
+public:
+    explicit Image(const fs::path& path)
+        : surface_(cairo_image_surface_create_from_png(path.c_str()), cairo_surface_destroy) {
+        decoded_ = cairo_surface_status(surface_.get()) == CAIRO_STATUS_SUCCESS;
+        if (decoded_) cairo_surface_flush(surface_.get());
+    }
+    bool decoded() const { return decoded_; }
+    int width() const { return cairo_image_surface_get_width(surface_.get()); }
+    int height() const { return cairo_image_surface_get_height(surface_.get()); }
+    Rgb at(int x, int y) const {
+        const unsigned char* row =
+            cairo_image_surface_get_data(surface_.get()) + y * cairo_image_surface_get_stride(surface_.get());
+        const uint32_t pixel = reinterpret_cast<const uint32_t*>(row)[x];
+        return Rgb{static_cast<int>((pixel >> 16) & 0xff), static_cast<int>((pixel >> 8) & 0xff),
+                   static_cast<int>(pixel & 0xff)};
+    }
+    // Pixels of exactly this colour, optionally only within x0 <= x < x1.
+    std::vector<std::pair<int, int>> find(Rgb colour, int x0 = 0, int x1 = -1) const {
+        std::vector<std::pair<int, int>> found;
+        for (int y = 0; y < height(); ++y) {
+            for (int x = x0; x < (x1 < 0 ? width() : x1); ++x) {
+                if (at(x, y) == colour) found.emplace_back(x, y);
+            }
+        }
+        return found;
+    }
+
+private:
+    std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> surface_;
+    bool decoded_ = false;
+};
+
+PlotPoint point(std::optional<double> x, std::optional<double> y, bool is_comet = false) {
+    PlotPoint p;
+    p.x = x;
+    p.y = y;
+    p.is_comet = is_comet;
+    return p;
+}
+
+TEST(PngPlots, ScatterPlotDrawsPointsAndFallsBackToKeineDaten) {
+    TempProgramFolder folder;
+    const fs::path empty = folder / "leer.png", filled = folder / "punkte.png", comets = folder / "kometen.png";
+    // Points missing a value are no data.
+    draw_scatter_png(empty, "Titel", "X", "Y", {point(1.0, std::nullopt), point(std::nullopt, 2.0)}, BLUE, "hours",
+                     "unc");
+    const std::vector<PlotPoint> points{point(1.0, 2.0), point(5.0, 1.0), point(12.0, 0.5)};
+    draw_scatter_png(filled, "Titel", "X", "Y", points, BLUE, "hours", "unc");
+    std::vector<PlotPoint> hollow = points;
+    for (auto& p : hollow) p.is_comet = true;
+    draw_scatter_png(comets, "Titel", "X", "Y", hollow, BLUE, "hours", "unc");
+
+    for (const auto& path : {empty, filled, comets}) {
+        const Image image(path);
+        ASSERT_TRUE(image.decoded()) << path;
+        EXPECT_EQ(image.width(), 1120);
+        EXPECT_EQ(image.height(), 620);
+    }
+    const Image no_data(empty), drawn(filled), hollow_drawn(comets);
+    EXPECT_TRUE(no_data.find(BLUE).empty());
+    EXPECT_TRUE(no_data.find(AXIS).empty());  // no axes without data
+    EXPECT_FALSE(drawn.find(AXIS).empty());
+    // Filled dots carry many more pixels of the plot colour than hollow ones.
+    EXPECT_GE(drawn.find(BLUE).size(), 3 * 15u);
+    EXPECT_LT(hollow_drawn.find(BLUE).size(), drawn.find(BLUE).size() / 2);
+    EXPECT_NE(testing::file_text(filled), testing::file_text(empty));
+}
+
+TEST(PngPlots, NegativeValuesAreDrawnAtZeroExceptOnSignedAxes) {
+    TempProgramFolder folder;
+    draw_scatter_png(folder / "a.png", "T", "X", "Y", {point(-30.0, 1.0)}, BLUE, "hours", "unc");
+    const auto pixels = Image(folder / "a.png").find(BLUE);
+    ASSERT_FALSE(pixels.empty());
+    for (const auto& [x, y] : pixels) EXPECT_NEAR(x, 88, 4);  // on the y axis: 0 hours
+
+    // On a signed axis the point keeps its place left of 0.
+    draw_scatter_png(folder / "b.png", "T", "X", "Y", {point(-30.0, 1.0), point(10.0, 1.0)}, BLUE, "signed", "unc");
+    const auto signed_pixels = Image(folder / "b.png").find(BLUE);
+    ASSERT_FALSE(signed_pixels.empty());
+    EXPECT_NEAR(signed_pixels.front().first, 88, 4);
+    EXPECT_GT(signed_pixels.back().first, 600);
+}
+
+TEST(PngPlots, PublicationAxisHasYearLinesAndMonthTicks) {
+    TempProgramFolder folder;
+    const fs::path path = folder / "datum.png";
+    const auto at = [](int year, int month, int day) { return hours_from_moment(*make_utc(year, month, day)); };
+    draw_publication_png(path, "Publikationsdatum", "UncM",
+                         {point(at(2025, 3, 10), 2.0), point(at(2026, 11, 2), 4.0, true)}, "unc", BLUE);
+    const Image image(path);
+    ASSERT_TRUE(image.decoded());
+    EXPECT_EQ(image.width(), 1180);
+    EXPECT_EQ(image.height(), 540);
+
+    // 2025-01-01 to 2027-01-01 over the plot area from x = 88 to 1146, 400 pixels high from y = 58.
+    const int middle = 58 + 200;
+    std::set<int> year_columns;
+    for (int x = 88; x <= 1146; ++x) {
+        if (image.at(x, middle) == YEAR_LINE) year_columns.insert(x);
+    }
+    EXPECT_EQ(year_columns, (std::set<int>{88, 88 + static_cast<int>(1058.0 * 365 / 730.0), 1146}));
+
+    // One tick mark below the axis for each of the 25 month starts.
+    const int below_axis = 458 + 3;
+    int ticks = 0;
+    for (int x = 80; x < 1160; ++x) ticks += image.at(x, below_axis) == AXIS ? 1 : 0;
+    EXPECT_EQ(ticks, 25);
+}
+
+TEST(PngPlots, FixedAndPresetPlotsGoToTheWebsiteFolder) {
+    TempProgramFolder folder;
+    fs::create_directories(folder / "website/plots");
+    std::vector<CacheRecord> records{web_record("2026-K10"), web_record("2026-K11")};
+    for (auto& record : records) record.mpec_uncertainty = std::nullopt;  // no UncM anywhere
+
+    // The second entry is no object, the third names no metrics, the fourth is beyond the three.
+    write_file_atomic(folder / "cache/plot_preset.json",
+                      R"({"plots": [{"x": "Publ.", "y": "RMS"}, 7, {"x": "Quatsch", "y": null}, {"x": "Anz."}]})");
+    const auto plots = write_plot_files(records);
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"Publikation minus letzte Einsendung vs UncM", "plots/publ-eins-uncm.png"},
+        {"Publikation minus letzte Einsendung vs Anz.", "plots/publ-eins-beob.png"},
+        {"Anz. vs UncM", "plots/beob-uncm.png"},
+        {"Publikationsdatum des MPEC vs UncM", "plots/publikationsdatum-uncm.png"},
+        {"Publikationsdatum des MPEC vs Publ.-Erste", "plots/publikationsdatum-publ-erste.png"},
+        {"GUI-Plot 1: Publ. vs RMS", "plots/gui-plot-1.png"},
+        {"GUI-Plot 3: Publ.-Eins. vs UncM", "plots/gui-plot-3.png"},
+    };
+    EXPECT_EQ(plots, expected);
+    for (const auto& [title, link] : plots) EXPECT_TRUE(Image(folder / ("website/" + link)).decoded()) << link;
+    EXPECT_FALSE(fs::exists(folder / "website/plots/gui-plot-2.png"));
+
+    // Without UncM values the UncM plots show no data; the others show their points.
+    EXPECT_TRUE(Image(folder / "website/plots/publ-eins-uncm.png").find(AXIS).empty());
+    EXPECT_FALSE(Image(folder / "website/plots/publ-eins-beob.png").find(AXIS).empty());
+
+    // Unusable presets give no preset plots.
+    for (const std::string text : {"{\"plots\": {}}", "nicht json", "[]", "{\"plots\": [\"a\", 1]}"}) {
+        write_file_atomic(folder / "cache/plot_preset.json", text);
+        EXPECT_TRUE(write_preset_plot_files(records).empty()) << text;
+    }
+    fs::remove(folder / "cache/plot_preset.json");
+    EXPECT_EQ(write_plot_files(records).size(), 5u);
+}
+
+#else
+
+TEST(PngPlots, DrawingWithoutTheImageLibraryFailsWithAMessage) {
+    TempProgramFolder folder;
+    EXPECT_FALSE(png_drawing_available());
+    EXPECT_THROW(draw_scatter_png(folder / "a.png", "T", "X", "Y", {}, Rgb{}, "hours", "unc"), OrvantaError);
+}
+
+#endif
+
+}  // namespace
+}  // namespace orvanta
