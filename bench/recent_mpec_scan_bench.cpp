@@ -71,10 +71,14 @@ void rescan(benchmark::State& state, bool keep_pages) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(CHAIN));
 }
 
-void BM_CachedRescan1000_KeepNoPage(benchmark::State& state) { rescan(state, false); }
+void BM_CachedRescan1000_KeepNoPage(benchmark::State& state) {
+    rescan(state, false);
+}
 BENCHMARK(BM_CachedRescan1000_KeepNoPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-void BM_CachedRescan1000_KeepAllPages(benchmark::State& state) { rescan(state, true); }
+void BM_CachedRescan1000_KeepAllPages(benchmark::State& state) {
+    rescan(state, true);
+}
 BENCHMARK(BM_CachedRescan1000_KeepAllPages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // Baseline: the cached pages read and parsed as the walk parses them, nothing written.
@@ -96,7 +100,9 @@ void resume_every_step(benchmark::State& state, bool incremental) {
     testing::TempProgramFolder folder;
     const auto chain = testing::synthetic_mpec_chain(static_cast<size_t>(state.range(0)));
     std::vector<RecentMpec> all;
-    for (const auto& mpec : chain) all.push_back({mpec.mpec, mpec.title, "https://mpc.example" + testing::chain_mpec_path(mpec.mpec), testing::chain_listed_date(mpec)});
+    for (const auto& mpec : chain)
+        all.push_back({mpec.mpec, mpec.title, "https://mpc.example" + testing::chain_mpec_path(mpec.mpec),
+                       testing::chain_listed_date(mpec)});
     for (auto _ : state) {
         ScanResumeWriter writer(state.range(0), std::nullopt);
         std::vector<RecentMpec> entries;
@@ -111,9 +117,13 @@ void resume_every_step(benchmark::State& state, bool incremental) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-void BM_ResumeEveryStep_Writer(benchmark::State& state) { resume_every_step(state, true); }
+void BM_ResumeEveryStep_Writer(benchmark::State& state) {
+    resume_every_step(state, true);
+}
 BENCHMARK(BM_ResumeEveryStep_Writer)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-void BM_ResumeEveryStep_WholeList(benchmark::State& state) { resume_every_step(state, false); }
+void BM_ResumeEveryStep_WholeList(benchmark::State& state) {
+    resume_every_step(state, false);
+}
 BENCHMARK(BM_ResumeEveryStep_WholeList)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace

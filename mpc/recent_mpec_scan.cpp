@@ -21,6 +21,12 @@ namespace {
 constexpr size_t INDEX_LIMIT = 100;
 constexpr std::string_view RECENT_MPECS_CACHE_FILE = "cache/raw/RecentMPECs.html";
 
+// How many pages the walk tries at most to find one loadable predecessor: max(500, min(5000,
+// 2 * limit)), written so that a huge limit cannot overflow.
+long scan_try_budget(long limit) {
+    return std::max(500L, 2 * std::min(2500L, limit));
+}
+
 std::string date_limit_reason(std::string_view mpec, Instant listed, Instant limit) {
     return fmt::format("Datumsgrenze erreicht bei {}: {} < {}.", mpec, format_datetime(iso_text(listed)),
                        format_datetime(iso_text(limit)));
@@ -198,8 +204,8 @@ RecentMpecScan Scan::finish() {
 }
 
 RecentMpecScan Scan::run() {
-    const std::string index = fetch_text_cached(recent_mpecs_url(), at_root(RECENT_MPECS_CACHE_FILE),
-                                                false, options_.log);
+    const std::string index =
+        fetch_text_cached(recent_mpecs_url(), at_root(RECENT_MPECS_CACHE_FILE), false, options_.log);
     if (cancelled()) {
         log("Download der MPEC-Kette wurde vor der Recent-MPEC-Auswertung gestoppt.");
         return {};
@@ -219,9 +225,8 @@ RecentMpecScan Scan::run() {
 
 }  // namespace
 
-// max(500, min(5000, 2 * limit)), without overflowing for a huge limit.
-long scan_try_budget(long limit) { return std::max(500L, 2 * std::min(2500L, limit)); }
-
-RecentMpecScan load_recent_mpecs(const RecentMpecScanOptions& options) { return Scan(options).run(); }
+RecentMpecScan load_recent_mpecs(const RecentMpecScanOptions& options) {
+    return Scan(options).run();
+}
 
 }  // namespace orvanta

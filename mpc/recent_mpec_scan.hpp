@@ -26,9 +26,9 @@ using ScanProgressFn = std::function<void(long loaded, long requested)>;
 using KeepPageFn = std::function<bool(const RecentMpec& entry)>;
 
 struct RecentMpecScanOptions {
-    long limit = 200;     // the requested number of MPECs
+    long limit = 200;  // the requested number of MPECs
     LogFn log = log_noop;
-    ScanProgressFn progress;  // empty: no reports
+    ScanProgressFn progress;             // empty: no reports
     std::optional<Instant> stop_before;  // MPECs listed before this are not wanted
     // Set by another thread; read only after the index is loaded, before each step of the walk
     // and before each try to load a predecessor.
@@ -54,8 +54,5 @@ struct RecentMpecScan {
 // the resume file is rewritten after every added MPEC and every page that failed to load, and
 // at the end with the stop reason, followed by the scan report.
 RecentMpecScan load_recent_mpecs(const RecentMpecScanOptions& options);
-
-// How many pages the walk tries at most to find one loadable predecessor.
-long scan_try_budget(long limit);
 
 }  // namespace orvanta

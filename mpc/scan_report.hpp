@@ -26,7 +26,6 @@ std::string scan_report_body(long limit, std::optional<Instant> stop_before, con
 // Writes the page "Orvanta Scanbericht" to reports/scanbericht.html and gives its path.
 std::filesystem::path write_scan_report(long limit, std::optional<Instant> stop_before,
                                         const std::vector<RecentMpec>& entries,
-                                        const std::vector<ScanSkippedItem>& skipped,
-                                        std::string_view stop_reason = "");
+                                        const std::vector<ScanSkippedItem>& skipped, std::string_view stop_reason = "");
 
 }  // namespace orvanta

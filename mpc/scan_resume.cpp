@@ -136,8 +136,7 @@ std::string scan_resume_text(long limit, std::optional<Instant> stop_before, con
         if (!entries_text.empty()) entries_text += ",\n";
         append_entry_text(entries_text, entry);
     }
-    return join_resume_text(resume_head(limit, stop_before, entries, skipped, stop_reason, updated_at),
-                            entries_text);
+    return join_resume_text(resume_head(limit, stop_before, entries, skipped, stop_reason, updated_at), entries_text);
 }
 
 void write_scan_resume(long limit, std::optional<Instant> stop_before, const std::vector<RecentMpec>& entries,
@@ -164,9 +163,9 @@ void ScanResumeWriter::write(const std::vector<RecentMpec>& entries, const std::
         append_entry_text(entries_text_, entries[i]);
         formatted_.push_back(entries[i]);
     }
-    write_file_atomic(at_root(SCAN_RESUME_FILE),
-                      join_resume_text(resume_head(limit_, stop_before_, entries, skipped, stop_reason, now_utc()),
-                                       entries_text_));
+    write_file_atomic(
+        at_root(SCAN_RESUME_FILE),
+        join_resume_text(resume_head(limit_, stop_before_, entries, skipped, stop_reason, now_utc()), entries_text_));
 }
 
 ScanResumeSummary scan_resume_summary() {

@@ -1,8 +1,9 @@
 // The scan of the last N MPECs over real sockets: a made-up chain of MPEC pages on the fake MPC
 // server, the resume file after every step, the stop reasons, resuming, and cancelling.
-#include <gtest/gtest.h>
+#include "mpc/recent_mpec_scan.hpp"
 
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
@@ -14,7 +15,6 @@
 #include "core/error.hpp"
 #include "core/file_io.hpp"
 #include "core/json_io.hpp"
-#include "mpc/recent_mpec_scan.hpp"
 #include "mpc/recent_mpecs.hpp"
 #include "tests/support/fake_server.hpp"
 #include "tests/support/synthetic_mpec_chain.hpp"
@@ -24,8 +24,8 @@ namespace orvanta {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ChainMpec;
 using testing::chain_mpec_path;
+using testing::ChainMpec;
 
 std::vector<std::string> identifiers(const std::vector<RecentMpec>& entries) {
     std::vector<std::string> result;
@@ -158,10 +158,9 @@ TEST_F(RecentMpecScanTest, PagesWithoutPreviousLinkGetAComputedPredecessor) {
     const RecentMpecScan scan = load_recent_mpecs(options(20));
 
     EXPECT_EQ(identifiers(scan.entries), identifiers(chain, 0, 20));
-    EXPECT_EQ(resume()["skipped"], (Json{scan_skipped_item_to_dict({"2026-K17", url("2026-K17"),
-                                                                     "Berechneter Vorgaenger von 2026-K18"}),
-                                         scan_skipped_item_to_dict({"2026-K16", url("2026-K16"),
-                                                                     "Berechneter Vorgaenger von 2026-K17"})}));
+    EXPECT_EQ(resume()["skipped"],
+              (Json{scan_skipped_item_to_dict({"2026-K17", url("2026-K17"), "Berechneter Vorgaenger von 2026-K18"}),
+                    scan_skipped_item_to_dict({"2026-K16", url("2026-K16"), "Berechneter Vorgaenger von 2026-K17"})}));
     EXPECT_TRUE(logged("Kein Vorher-Link in 2026-K18; versuche berechneten Vorgaenger 2026-K17."));
     EXPECT_EQ(resume()["stop_reason"], "");
     EXPECT_EQ(page_requests(), 11);
@@ -184,7 +183,8 @@ TEST_F(RecentMpecScanTest, ThreeMissingPagesAreSkippedAndTheFourthLoads) {
               (std::vector<std::string>{"2026-K20", "2026-K19", "2026-K18", "2026-K17", "2026-K16", "2026-K12",
                                         "2026-K11", "2026-K10", "2026-K09", "2026-K08", "2026-K07", "2026-K06"}));
     const auto failed = [&](const std::string& mpec) {
-        return ScanSkippedItem{mpec, url(mpec), fmt::format("Konnte URL nicht laden: {} (HTTP 404 Not Found)", url(mpec))};
+        return ScanSkippedItem{mpec, url(mpec),
+                               fmt::format("Konnte URL nicht laden: {} (HTTP 404 Not Found)", url(mpec))};
     };
     const auto computed = [&](const std::string& mpec, const std::string& after) {
         return ScanSkippedItem{mpec, url(mpec), "Berechneter Vorgaenger nach Fehler bei " + after};
@@ -210,10 +210,12 @@ TEST_F(RecentMpecScanTest, ChainEndsAtTheFirstNumberOfAHalfMonth) {
     };
     const Case cases[] = {
         // 2026-K01 has no link back and no computable predecessor.
-        {{}, {"2026-K05", "2026-K04", "2026-K03", "2026-K02", "2026-K01"},
+        {{},
+         {"2026-K05", "2026-K04", "2026-K03", "2026-K02", "2026-K01"},
          "MPEC-Kette endet bei 2026-K01; kein Vorher-Link und kein berechenbarer Vorgaenger."},
         // 2026-K02 and then 2026-K01 fail to load.
-        {{"2026-K02", "2026-K01"}, {"2026-K05", "2026-K04", "2026-K03"},
+        {{"2026-K02", "2026-K01"},
+         {"2026-K05", "2026-K04", "2026-K03"},
          "MPEC-Kette endet nach 2026-K01; kein weiterer berechenbarer Vorgaenger."},
     };
     const auto chain = testing::synthetic_mpec_chain(5, 5);
@@ -253,8 +255,7 @@ TEST_F(RecentMpecScanTest, DateLimitInsideTheIndexEndsTheListWithoutWalkOrResume
 
     // 2026-K12, listed on the day of the limit, stays.
     EXPECT_EQ(identifiers(scan.entries), (std::vector<std::string>{"2026-K14", "2026-K13", "2026-K12"}));
-    const std::string reason =
-        "Datumsgrenze erreicht bei 2026-K11: 2026-05-26 00:00:00 UT < 2026-05-27 00:00:00 UT.";
+    const std::string reason = "Datumsgrenze erreicht bei 2026-K11: 2026-05-26 00:00:00 UT < 2026-05-27 00:00:00 UT.";
     EXPECT_TRUE(logged(reason));
     EXPECT_EQ(page_requests(), 0);
     EXPECT_TRUE(scan.pages.empty());
@@ -292,8 +293,7 @@ TEST_F(RecentMpecScanTest, DateLimitReachedDuringTheWalk) {
 
     // 2026-K07 (May 22) is kept; 2026-K06 (May 21) is loaded, read and not added.
     EXPECT_EQ(identifiers(scan.entries), identifiers(chain, 0, 8));
-    const std::string reason =
-        "Datumsgrenze erreicht bei 2026-K06: 2026-05-21 00:00:00 UT < 2026-05-22 00:00:00 UT.";
+    const std::string reason = "Datumsgrenze erreicht bei 2026-K06: 2026-05-21 00:00:00 UT < 2026-05-22 00:00:00 UT.";
     EXPECT_EQ(resume()["stop_reason"], reason);
     EXPECT_EQ(resume()["recent_mpecs"].size(), 8u);
     EXPECT_EQ(server_.request_count(chain_mpec_path("2026-K06")), 1);
@@ -420,7 +420,8 @@ TEST_F(RecentMpecScanTest, RealPageInTheWalkLeadsToItsPredecessor) {
     ORVANTA_REAL_FIXTURES(real_dir);
     server_.page("/mpec/K24/K24Y17.html", read_file_bytes(real_dir / "mpec/K24Y17.html"),
                  "text/html; charset=ISO-8859-1");
-    std::vector<ChainMpec> chain{{"2024-Y17", "2024 YD", 2024, 12, 20, true}, {"2024-Y16", "2024 YC", 2024, 12, 20, true},
+    std::vector<ChainMpec> chain{{"2024-Y17", "2024 YD", 2024, 12, 20, true},
+                                 {"2024-Y16", "2024 YC", 2024, 12, 20, true},
                                  {"2024-Y15", "2024 YB", 2024, 12, 19, true}};
     server_.page("/mpec/K24/K24Y16.html", testing::chain_mpec_page(chain, 1));
     server_.page("/mpec/RecentMPECs.html", testing::chain_index_page(chain, 1));
@@ -428,7 +429,8 @@ TEST_F(RecentMpecScanTest, RealPageInTheWalkLeadsToItsPredecessor) {
     const RecentMpecScan scan = load_recent_mpecs(options(2));
 
     ASSERT_EQ(identifiers(scan.entries), (std::vector<std::string>{"2024-Y17", "2024-Y16"}));
-    EXPECT_EQ(scan.entries[1], (RecentMpec{"2024-Y16", "2024 YC", server_.url("/mpec/K24/K24Y16.html"), "2024 Dec 20"}));
+    EXPECT_EQ(scan.entries[1],
+              (RecentMpec{"2024-Y16", "2024 YC", server_.url("/mpec/K24/K24Y16.html"), "2024 Dec 20"}));
     EXPECT_EQ(resume()["skipped"], Json::array());
 }
 

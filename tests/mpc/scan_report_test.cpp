@@ -1,8 +1,9 @@
 // The scan report: its numbers, both tables, escaping of every inserted text, and the page as a
 // browser builds it.
-#include <gtest/gtest.h>
+#include "mpc/scan_report.hpp"
 
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,7 +11,6 @@
 #include <vector>
 
 #include "core/file_io.hpp"
-#include "mpc/scan_report.hpp"
 #include "mpc/scan_resume.hpp"
 #include "reporting/html_report.hpp"
 #include "tests/support/test_env.hpp"
@@ -63,8 +63,7 @@ TEST_F(ScanReport, AllSkippedItemsAndTheLastFiftyEntries) {
     for (int i = 0; i < 600; ++i) skipped.push_back({fmt::format("2026-J{}", i), "https://x/", "Grund"});
     const auto list = entries(80);
     write_scan_resume(200, make_utc(2026, 5, 20), list, skipped, "Ende");
-    const std::string page =
-        read_text_file(write_scan_report(200, make_utc(2026, 5, 20), list, skipped, "Ende"));
+    const std::string page = read_text_file(write_scan_report(200, make_utc(2026, 5, 20), list, skipped, "Ende"));
 
     EXPECT_NE(page.find("Geladen: 80<br>Datumsgrenze: 2026-05-20 00:00:00 UT<br>Stop-Grund: Ende</p>"),
               std::string::npos);
@@ -89,8 +88,8 @@ TEST_F(ScanReport, InsertedTextsAreEscapedAndOnlyWebLinksAreLinks) {
         {"2026-K12" + hostile, hostile, "javascript:alert(1)", hostile},
         {"2026-K11", "t", "https://mpc.example/a?b=1&c=\"2\"", "d"},
     };
-    const std::string page = read_text_file(
-        write_scan_report(5, std::nullopt, list, {{hostile, hostile, hostile}}, hostile));
+    const std::string page =
+        read_text_file(write_scan_report(5, std::nullopt, list, {{hostile, hostile, hostile}}, hostile));
 
     EXPECT_EQ(page.find("<script"), std::string::npos);
     EXPECT_EQ(page.find("href=\"javascript"), std::string::npos);

@@ -1,8 +1,9 @@
 // The resume file of the recent-MPEC scan: written in the program's JSON form after every step,
 // taken up only in the same situation, and read by the cache statistics.
-#include <gtest/gtest.h>
+#include "mpc/scan_resume.hpp"
 
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <limits>
@@ -13,7 +14,6 @@
 #include "core/file_io.hpp"
 #include "core/json_io.hpp"
 #include "mpc/recent_mpecs.hpp"
-#include "mpc/scan_resume.hpp"
 #include "tests/support/test_env.hpp"
 
 namespace orvanta {
@@ -44,7 +44,8 @@ TEST_F(ScanResumeFile, WrittenFileIsThePrettyJsonOfTheWholeScanAtEveryStep) {
     // Texts that need escaping, letters beyond ASCII, and more skipped items than are kept.
     std::vector<RecentMpec> entries{entry(12, "2026 KA \"Zitat\" <b>fett</b> \\ Größe"), entry(11, "Tab\there")};
     std::vector<ScanSkippedItem> skipped;
-    for (int i = 0; i < 503; ++i) skipped.push_back({fmt::format("2026-J{}", i), "https://x/", fmt::format("Grund {}", i)});
+    for (int i = 0; i < 503; ++i)
+        skipped.push_back({fmt::format("2026-J{}", i), "https://x/", fmt::format("Grund {}", i)});
     const auto stop_before = make_utc(2026, 5, 20);
 
     const auto expected = [&](const std::vector<RecentMpec>& list, const std::string& reason, const Json& written) {
@@ -93,19 +94,19 @@ TEST_F(ScanResumeFile, WrittenFileIsThePrettyJsonOfTheWholeScanAtEveryStep) {
 TEST_F(ScanResumeFile, StoredScanIsTakenUpInTheSameSituation) {
     const auto stop_before = make_utc(2026, 5, 20);
     Json list = entries_json({entry(12), entry(11), entry(10), entry(9)});
-    list.insert(list.begin() + 1, 42);                          // cannot be read: dropped
+    list.insert(list.begin() + 1, 42);                            // cannot be read: dropped
     list.push_back(Json{{"mpec", 2026}, {"link", "https://x"}});  // a number is taken as text
     Json stored = Json::object();
     stored["limit"] = 999;  // not compared
     stored["stop_before"] = "2026-05-20T00:00:00Z";
-    stored["skipped"] = Json::array({scan_skipped_item_to_dict({"2026-K08", "https://y", "Grund"}), "kaputt",
-                                     Json{{"mpec", "2026-K07"}}});
+    stored["skipped"] = Json::array(
+        {scan_skipped_item_to_dict({"2026-K08", "https://y", "Grund"}), "kaputt", Json{{"mpec", "2026-K07"}}});
     stored["recent_mpecs"] = list;
     store(stored);
 
     ScanResume resume = load_scan_resume(10, stop_before, "2026-K12");
     EXPECT_EQ(resume.entries, (std::vector<RecentMpec>{entry(12), entry(11), entry(10), entry(9),
-                                                        RecentMpec{"2026", "", "https://x", ""}}));
+                                                       RecentMpec{"2026", "", "https://x", ""}}));
     EXPECT_EQ(resume.skipped, (std::vector<ScanSkippedItem>{{"2026-K08", "https://y", "Grund"}, {"2026-K07", "", ""}}));
 
     resume = load_scan_resume(2, stop_before, "2026-K12");
@@ -171,8 +172,8 @@ TEST_F(ScanResumeFile, SummaryForTheCacheStatistics) {
     const Case cases[] = {
         {"no file", std::nullopt, 0, 0, ""},
         {"broken", "{\"loaded_count\": ", 0, 0, "Scan-Resume konnte nicht gelesen werden"},
-        {"stored count", R"({"loaded_count": 7, "skipped": [1, 2], "stop_reason": "Grund", "recent_mpecs": [1]})", 7,
-         2, "Grund"},
+        {"stored count", R"({"loaded_count": 7, "skipped": [1, 2], "stop_reason": "Grund", "recent_mpecs": [1]})", 7, 2,
+         "Grund"},
         {"count zero: the list", R"({"loaded_count": 0, "skipped": {}, "recent_mpecs": [1, 2, 3]})", 3, 0, ""},
         {"count missing", R"({"recent_mpecs": [1, 2], "stop_reason": null})", 2, 0, ""},
         {"count out of range", R"({"loaded_count": 1e300, "recent_mpecs": []})", std::numeric_limits<long>::max(), 0,

@@ -33,8 +33,9 @@ inline std::string chain_mpec_path(std::string_view mpec) {
     const std::string yy(mpec.substr(2, 2));
     const char letter = mpec[5];
     const int number = std::stoi(std::string(mpec.substr(6)));
-    const std::string packed = number < 100 ? fmt::format("{:02d}", number)
-                                            : fmt::format("{}{}", static_cast<char>('A' + number / 10 - 10), number % 10);
+    const std::string packed = number < 100
+                                   ? fmt::format("{:02d}", number)
+                                   : fmt::format("{}{}", static_cast<char>('A' + number / 10 - 10), number % 10);
     return fmt::format("/mpec/K{}/K{}{}{}.html", yy, yy, letter, packed);
 }
 
@@ -76,9 +77,9 @@ inline std::vector<ChainMpec> synthetic_mpec_chain(size_t count, int per_half_mo
 
 // The page of chain[i]; `padding_lines` observation-like lines of 81 bytes make it bigger.
 inline std::string chain_mpec_page(const std::vector<ChainMpec>& chain, size_t i, size_t padding_lines = 0) {
-    static constexpr std::array<std::string_view, 12> MONTH_NAMES{
-        "January", "February", "March", "April", "May", "June",
-        "July", "August", "September", "October", "November", "December"};
+    static constexpr std::array<std::string_view, 12> MONTH_NAMES{"January",   "February", "March",    "April",
+                                                                  "May",       "June",     "July",     "August",
+                                                                  "September", "October",  "November", "December"};
     const ChainMpec& mpec = chain[i];
     std::string arrows = "<center>\n";
     if (mpec.previous_link && i + 1 < chain.size()) {
@@ -94,8 +95,9 @@ inline std::string chain_mpec_page(const std::vector<ChainMpec>& chain, size_t i
     arrows += "</center>\n";
     std::string padding;
     for (size_t line = 0; line < padding_lines; ++line) {
-        padding += fmt::format("     K{:02d}X{:02d}A  C{} {:02d} {:02d}.{:05d} 15 02 11.21 +21 14 03.8          18.9 GV     F51\n",
-                               mpec.year % 100, line % 100, mpec.year, mpec.month, mpec.day, line % 100000);
+        padding += fmt::format(
+            "     K{:02d}X{:02d}A  C{} {:02d} {:02d}.{:05d} 15 02 11.21 +21 14 03.8          18.9 GV     F51\n",
+            mpec.year % 100, line % 100, mpec.year, mpec.month, mpec.day, line % 100000);
     }
     return fmt::format(
         "<html>\n<head>\n<title>MPEC {0} : {1}</title>\n</head>\n<body>\n<h2>MPEC {0} : {1}</h2>\n"
