@@ -1,0 +1,58 @@
+#pragma once
+// The scan of the last N MPECs: the recent-MPEC index, then back from page to page along each
+// page's link to its predecessor (computed where a page has none or cannot be loaded), until the
+// requested number, the date limit, the end of the chain or a cancel. Its progress is kept in
+// cache/scan_resume.json after every step, and it ends with reports/scanbericht.html.
+#include <atomic>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/log.hpp"
+#include "core/records.hpp"
+#include "core/timestamps.hpp"
+#include "mpc/scan_resume.hpp"
+
+namespace orvanta {
+
+// (entries loaded so far, entries requested)
+using ScanProgressFn = std::function<void(long loaded, long requested)>;
+
+// Asked once for every page the walk loads, with the entry the page is kept under (its own
+// identifier, or for the first page of the walk the last entry it starts from).
+using KeepPageFn = std::function<bool(const RecentMpec& entry)>;
+
+struct RecentMpecScanOptions {
+    long limit = 200;  // the requested number of MPECs
+    LogFn log = log_noop;
+    ScanProgressFn progress;             // empty: no reports
+    std::optional<Instant> stop_before;  // MPECs listed before this are not wanted
+    // Set by another thread; read only after the index is loaded, before each step of the walk
+    // and before each try to load a predecessor.
+    const std::atomic<bool>* cancel = nullptr;
+    // Which loaded pages the result hands over as text. Empty: all of them (up to limit + 1
+    // texts). Every loaded page is in the immutable page cache (cache/mpec_html/) anyway, and
+    // RecentMpecScan::loaded_pages names them all, so a caller that needs the texts of a few
+    // MPECs only later (the refresh: the matches) keeps none here and reads those few back with
+    // load_mpec_page; its memory then stays bounded by one page, whatever the number of MPECs.
+    KeepPageFn keep_page;
+};
+
+struct RecentMpecScan {
+    std::vector<RecentMpec> entries;  // at most limit, newest first
+    // Identifier -> page text for the pages loaded by the walk that keep_page kept.
+    std::map<std::string, std::string> pages;
+    // Identifiers of the entries whose page the walk loaded, kept or not (all in the page cache).
+    std::set<std::string> loaded_pages;
+};
+
+// The scan. Raises OrvantaError when the index cannot be loaded or lists no MPEC; then nothing
+// is written. A cancel right after the index returns an empty result without writing. Otherwise
+// the resume file is rewritten after every added MPEC and every page that failed to load, and
+// at the end with the stop reason, followed by the scan report.
+RecentMpecScan load_recent_mpecs(const RecentMpecScanOptions& options);
+
+}  // namespace orvanta

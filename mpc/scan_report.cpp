@@ -1,0 +1,61 @@
+#include "mpc/scan_report.hpp"
+
+#include <fmt/format.h>
+
+#include "core/paths.hpp"
+#include "core/regex.hpp"
+#include "core/text.hpp"
+#include "presentation/value_format.hpp"
+#include "reporting/html_report.hpp"
+
+namespace orvanta {
+
+namespace {
+
+std::string entry_link_cell(const std::string& link) {
+    // Links come from outside pages and an editable resume file: only web addresses become
+    // hyperlinks, anything else (javascript:, file: ...) stays text.
+    static const Regex web_link(R"re(https?://.+)re", Regex::CASELESS);
+    const std::string text = html_escape(link);
+    if (!web_link.full_match(link)) return text;
+    return fmt::format("<a href=\"{0}\">{0}</a>", text);
+}
+
+}  // namespace
+
+std::string scan_report_body(long limit, std::optional<Instant> stop_before, const std::vector<RecentMpec>& entries,
+                             const std::vector<ScanSkippedItem>& skipped, std::string_view stop_reason) {
+    std::string body;
+    const std::optional<std::string> date_limit = iso_or_none(stop_before);
+    body += fmt::format("<p>Angefordert: {}<br>Geladen: {}<br>Datumsgrenze: {}<br>Stop-Grund: {}</p>", limit,
+                        entries.size(), html_escape(format_datetime(date_limit)),
+                        stop_reason.empty() ? std::string(MISSING_TEXT) : html_escape(stop_reason));
+    body += fmt::format("<p>Resume-Datei: {}</p>", html_file_link(at_root(SCAN_RESUME_FILE)));
+
+    body += "<h2>Übersprungene oder berechnete Vorgänger</h2><table><tr><th>MPEC</th><th>URL</th><th>Grund</th></tr>";
+    if (skipped.empty()) body += "<tr><td colspan=\"3\">Keine</td></tr>";
+    for (const ScanSkippedItem& item : skipped) {
+        body += fmt::format("<tr><td>{}</td><td>{}</td><td>{}</td></tr>", html_escape(item.mpec), html_escape(item.url),
+                            html_escape(item.reason));
+    }
+    body += "</table>";
+
+    body += "<h2>Letzte geladene MPECs</h2><table><tr><th>MPEC</th><th>URL</th><th>Datum</th><th>Titel</th></tr>";
+    const size_t first = entries.size() > SCAN_REPORT_LAST_ENTRIES ? entries.size() - SCAN_REPORT_LAST_ENTRIES : 0;
+    for (size_t i = first; i < entries.size(); ++i) {
+        const RecentMpec& entry = entries[i];
+        body += fmt::format("<tr><td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>", html_escape(entry.mpec),
+                            entry_link_cell(entry.link), html_escape(entry.listed_date), html_escape(entry.title));
+    }
+    body += "</table>";
+    return body;
+}
+
+std::filesystem::path write_scan_report(long limit, std::optional<Instant> stop_before,
+                                        const std::vector<RecentMpec>& entries,
+                                        const std::vector<ScanSkippedItem>& skipped, std::string_view stop_reason) {
+    return write_html_report(at_root(SCAN_REPORT_FILE), "Orvanta Scanbericht",
+                             scan_report_body(limit, stop_before, entries, skipped, stop_reason));
+}
+
+}  // namespace orvanta
