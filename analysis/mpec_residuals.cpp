@@ -116,7 +116,7 @@ std::optional<PrintedEntry> entry_at(std::string_view text, size_t start) {
     }
     entry.station = text.substr(pos, 3);
     pos = after_required_spaces(text, pos + 3);
-    if (pos == std::string_view::npos) return std::nullopt;
+    if (pos >= text.size()) return std::nullopt;
     entry.rejected = text[pos] == '(';
     if (entry.rejected) pos = page_scan::skip_spaces(text, pos + 1);
     const size_t ra_end = printed_number_end(text, pos);

@@ -68,6 +68,7 @@ std::vector<PreviousDesignation> PreviousDesignationClient::initial_rows() const
 }
 
 std::vector<PreviousDesignation> PreviousDesignationClient::search(std::string_view term) {
+    last_search_sent_request_ = false;
     const auto cache_file = previous_search_cache_path(term);
     const std::string shown = relative_to_root(cache_file);
     if (std::filesystem::exists(cache_file)) {
@@ -88,6 +89,7 @@ std::vector<PreviousDesignation> PreviousDesignationClient::search(std::string_v
                        {"X-Requested-With", "XMLHttpRequest"}};
     request.body = form_encode({{"csrfmiddlewaretoken", token_}, {"desig", std::string(term)}});
     HttpResponse response;
+    last_search_sent_request_ = true;
     try {
         response = session_.perform(request);
     } catch (const HttpError& error) {

@@ -32,6 +32,10 @@ public:
     // "Konnte fruehere Bezeichnungen fuer {term} nicht abfragen: {url} ({error})".
     std::vector<PreviousDesignation> search(std::string_view term);
 
+    // Whether the last search went to the server (false when the stored answer served it or no
+    // request could be sent), so a caller can pace only real requests.
+    bool last_search_sent_request() const { return last_search_sent_request_; }
+
     const std::string& url() const { return url_; }
     const std::string& form_token() const { return token_; }
     const std::string& page_text() const { return page_; }
@@ -42,6 +46,7 @@ private:
     HttpSession session_;
     std::string token_;
     std::string page_;
+    bool last_search_sent_request_ = false;
 };
 
 // The file that holds the stored search answer of a term.

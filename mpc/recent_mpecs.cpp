@@ -138,7 +138,8 @@ std::optional<RecentMpec> parse_previous_mpec_link(std::string_view page) {
 
     std::optional<MpecSortKey> best_key;
     any_link.for_each(page, [&](const Match& match) {
-        const auto label = labelled.search(strip_tags(match.group(2)));
+        const std::string label_text = strip_tags(match.group(2));
+        const auto label = labelled.search(label_text);
         if (!label) return true;
         const std::string mpec(trim(label->group(1)));
         const auto key = mpec_sort_key(mpec);

@@ -71,6 +71,8 @@ TEST(ResidualEntries, BlockEndsAtEphemerisSignatureOrEndOfText) {
         {circular_with_residuals(block, "\nA. U.  Tomatic   (C) Copyright 2026 MPC\n" + after), 2},
         {"<pre>\nResiduals in seconds of arc\n" + block + after + "</pre>", 3},  // to the end
         {"<pre>\nResiduals in seconds of arc</pre>", 0},
+        {"<pre>\nResiduals in seconds of arc\n" + block + "260526 F51  0.1+   </pre>", 2},  // cut off
+        {"<pre>\nResiduals in seconds of arc\n" + block + "260526 F51   </pre>", 2},
         {"<pre>\n" + block + "</pre>", 0},  // no heading
         {"<html>Residuals in seconds of arc\n" + block + "</html>", 2},  // no <pre>: one line, still found
         {"", 0},

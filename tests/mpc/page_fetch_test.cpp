@@ -98,6 +98,13 @@ TEST(FetchText, DecodesByTheAnswersCharsetAndFollowsRedirects) {
     EXPECT_EQ(fetch_text(server.url("/old.html")), "M\xC3\xA4rz");
 }
 
+TEST(FetchText, OnlyWebAddressesAreFetched) {
+    EXPECT_THROW(fetch_text("file:///etc/hostname", 2.0, 0), OrvantaError);
+    FakeServer server;
+    server.route("/to-file", [](const testing::FakeRequest&) { return FakeResponse::redirect("file:///etc/hostname"); });
+    EXPECT_THROW(fetch_text(server.url("/to-file"), 2.0, 0), OrvantaError);
+}
+
 TEST(FetchText, SendsTheFixedHeaders) {
     FakeServer server;
     server.page("/p.html", "x");
