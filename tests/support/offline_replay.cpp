@@ -13,7 +13,6 @@
 #include "core/error.hpp"
 #include "core/file_io.hpp"
 #include "core/timestamps.hpp"
-#include "mpc/html_text.hpp"
 #include "mpc/mpec_identifiers.hpp"
 #include "mpc/mpec_page_text.hpp"
 #include "mpc/previous_designation_client.hpp"
