@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 
@@ -44,7 +45,10 @@ FakeResponse FakeResponse::redirect(const std::string& location) {
     return response;
 }
 
-FakeServer::FakeServer() {
+FakeServer::FakeServer() : FakeServer(0) {}
+
+FakeServer::FakeServer(int port) {
+    if (port < 0 || port > 65535) throw std::runtime_error("port out of range: " + std::to_string(port));
     listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listen_fd_ < 0) throw std::runtime_error("socket failed");
     int yes = 1;
@@ -52,11 +56,12 @@ FakeServer::FakeServer() {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
+    address.sin_port = htons(static_cast<uint16_t>(port));
     if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
         ::listen(listen_fd_, 64) != 0) {
+        const std::string reason = std::strerror(errno);
         ::close(listen_fd_);
-        throw std::runtime_error("bind/listen failed");
+        throw std::runtime_error("bind/listen on 127.0.0.1:" + std::to_string(port) + " failed: " + reason);
     }
     socklen_t length = sizeof(address);
     ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&address), &length);
@@ -69,12 +74,12 @@ FakeServer::~FakeServer() {
     ::shutdown(listen_fd_, SHUT_RDWR);
     ::close(listen_fd_);
     if (acceptor_.joinable()) acceptor_.join();
-    std::vector<std::thread> workers;
+    std::vector<Worker> workers;
     {
         std::lock_guard lock(mutex_);
         workers.swap(workers_);
     }
-    for (auto& worker : workers) worker.join();
+    for (auto& worker : workers) worker.thread.join();
 }
 
 std::string FakeServer::base_url() const { return "http://127.0.0.1:" + std::to_string(port_); }
@@ -141,7 +146,17 @@ void FakeServer::accept_loop() {
             continue;
         }
         std::lock_guard lock(mutex_);
-        workers_.emplace_back([this, fd] { serve_connection(fd); });
+        std::erase_if(workers_, [](Worker& worker) {
+            if (!worker.done->load()) return false;
+            worker.thread.join();
+            return true;
+        });
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        workers_.push_back(Worker{std::thread([this, fd, done] {
+                                      serve_connection(fd);
+                                      done->store(true);
+                                  }),
+                                  done});
     }
 }
 

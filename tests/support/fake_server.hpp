@@ -1,12 +1,13 @@
 #pragma once
-// A fake MPC/WAMO web server for the tests: real sockets on 127.0.0.1, an ephemeral port, one
-// thread per connection. Routes answer by exact path; a folder of fixture files can be served
+// A fake MPC/WAMO web server for the tests: real sockets on 127.0.0.1, an ephemeral port (or a
+// fixed one, for the offline replay), one thread per connection. Routes answer by exact path; a folder of fixture files can be served
 // below a URL prefix. Every request is recorded and counted.
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -45,7 +46,10 @@ using Handler = std::function<FakeResponse(const FakeRequest&)>;
 
 class FakeServer {
 public:
-    FakeServer();  // starts listening at once
+    FakeServer();  // starts listening at once, on an ephemeral port
+    // Listens on the given port (0: an ephemeral one); throws std::runtime_error naming the port
+    // when it cannot be bound.
+    explicit FakeServer(int port);
     ~FakeServer();
     FakeServer(const FakeServer&) = delete;
     FakeServer& operator=(const FakeServer&) = delete;
@@ -80,7 +84,13 @@ private:
     std::atomic<bool> stopping_{false};
     std::thread acceptor_;
     mutable std::mutex mutex_;
-    std::vector<std::thread> workers_;
+    // Connection threads; finished ones are joined when the next connection comes in, so a
+    // long-running server does not pile them up.
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::vector<Worker> workers_;
     std::map<std::string, Handler> routes_;
     std::vector<std::pair<std::string, Handler>> prefixes_;
     std::map<std::string, std::pair<int, FakeResponse>> failures_;

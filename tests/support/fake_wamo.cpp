@@ -4,6 +4,11 @@
 
 namespace orvanta::testing {
 
+std::string malformed_message(const std::string& line) {
+    return "Note that one or more of your lines including \"" + line +
+           "\" could not be parsed as an obsid, trksub, submission_id, or submission_block_id.";
+}
+
 Handler fake_wamo(FakeWamoData data) {
     return [data = std::move(data)](const FakeRequest& request) {
         if (request.method != "GET") return FakeResponse::error(400, "Bad Request");
@@ -23,9 +28,15 @@ Handler fake_wamo(FakeWamoData data) {
                 group[text] = it->second;
                 answer["found"].push_back(group);
             } else if (data.malformed.count(text) != 0) {
-                answer["malformed"].push_back(Json::array(
-                    {text, "Note that one or more of your lines including \"" + text +
-                               "\" could not be parsed as an obsid, trksub, submission_id, or submission_block_id."}));
+                answer["malformed"].push_back(Json::array({text, malformed_message(text)}));
+            } else if (data.not_found.count(text) != 0 || !data.synthesise) {
+                answer["not_found"].push_back(text);
+            } else if (Json made_up = data.synthesise(text); made_up.is_array() && !made_up.empty()) {
+                Json group = Json::object();
+                group[text] = std::move(made_up);
+                answer["found"].push_back(group);
+            } else if (made_up.is_string()) {
+                answer["malformed"].push_back(Json::array({text, made_up}));
             } else {
                 answer["not_found"].push_back(text);
             }
