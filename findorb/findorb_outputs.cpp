@@ -119,9 +119,13 @@ Json parse_findorb_total_json(const fs::path& path) {
 }
 
 Json parse_findorb_elements(const fs::path& path) {
-    Json result = Json::object();
     const std::optional<std::string> text = read_latin1_file(path);
-    if (!text) return result;
+    if (!text) return Json::object();
+    return parse_findorb_elements_text(*text);
+}
+
+Json parse_findorb_elements_text(std::string_view text) {
+    Json result = Json::object();
 
     struct Prefix {
         std::string_view start;
@@ -133,7 +137,7 @@ Json parse_findorb_elements(const fs::path& path) {
         {"# Score:", "score"},
         {"# Sigmas avail:", "sigmas_available"},
     };
-    for_each_line(*text, [&](std::string_view raw) {
+    for_each_line(text, [&](std::string_view raw) {
         const std::string_view line = trim(raw);
         if (line.starts_with("Orbital elements:")) {
             result["object"] = std::string(trim(line.substr(line.find(':') + 1)));
@@ -155,7 +159,7 @@ Json parse_findorb_elements(const fs::path& path) {
     static const Regex mean_residual(
         R"re((?:From\s+(\d+)|(\d+)\s+of\s+(\d+))\s+observations.*?mean residual\s+(\d+)"\.?(\d*))re",
         Regex::CASELESS | Regex::DOTALL);
-    if (const auto match = mean_residual.search(*text)) {
+    if (const auto match = mean_residual.search(text)) {
         const std::string_view count_text = match->has_group(1) ? match->group(1) : match->group(3);
         const std::optional<long long> count = whole_number(count_text);
         std::string value(match->group(4));
@@ -169,31 +173,35 @@ Json parse_findorb_elements(const fs::path& path) {
     }
 
     static const Regex version_line(R"(^#[ \t]*Find_Orb ver:(.*)$)", Regex::CASELESS | Regex::MULTILINE);
-    if (const auto match = version_line.search(*text)) {
+    if (const auto match = version_line.search(text)) {
         result["find_orb_version_iso"] = std::string(trim(match->group(1)));
     }
 
     static const Regex lone_u(R"(\bU[ \t]+(\d+(?:\.\d+)?))");
-    if (const auto match = lone_u.search(*text)) {
+    if (const auto match = lone_u.search(text)) {
         if (const auto value = real_number(match->group(1))) result["ephemeris_uncertainty"] = *value;
     }
     return result;
 }
 
 Json parse_findorb_covariance(const fs::path& path) {
-    Json result = Json::object();
     const std::optional<std::string> text = read_latin1_file(path);
-    if (!text) return result;
+    if (!text) return Json::object();
+    return parse_findorb_covariance_text(*text);
+}
+
+Json parse_findorb_covariance_text(std::string_view text) {
+    Json result = Json::object();
 
     static const Regex u_value(R"(\bU=(\d+(?:\.\d+)?))");
-    if (const auto match = u_value.search(*text)) {
+    if (const auto match = u_value.search(text)) {
         if (const auto value = real_number(match->group(1))) result["ephemeris_uncertainty"] = *value;
     }
 
     std::string block;
     bool in_block = false;
     bool block_done = false;
-    for_each_line(*text, [&](std::string_view raw) {
+    for_each_line(text, [&](std::string_view raw) {
         if (block_done) return;
         const std::string_view line = trim(raw);
         if (!in_block) {

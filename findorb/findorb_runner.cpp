@@ -145,7 +145,8 @@ WorkResult run_in_work_dir(const std::string& exe, const fs::path& target, const
     result.process = run_child_process(request);
     if (result.process.timed_out) {
         throw FindOrbTimeoutError(fmt::format("Find_Orb hat nach {:g} s nicht geendet und wurde abgebrochen: {}",
-                                              static_cast<double>(timeout.count()) / 1000.0, exe));
+                                              static_cast<double>(timeout.count()) / 1000.0, exe),
+                                  exe, timeout);
     }
     for (std::string_view name : FINDORB_OUTPUT_FILES) {
         const fs::path output = work / name;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/error.hpp"
@@ -21,10 +22,20 @@ struct FindOrbRun {
     std::string status;
 };
 
-// Find_Orb had not ended at the time-out and was killed; nothing of the run was kept.
+// Find_Orb had not ended at the time-out and was killed; nothing of the run was kept. Carries the
+// executable as found and the limit, so a caller can name both in a status text.
 class FindOrbTimeoutError : public OrvantaError {
 public:
     using OrvantaError::OrvantaError;
+    FindOrbTimeoutError(const std::string& message, std::string executable, std::chrono::milliseconds timeout)
+        : OrvantaError(message), executable_(std::move(executable)), timeout_(timeout) {}
+
+    const std::string& executable() const { return executable_; }
+    std::chrono::milliseconds timeout() const { return timeout_; }
+
+private:
+    std::string executable_;
+    std::chrono::milliseconds timeout_{FINDORB_TIMEOUT};
 };
 
 inline constexpr std::string_view FINDORB_NOT_FOUND_STATUS =

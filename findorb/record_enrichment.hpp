@@ -5,7 +5,10 @@
 
 namespace orvanta {
 
-// Completes the record in place and gives it back.
+// Completes the record in place and gives it back: gaps filled from the cached MPEC page, the
+// last-submission fields set anew from the WAMO cache and the discovery rows, then the ephemeris
+// uncertainty, its label and detail text from the Find_Orb outputs (absent values leave the fields
+// as they were). Never raises.
 CacheRecord& enrich_record_with_findorb_outputs(CacheRecord& record);
 
 }  // namespace orvanta

@@ -1,0 +1,144 @@
+#include "reporting/record_repair.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+#include <system_error>
+
+#include "analysis/mpec_page_parser.hpp"
+#include "core/file_io.hpp"
+#include "core/paths.hpp"
+#include "core/timestamps.hpp"
+#include "mpc/html_text.hpp"
+#include "presentation/text_cells.hpp"
+#include "wamo/submission_times.hpp"
+#include "wamo/wamo_query.hpp"
+
+namespace orvanta {
+
+namespace {
+
+bool has_text(const std::optional<std::string>& value) {
+    return value.has_value() && !value->empty();
+}
+
+bool inside_program_folder(const fs::path& path) {
+    const fs::path relative = fs::absolute(path).lexically_normal().lexically_relative(program_root());
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+bool is_regular(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+// A regular file below the program folder that can be opened for reading.
+bool readable_page(const fs::path& path) {
+    if (!inside_program_folder(path)) return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    ::close(fd);
+    return regular;
+}
+
+// The page as UTF-8 with undecodable bytes replaced, or nothing.
+std::optional<std::string> read_page(const fs::path& path) {
+    if (!inside_program_folder(path) || !is_regular(path)) return std::nullopt;
+    return read_text_file_if_exists(path);
+}
+
+}  // namespace
+
+fs::path cached_mpec_path(const CacheRecord& record) {
+    if (has_text(record.cached_html)) {
+        const fs::path candidate = (program_root() / fs::path(*record.cached_html)).lexically_normal();
+        if (inside_program_folder(candidate) && is_regular(candidate)) return candidate;
+    }
+    return cache_path_for_mpec(record.mpec);
+}
+
+std::string cached_mpec_text(const CacheRecord& record) {
+    const std::optional<std::string> page = read_page(cached_mpec_path(record));
+    if (!page) return {};
+    std::string text(strip_space(extract_pre_text(*page)));
+    if (!text.empty()) return text;
+    return std::string(strip_space(strip_tags(*page)));
+}
+
+std::string cached_mpec_hover(const CacheRecord& record) {
+    const std::string text = cached_mpec_text(record);
+    if (text.empty()) return std::string(NO_CACHED_MPEC_TEXT);
+    return "Gecachtes MPEC:\n" + limited_lines(text, 70);
+}
+
+void repair_record_from_cached_mpec(CacheRecord& record) {
+    const fs::path path = cached_mpec_path(record);
+    const bool has_gaps = !has_text(record.publication_datetime) || !has_text(record.first_observation) ||
+                          !has_text(record.last_observation) || record.observation_count <= 0 ||
+                          !record.mpec_uncertainty.has_value();
+    if (has_gaps) {
+        // The page is read and parsed only where it can fill something.
+        const std::optional<std::string> page = read_page(path);
+        if (!page) return;
+        if (!has_text(record.publication_datetime)) {
+            if (const auto published = parse_publication_datetime(*page)) {
+                record.publication_datetime = iso_or_none(published);
+            }
+        }
+        if (!has_text(record.first_observation) || !has_text(record.last_observation) ||
+            record.observation_count <= 0) {
+            const std::vector<Instant> times = parse_observation_datetimes(*page);
+            if (!times.empty()) {
+                const auto [earliest, latest] = std::minmax_element(times.begin(), times.end());
+                if (!has_text(record.first_observation)) record.first_observation = iso_text(PreciseInstant{*earliest});
+                if (!has_text(record.last_observation)) record.last_observation = iso_text(PreciseInstant{*latest});
+                if (record.observation_count <= 0) record.observation_count = static_cast<long>(times.size());
+            }
+        }
+        if (!record.mpec_uncertainty) record.mpec_uncertainty = parse_mpec_uncertainty(*page);
+    } else if (!readable_page(path)) {
+        return;
+    }
+
+    if (const auto published = parse_iso_datetime(record.publication_datetime)) {
+        record.days_pub_minus_first = days_between(published, parse_iso_datetime(record.first_observation));
+        record.days_pub_minus_last = days_between(published, parse_iso_datetime(record.last_observation));
+    }
+}
+
+void repair_record_submission_fields(CacheRecord& record) {
+    const bool present_before = has_text(record.last_submission_datetime);
+    bool exact = false;
+    const fs::path all_answer = wamo_cache_path(record.mpec, WAMO_SCOPE_ALL);
+    if (is_regular(all_answer)) {
+        try {
+            if (const auto latest = latest_submission_from_wamo_payload(parse_json(read_file_bytes(all_answer)))) {
+                record.last_submission_datetime = iso_text(*latest);
+                exact = true;
+            }
+        } catch (const std::exception&) {
+            // an unreadable or malformed answer is ignored
+        }
+    }
+    if (!has_text(record.last_submission_datetime)) {
+        if (const auto from_rows = latest_submission_from_rows(record.discovery_residual_table)) {
+            record.last_submission_datetime = iso_or_none(from_rows);
+            record.last_submission_is_fallback = true;
+        }
+    } else if (present_before && !exact) {
+        record.last_submission_is_fallback = true;
+    }
+    if (exact) record.last_submission_is_fallback = false;
+
+    const auto published = parse_iso_datetime(record.publication_datetime);
+    const auto submitted = parse_iso_datetime(record.last_submission_datetime);
+    if (published && submitted) record.days_pub_minus_last_submission = days_between(published, submitted);
+}
+
+}  // namespace orvanta

@@ -1,0 +1,24 @@
+#include "wamo/analysis_fit.hpp"
+
+#include <fmt/format.h>
+
+namespace orvanta {
+
+std::string findorb_timeout_status(const FindOrbTimeoutError& error) {
+    return fmt::format("find_orbit {} Zeitlimit {:g} s ueberschritten", error.executable(),
+                       static_cast<double>(error.timeout().count()) / 1000.0);
+}
+
+FindOrbRun run_find_orbit_in_analysis(std::string_view mpec, std::string_view object_name,
+                                      const std::vector<ObservationRecord>& observations, const LogFn& log,
+                                      std::chrono::milliseconds timeout, const std::optional<std::string>& cache_tag) {
+    try {
+        return run_find_orbit(mpec, object_name, observations, log, timeout, cache_tag);
+    } catch (const FindOrbTimeoutError& error) {
+        FindOrbRun run{Json::object(), findorb_timeout_status(error)};
+        log(run.status);
+        return run;
+    }
+}
+
+}  // namespace orvanta

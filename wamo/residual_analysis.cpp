@@ -1,0 +1,68 @@
+#include "wamo/residual_analysis.hpp"
+
+#include "analysis/mpec_page_parser.hpp"
+#include "core/numbers.hpp"
+#include "findorb/result_values.hpp"
+#include "wamo/analysis_fit.hpp"
+#include "wamo/discovery_rows.hpp"
+#include "wamo/last_submission.hpp"
+
+namespace orvanta {
+
+namespace {
+
+// Find_Orb's RMS replaces the published one, its count the published count; a value that cannot
+// be read as a number ends the replacing with what was replaced so far.
+void take_fit_values(const Json& result, ResidualAnalysis& analysis) {
+    if (result.contains("rms_residual")) {
+        const auto rms = json_real(result["rms_residual"]);
+        if (!rms) return;
+        analysis.residual_rms = round_to(*rms, 3);
+    }
+    if (result.contains("residual_count")) {
+        const auto count = json_whole(result["residual_count"]);
+        if (!count) return;
+        analysis.residual_count = *count;
+    }
+}
+
+}  // namespace
+
+ResidualAnalysis analyze_residuals(std::string_view page, std::string_view mpec, std::string_view object_name,
+                                   const LogFn& log, std::chrono::milliseconds findorb_timeout) {
+    ResidualAnalysis analysis;
+
+    std::vector<ObservationRecord> observations = parse_observations(page);
+    assign_residuals(observations, parse_residual_entries(page));
+    ResidualSummary published = residual_rms(observations);
+    if (published.count == 0) published = parse_comet_mean_residual(page);
+    analysis.residual_rms = published.value;
+    analysis.residual_count = published.count;
+
+    const std::vector<ObservationRecord> block = discovery_block(observations);
+    analysis.initial_residual_rms = residual_rms(block).value;
+
+    const FindOrbRun fit = run_find_orbit_in_analysis(mpec, object_name, observations, log, findorb_timeout);
+    analysis.find_orbit_status = fit.status;
+    take_fit_values(fit.result, analysis);
+
+    WamoResidualTable table = build_wamo_residual_table(mpec, object_name, block, log, findorb_timeout);
+    analysis.wamo_status = std::move(table.status);
+
+    const LastSubmission last = determine_last_submission(mpec, observations, table.rows, log);
+    if (!last.status.empty()) {
+        analysis.wamo_status = analysis.wamo_status.empty() ? last.status : analysis.wamo_status + "; " + last.status;
+    }
+    analysis.last_submission_datetime = last.datetime;
+    analysis.last_submission_is_fallback = last.is_fallback;
+
+    if (!table.rows.empty()) {
+        if (const auto first_rms = json_real_at(table.rows.front(), "residual_rms")) {
+            analysis.initial_residual_rms = round_to(*first_rms, 3);
+        }
+    }
+    analysis.discovery_residual_table = std::move(table.rows);
+    return analysis;
+}
+
+}  // namespace orvanta
