@@ -1,11 +1,329 @@
 #include "analysis/refresh.hpp"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+#include <thread>
+
+#include "analysis/record_building.hpp"
 #include "core/error.hpp"
+#include "core/numbers.hpp"
+#include "core/paths.hpp"
+#include "core/settings.hpp"
+#include "findorb/findorb_locate.hpp"
+#include "mpc/page_fetch.hpp"
+#include "mpc/previous_designation_client.hpp"
+#include "mpc/previous_designations.hpp"
+#include "mpc/recent_mpec_scan.hpp"
+#include "mpc/recent_mpecs.hpp"
+#include "mpc/scan_resume.hpp"
 
 namespace orvanta {
 
-CacheContents refresh_cache(const RefreshOptions&) {
-    throw OrvantaError("Die Aktualisierung ist in dieser Installation noch nicht verfuegbar.");
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
+
+// One refresh run: the options, the counters it reports and the statistics it builds.
+class RefreshRun {
+public:
+    explicit RefreshRun(const RefreshOptions& options)
+        : options_(options), total_(std::max(0L, options.mpec_count)), bar_total_(std::max(1L, 3 * total_)) {}
+
+    CacheContents run();
+
+private:
+    bool cancel_requested() const { return options_.cancel != nullptr && options_.cancel->load(); }
+    void log(std::string_view line) const { options_.log(line); }
+    void report(long scanned, long matches, long bar_done, std::string_view label) const {
+        if (options_.progress) options_.progress(scanned, total_, matches, bar_done, bar_total_, label);
+    }
+
+    CacheContents early_return(bool with_neocp_count) const;
+    std::string fetch_list(const std::string& url, std::string_view file_name) const;
+    void check_previous_designations(const std::vector<RecentMpec>& entries);
+    void cache_pages(const std::vector<RecentMpec>& entries, std::set<std::string>& loaded);
+    std::vector<CacheRecord> analyse_matches(const std::vector<RecentMpec>& entries,
+                                             const std::set<std::string>& loaded);
+    Json run_statistics(size_t records_built, bool cancelled) const;
+    CacheContents finish(std::vector<CacheRecord> records);
+
+    const RefreshOptions& options_;
+    const long total_;
+    const long bar_total_;
+    Clock::time_point started_ = Clock::now();
+
+    std::string find_orbit_path_;
+    long neocp_count_ = 0;
+    long pccp_count_ = 0;
+    PreviousByMpec grouped_;
+    long previous_rows_ = 0;
+    long queries_ = 0;
+    long query_hits_ = 0;
+    size_t examined_ = 0;
+    size_t pages_held_ = 0;
+    double analysis_seconds_ = 0.0;
+    bool cancelled_ = false;
+};
+
+CacheContents RefreshRun::early_return(bool with_neocp_count) const {
+    CacheContents result;
+    result.stats["requested_mpec_limit"] = total_;
+    result.stats["recent_mpecs_scanned"] = 0;
+    result.stats["matched_mpecs_cached"] = 0;
+    result.stats["cancelled"] = true;
+    if (with_neocp_count) result.stats["current_neocp_count"] = neocp_count_;
+    return result;
+}
+
+std::string RefreshRun::fetch_list(const std::string& url, std::string_view file_name) const {
+    return fetch_text_cached(url, at_root(RAW_CACHE_DIR) / std::string(file_name), false, options_.log);
+}
+
+void RefreshRun::check_previous_designations(const std::vector<RecentMpec>& entries) {
+    log("Lade MPC-Liste frueherer NEOCP/PCCP-Bezeichnungen ...");
+    PreviousDesignationClient client(options_.log);
+    const auto rows = client.initial_rows();
+    previous_rows_ = static_cast<long>(rows.size());
+    grouped_ = group_previous_by_mpec(rows);
+    log(fmt::format("{} fruehere Bezeichnungszeilen gelesen.", previous_rows_));
+
+    long matches = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const RecentMpec& entry = entries[i];
+        const long position = static_cast<long>(i) + 1;
+        if (cancel_requested()) {
+            cancelled_ = true;
+            log(fmt::format("Abbruch angefordert nach {} gescannten MPECs; werte bisherigen Stand aus.", examined_));
+            return;
+        }
+        ++examined_;
+        const auto report_here = [&] { report(position, matches, total_ + position, "Gescannt"); };
+        if (grouped_.count(entry.mpec) != 0) {
+            ++matches;
+            report_here();
+            continue;
+        }
+        const auto term = designation_search_term(entry.title);
+        if (!term) {
+            report_here();
+            continue;
+        }
+        ++queries_;
+        log(fmt::format("Pruefe MPC-Historie fuer {} ...", *term));
+        const auto found = client.search(*term);
+        if (!found.empty()) merge_previous_rows(grouped_, found);
+        if (grouped_.count(entry.mpec) != 0) {
+            ++query_hits_;
+            ++matches;
+            log(fmt::format("Treffer: {} ist als NEOCP/PCCP-Referenz vermerkt.", entry.mpec));
+        }
+        report_here();
+        // Pace only the searches that reached the MPC; stored answers need no pause.
+        if (client.last_search_sent_request()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+// Every examined page lands in the page cache. No text is held here: the scan walked with its
+// pages already cached, and the analysis reads each match back from the cache, so memory stays
+// bounded by one page whatever the number of MPECs.
+void RefreshRun::cache_pages(const std::vector<RecentMpec>& entries, std::set<std::string>& loaded) {
+    log("Cache alle geladenen MPEC-Seiten und werte Treffer aus ...");
+    long matches = 0;
+    for (size_t i = 0; i < examined_; ++i) {
+        const RecentMpec& entry = entries[i];
+        const long position = static_cast<long>(i) + 1;
+        if (cancel_requested()) {
+            cancelled_ = true;
+            log(fmt::format("Abbruch angefordert beim MPEC-Seitencache nach {}/{}.", i, examined_));
+            return;
+        }
+        if (loaded.count(entry.mpec) == 0) {
+            log(fmt::format("[{}/{}] Cache MPEC {}: {}", position, examined_, entry.mpec, entry.title));
+            try {
+                load_mpec_page(entry, options_.log);
+                loaded.insert(entry.mpec);
+            } catch (const OrvantaError& error) {
+                log(fmt::format("Ueberspringe nicht ladbares MPEC {}: {}", entry.mpec, error.what()));
+                continue;
+            }
+        }
+        matches += grouped_.count(entry.mpec) != 0 ? 1 : 0;
+        report(position, matches, 2 * total_ + position, "Gecacht");
+    }
+}
+
+std::vector<CacheRecord> RefreshRun::analyse_matches(const std::vector<RecentMpec>& entries,
+                                                     const std::set<std::string>& loaded) {
+    std::vector<const RecentMpec*> matches;
+    for (size_t i = 0; i < examined_; ++i) {
+        if (grouped_.count(entries[i].mpec) != 0 && loaded.count(entries[i].mpec) != 0) matches.push_back(&entries[i]);
+    }
+    pages_held_ = loaded.size();
+    log(fmt::format("{} der {} ausgewerteten MPECs melden NEOCP/PCCP-Objekte.", matches.size(), examined_));
+
+    std::vector<CacheRecord> records;
+    const size_t count = matches.size();
+    for (size_t i = 0; i < count; ++i) {
+        const RecentMpec& entry = *matches[i];
+        if (cancel_requested()) {
+            cancelled_ = true;
+            log(fmt::format("Abbruch angefordert bei der Trefferanalyse nach {}/{} Treffern; schreibe bisherigen Stand.",
+                            records.size(), count));
+            break;
+        }
+        log(fmt::format("[{}/{}] Analysiere {}: {}", i + 1, count, entry.mpec, entry.title));
+        const auto started = Clock::now();
+        std::string page;
+        try {
+            page = load_mpec_page(entry);  // from the page cache
+        } catch (const OrvantaError& error) {
+            log(fmt::format("Ueberspringe nicht ladbares MPEC {}: {}", entry.mpec, error.what()));
+            continue;
+        }
+        records.push_back(build_record(entry, grouped_.at(entry.mpec), page, options_.log));
+        const double seconds = seconds_since(started);
+        analysis_seconds_ += seconds;
+        log(fmt::format("[{}/{}] Analysezeit {}: {:.1f}s (inkl. WAMO-/Find_Orb-Cache).", i + 1, count, entry.mpec,
+                        seconds));
+        report(static_cast<long>(examined_), static_cast<long>(records.size()), bar_total_, "Analysiert");
+    }
+    return records;
+}
+
+Json RefreshRun::run_statistics(size_t records_built, bool cancelled) const {
+    const auto existing = [](std::string_view relative) {
+        return std::filesystem::exists(at_root(relative)) ? relative_to_root(at_root(relative)) : std::string();
+    };
+    Json stats = Json::object();
+    stats["requested_mpec_limit"] = total_;
+    stats["scan_stop_before"] = options_.stop_before ? Json(iso_text(*options_.stop_before)) : Json(nullptr);
+    stats["scan_report"] = existing(SCAN_REPORT_FILE);
+    stats["scan_resume"] = existing(SCAN_RESUME_FILE);
+    stats["recent_mpecs_scanned"] = static_cast<long>(examined_);
+    stats["all_mpec_pages_cached"] = static_cast<long>(pages_held_);
+    stats["matched_mpecs_cached"] = static_cast<long>(records_built);
+    stats["current_neocp_count"] = neocp_count_;
+    stats["current_pccp_count"] = pccp_count_;
+    stats["previous_designation_rows"] = previous_rows_;
+    stats["previous_designation_queries"] = queries_;
+    stats["previous_designation_query_hits"] = query_hits_;
+    stats["find_orbit_path"] = find_orbit_path_;
+    stats["analysis_elapsed_seconds"] = round_to(analysis_seconds_, 3);
+    stats["cancelled"] = cancelled;
+    const ScanResumeSummary resume = scan_resume_summary();
+    stats["scan_skipped_count"] = resume.skipped_count;
+    stats["scan_resume_loaded_count"] = resume.loaded_count;
+    return stats;
+}
+
+CacheContents RefreshRun::finish(std::vector<CacheRecord> records) {
+    std::stable_sort(records.begin(), records.end(), [](const CacheRecord& a, const CacheRecord& b) {
+        const std::string_view pa = a.publication_datetime ? std::string_view(*a.publication_datetime) : "";
+        const std::string_view pb = b.publication_datetime ? std::string_view(*b.publication_datetime) : "";
+        return pa != pb ? pa > pb : a.mpec > b.mpec;
+    });
+    const bool cancelled = cancelled_ || cancel_requested();
+    Json stats = run_statistics(records.size(), cancelled);
+    const auto cache_file = at_root(CACHE_FILE);
+
+    const auto stored_with_overlay = [&] {
+        CacheContents stored = load_cache_records_with_stats();
+        for (auto it = stats.begin(); it != stats.end(); ++it) stored.stats[it.key()] = it.value();
+        return stored;
+    };
+    if (cancelled) {
+        const bool commit = options_.commit_on_cancel == nullptr || options_.commit_on_cancel->load();
+        if (!commit) {
+            if (std::filesystem::exists(cache_file)) {
+                CacheContents stored = stored_with_overlay();
+                log("Unterbrochen; vorhandener Cache bleibt erhalten.");
+                return stored;
+            }
+            log("Unterbrochen; kein vorhandener Cache zum Wiederherstellen, Teilstand bleibt nur in der GUI.");
+            return CacheContents{std::move(records), std::move(stats)};
+        }
+        if (records.empty() && std::filesystem::exists(cache_file)) {
+            CacheContents stored = stored_with_overlay();
+            if (!stored.records.empty()) {
+                log("Abbruch ohne neue Trefferanalyse; vorhandener Cache bleibt erhalten.");
+                return stored;
+            }
+        }
+    }
+    stats["refresh_elapsed_seconds"] = round_to(seconds_since(started_), 3);
+    CacheContents merged = write_cache(records, stats);
+    const std::string file = cache_file.string();
+    if (cancelled) {
+        log(fmt::format("Abgebrochener Lauf als vollstaendiger Zwischenstand geschrieben: {}", file));
+    } else {
+        log(fmt::format("Cache geschrieben: {} ({} Treffer gesamt, letzter Lauf {}).", file, merged.records.size(),
+                        merged.stats.value("last_run_matched_mpecs", Json(0)).dump()));
+    }
+    return merged;
+}
+
+CacheContents RefreshRun::run() {
+    ensure_cache_dirs();
+    find_orbit_path_ = find_find_orbit().value_or("");
+    if (!find_orbit_path_.empty()) {
+        log(fmt::format("find_orbit gefunden: {}", find_orbit_path_));
+    } else {
+        log("find_orbit nicht gefunden; Residuen werden aus den MPEC-Residualtabellen gelesen.");
+    }
+    if (cancel_requested()) {
+        log("Abbruch vor dem Laden der NEOCP/PCCP-Listen.");
+        return early_return(false);
+    }
+
+    log("Lade aktuelle NEOCP-Liste ...");
+    const std::string neocp = fetch_list(current_neocp_url(), "neocp_current.html");
+    if (cancel_requested()) {
+        log("Download nach der NEOCP-Liste gestoppt.");
+        return early_return(false);
+    }
+    neocp_count_ = count_current_confirmation_objects(neocp);
+    log(fmt::format("NEOCP aktuell: {} Objekt(e).", neocp_count_));
+
+    log("Lade aktuelle PCCP-Liste ...");
+    const std::string pccp = fetch_list(current_pccp_url(), "pccp_current.html");
+    if (cancel_requested()) {
+        log("Download nach der PCCP-Liste gestoppt.");
+        return early_return(true);
+    }
+    pccp_count_ = count_current_confirmation_objects(pccp);
+    log(fmt::format("PCCP aktuell: {} Objekt(e).", pccp_count_));
+
+    log(fmt::format("Lade die letzten {} MPECs ...", total_));
+    RecentMpecScanOptions scan_options;
+    scan_options.limit = total_;
+    scan_options.log = options_.log;
+    scan_options.progress = [&](long loaded, long) { report(loaded, 0, loaded, "Geladen"); };
+    scan_options.stop_before = options_.stop_before;
+    scan_options.cancel = options_.cancel;
+    scan_options.keep_page = [](const RecentMpec&) { return false; };
+    RecentMpecScan scan = load_recent_mpecs(scan_options);
+    const std::vector<RecentMpec>& entries = scan.entries;
+    log(fmt::format("{} MPEC-Eintraege gefunden.", entries.size()));
+    if (static_cast<long>(entries.size()) < total_) {
+        log(fmt::format("Warnung: angefordert waren {} MPECs, geladen wurden nur {}.", total_, entries.size()));
+    }
+    report(0, 0, total_, "Pruefung");
+
+    // After a stop each later phase notices it at its first check point and ends at once.
+    check_previous_designations(entries);
+    cache_pages(entries, scan.loaded_pages);
+    return finish(analyse_matches(entries, scan.loaded_pages));
+}
+
+}  // namespace
+
+CacheContents refresh_cache(const RefreshOptions& options) { return RefreshRun(options).run(); }
 
 }  // namespace orvanta

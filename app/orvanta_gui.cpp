@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "analysis/cli_fetch_once.hpp"
 #include "core/error.hpp"
 
 namespace {
@@ -17,7 +18,7 @@ int open_desktop() {
 int main(int argc, char** argv) {
     CLI::App app{"Orvanta GUI und Cache-Aktualisierung"};
     bool fetch_once = false;
-    int mpec_count = 200;
+    long mpec_count = 200;
     app.add_flag("--fetch-once", fetch_once, "Daten einmal im Terminal laden und Cache schreiben");
     app.add_option("--mpec-count", mpec_count, "Anzahl der zu ladenden MPECs")->capture_default_str();
     try {
@@ -27,9 +28,7 @@ int main(int argc, char** argv) {
         return status == 0 ? 0 : 2;
     }
     try {
-        if (fetch_once) {
-            throw orvanta::OrvantaError("Die Aktualisierung ist in dieser Installation noch nicht verfuegbar.");
-        }
+        if (fetch_once) return orvanta::cli_fetch_once(mpec_count, std::cout);
         return open_desktop();
     } catch (const std::exception& error) {
         std::cerr << error.what() << std::endl;

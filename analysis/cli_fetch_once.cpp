@@ -1,0 +1,38 @@
+#include "analysis/cli_fetch_once.hpp"
+
+#include <fmt/format.h>
+#include <fmt/ostream.h>
+
+#include <algorithm>
+
+#include "analysis/refresh.hpp"
+#include "core/paths.hpp"
+#include "presentation/value_format.hpp"
+
+namespace orvanta {
+
+int cli_fetch_once(long mpec_count, std::ostream& out) {
+    RefreshOptions options;
+    options.mpec_count = mpec_count;
+    options.log = [&out](std::string_view line) { out << line << '\n' << std::flush; };
+    const CacheContents result = refresh_cache(options);
+
+    const auto scanned = result.stats.find("recent_mpecs_scanned");
+    const std::string examined =
+        scanned == result.stats.end() ? "" : (scanned->is_string() ? scanned->get<std::string>() : scanned->dump());
+    out << '\n';
+    fmt::print(out, "Gescannt: {} MPECs\n", examined);
+    fmt::print(out, "Gecacht:  {} MPECs\n", result.records.size());
+    fmt::print(out, "Cache:    {}\n", at_root(CACHE_FILE).string());
+    const size_t shown = std::min<size_t>(10, result.records.size());
+    for (size_t i = 0; i < shown; ++i) {
+        const CacheRecord& record = result.records[i];
+        fmt::print(out, "{:<10} {:<16} Obs={:>3} PD-EB={:>8} PD-LB={:>8}\n", record.mpec, record.object_name,
+                   record.observation_count, format_number(record.days_pub_minus_first),
+                   format_number(record.days_pub_minus_last));
+    }
+    out.flush();
+    return 0;
+}
+
+}  // namespace orvanta
