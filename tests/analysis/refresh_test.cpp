@@ -1,0 +1,230 @@
+#include "analysis/refresh.hpp"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <cstdio>
+
+#include "analysis/cli_fetch_once.hpp"
+#include "core/error.hpp"
+#include "core/file_io.hpp"
+#include "core/paths.hpp"
+#include "tests/findorb/findorb_test_support.hpp"
+#include "tests/support/fake_server.hpp"
+#include "tests/support/offline_replay.hpp"
+#include "tests/support/test_env.hpp"
+
+namespace orvanta {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FakeServer;
+using testing::ScopedEnv;
+
+// The committed replay (32 circulars, 25 on the index, 19 announcing former NEOCP/PCCP objects)
+// on a fake MPC and WAMO server, with a fresh program folder.
+struct ReplayedMpc {
+    testing::TempProgramFolder folder;
+    FakeServer server;
+    ScopedEnv base{"ORVANTA_BASE_URL", server.base_url()};
+    ScopedEnv wamo{"ORVANTA_WAMO_API_URL", server.url(testing::REPLAY_WAMO_PATH)};
+    ScopedEnv no_find_orb{"PATH", (folder.path() / "no-programs").string()};
+    ReplayedMpc() { testing::install_offline_replay(server); }
+
+    int requests_below(const std::string& prefix) const {
+        int count = 0;
+        for (const auto& request : server.requests()) count += request.path.rfind(prefix, 0) == 0 ? 1 : 0;
+        return count;
+    }
+};
+
+struct LogLines {
+    std::vector<std::string> lines;
+    std::function<void(std::string_view)> on_line;
+    LogFn fn() {
+        return [this](std::string_view line) {
+            lines.emplace_back(line);
+            if (on_line) on_line(line);
+        };
+    }
+    bool contains(const std::string& text) const {
+        return std::find(lines.begin(), lines.end(), text) != lines.end();
+    }
+};
+
+TEST(Refresh, FirstRunFillsTheCacheAndASecondRunOnlyLoadsTheListPages) {
+    ReplayedMpc mpc;
+    LogLines log;
+    std::vector<std::tuple<long, long, long, long, long, std::string>> progress;
+    RefreshOptions options;
+    options.mpec_count = 20;
+    options.log = log.fn();
+    options.progress = [&](long s, long t, long m, long d, long bt, std::string_view label) {
+        progress.emplace_back(s, t, m, d, bt, std::string(label));
+    };
+    const CacheContents first = refresh_cache(options);
+
+    EXPECT_EQ(first.records.size(), 12u);
+    EXPECT_EQ(first.stats["recent_mpecs_scanned"], 20);
+    EXPECT_EQ(first.stats["current_neocp_count"], 8);
+    EXPECT_EQ(first.stats["current_pccp_count"], 2);
+    EXPECT_EQ(first.stats["find_orbit_path"], "");
+    EXPECT_TRUE(log.contains("find_orbit nicht gefunden; Residuen werden aus den MPEC-Residualtabellen gelesen."));
+    EXPECT_TRUE(log.contains("12 der 20 ausgewerteten MPECs melden NEOCP/PCCP-Objekte."));
+    const CacheRecord& comet = *std::find_if(first.records.begin(), first.records.end(),
+                                             [](const CacheRecord& r) { return r.mpec == "2026-K09"; });
+    EXPECT_EQ(comet.source, "PCCP");
+    EXPECT_TRUE(comet.is_comet);
+    EXPECT_TRUE(comet.residual_rms.has_value());
+    EXPECT_EQ(comet.cached_html, "cache/mpec_html/2026_K09.html");
+    // Newest first, and every record reads back from the cache file.
+    EXPECT_EQ(first.records.front().mpec, "2026-K20");
+    EXPECT_EQ(load_cache_records().size(), 12u);
+
+    // The progress bar runs through its three phases to 3N.
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.front(), std::make_tuple(20L, 20L, 0L, 20L, 60L, std::string("Geladen")));
+    EXPECT_EQ(std::get<5>(progress[1]), "Pruefung");
+    EXPECT_EQ(progress.back(), std::make_tuple(20L, 20L, 12L, 60L, 60L, std::string("Analysiert")));
+
+    const int before = mpc.server.request_count();
+    const int pages_before = mpc.requests_below("/mpec/K26/");
+    const int wamo_before = mpc.requests_below(testing::REPLAY_WAMO_PATH);
+    const CacheContents second = refresh_cache(options);
+    EXPECT_EQ(second.records.size(), 12u);
+    EXPECT_EQ(mpc.requests_below("/mpec/K26/"), pages_before);
+    EXPECT_EQ(mpc.requests_below(testing::REPLAY_WAMO_PATH), wamo_before);
+    // Index, NEOCP, PCCP and the previous-designations page; every search comes from the cache.
+    EXPECT_EQ(mpc.server.request_count() - before, 4);
+    EXPECT_EQ(second.stats["last_run_matched_mpecs"], 12);
+}
+
+TEST(Refresh, RunsTheFakeFindOrbOnEveryMatch) {
+    testing::FakeFindOrbInstall find_orb;
+    FakeServer server;
+    ScopedEnv base{"ORVANTA_BASE_URL", server.base_url()};
+    ScopedEnv wamo{"ORVANTA_WAMO_API_URL", server.url(testing::REPLAY_WAMO_PATH)};
+    testing::install_offline_replay(server);
+    RefreshOptions options;
+    options.mpec_count = 6;
+    const CacheContents result = refresh_cache(options);
+    ASSERT_FALSE(result.records.empty());
+    EXPECT_EQ(result.stats["find_orbit_path"], find_orb.exe().string());
+    for (const auto& record : result.records) {
+        EXPECT_TRUE(fs::exists(find_orb.target(record.mpec) / "total.json")) << record.mpec;
+        EXPECT_FALSE(record.find_orbit_status.empty());
+    }
+}
+
+TEST(Refresh, WarnsWhenTheScanDeliversFewerMpecsThanAsked) {
+    ReplayedMpc mpc;
+    LogLines log;
+    RefreshOptions options;
+    options.mpec_count = 40;
+    options.log = log.fn();
+    const CacheContents result = refresh_cache(options);
+    EXPECT_TRUE(log.contains("Warnung: angefordert waren 40 MPECs, geladen wurden nur 32.")) << log.lines.size();
+    EXPECT_EQ(result.stats["recent_mpecs_scanned"], 32);
+}
+
+TEST(Refresh, CancelBeforeTheListsReturnsEarlyWithoutWriting) {
+    ReplayedMpc mpc;
+    std::atomic<bool> cancel{true};
+    RefreshOptions options;
+    options.cancel = &cancel;
+    const CacheContents result = refresh_cache(options);
+    EXPECT_TRUE(result.records.empty());
+    EXPECT_EQ(result.stats.size(), 4u);
+    EXPECT_EQ(result.stats["cancelled"], true);
+    EXPECT_FALSE(fs::exists(at_root(CACHE_FILE)));
+    EXPECT_EQ(mpc.server.request_count(), 0);
+}
+
+TEST(Refresh, CancellingDuringTheAnalysisCommitsOrKeepsTheCacheAsDecided) {
+    ReplayedMpc mpc;
+    RefreshOptions first;
+    first.mpec_count = 10;
+    refresh_cache(first);
+    const std::string stored = read_file_bytes(at_root(CACHE_FILE));
+    const size_t stored_count = load_cache_records().size();
+
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "cancel" : "interrupt");
+        std::atomic<bool> cancel{false};
+        std::atomic<bool> commit_on_cancel{commit};
+        LogLines log;
+        log.on_line = [&](std::string_view line) {
+            if (line.rfind("[2/", 0) == 0 && line.find("Analysezeit") != std::string_view::npos) cancel = true;
+        };
+        RefreshOptions options;
+        options.mpec_count = 20;
+        options.log = log.fn();
+        options.cancel = &cancel;
+        options.commit_on_cancel = &commit_on_cancel;
+        const CacheContents result = refresh_cache(options);
+        EXPECT_EQ(result.stats["cancelled"], true);
+        if (!commit) {
+            EXPECT_TRUE(log.contains("Unterbrochen; vorhandener Cache bleibt erhalten."));
+            EXPECT_EQ(read_file_bytes(at_root(CACHE_FILE)), stored);
+            EXPECT_EQ(result.records.size(), stored_count);
+        } else {
+            EXPECT_EQ(result.stats["last_run_matched_mpecs"], 2);
+            EXPECT_EQ(load_cache_records().size(), result.records.size());
+            EXPECT_NE(read_file_bytes(at_root(CACHE_FILE)), stored);
+        }
+    }
+}
+
+TEST(Refresh, AFailingListPageEndsTheRunAndWritesNothing) {
+    ReplayedMpc mpc;
+    mpc.server.fail_next("/iau/NEO/pccp_tabular.html", 100, 503, "Service Unavailable");
+    RefreshOptions options;
+    options.mpec_count = 5;
+    try {
+        refresh_cache(options);
+        ADD_FAILURE() << "no error";
+    } catch (const OrvantaError& error) {
+        EXPECT_NE(std::string(error.what()).find("pccp_tabular.html (HTTP 503 Service Unavailable)"),
+                  std::string::npos);
+    }
+    EXPECT_FALSE(fs::exists(at_root(CACHE_FILE)));
+}
+
+// Runs the program with its arguments against the replay; gives (exit status, stdout, stderr).
+std::tuple<int, std::string, std::string> run_program(const std::string& arguments, const fs::path& scratch) {
+    const fs::path out = scratch / "out.txt";
+    const fs::path err = scratch / "err.txt";
+    const std::string command = fmt::format("'{}/orvanta_gui' {} >'{}' 2>'{}'", ORVANTA_BINARY_DIR, arguments,
+                                            out.string(), err.string());
+    const int status = std::system(command.c_str());
+    return {WEXITSTATUS(status), read_text_file_if_exists(out).value_or(""), read_text_file_if_exists(err).value_or("")};
+}
+
+TEST(CommandLine, FetchOncePrintsTheSummaryAndExitCodesFollowTheOutcome) {
+    ReplayedMpc mpc;
+    const fs::path scratch = mpc.folder / "scratch";
+    fs::create_directories(scratch);
+    auto [status, out, err] = run_program("--fetch-once --mpec-count 20", scratch);
+    EXPECT_EQ(status, 0) << err;
+    const std::string summary = "\nGescannt: 20 MPECs\nGecacht:  12 MPECs\nCache:    " + at_root(CACHE_FILE).string() +
+                                "\n2026-K20   2026 KT          Obs= 19 PD-EB=    1.60 PD-LB=    0.45\n";
+    EXPECT_NE(out.find(summary), std::string::npos) << out.substr(out.size() > 800 ? out.size() - 800 : 0);
+    size_t record_lines = 0;
+    for (size_t pos = out.find("Obs="); pos != std::string::npos; pos = out.find("Obs=", pos + 1)) ++record_lines;
+    EXPECT_EQ(record_lines, 10u);
+
+    std::tie(status, out, err) = run_program("--fetch-once --mpec-count zwanzig", scratch);
+    EXPECT_EQ(status, 2);
+    std::tie(status, out, err) = run_program("--unbekannt", scratch);
+    EXPECT_EQ(status, 2);
+
+    mpc.server.fail_next("/iau/NEO/toconfirm_tabular.html", 100, 404, "Not Found");
+    std::tie(status, out, err) = run_program("--fetch-once --mpec-count 3", scratch);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err.find("Konnte URL nicht laden"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace orvanta
