@@ -8,6 +8,7 @@
 
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
+#include "core/regular_file.hpp"
 #include "core/text.hpp"
 #include "findorb/findorb_outputs.hpp"
 #include "findorb/findorb_workdir.hpp"
@@ -21,13 +22,7 @@ namespace {
 
 // The file's bytes, or empty text when it is missing or cannot be read.
 std::string read_bytes_if_exists(const fs::path& path) {
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) return {};
-    try {
-        return read_file_bytes(path);
-    } catch (const std::exception&) {
-        return {};
-    }
+    return read_regular_file(path).value_or(std::string());
 }
 
 // The summary is the program's own file, written as UTF-8; it is shown as such.
@@ -50,9 +45,11 @@ std::string join_lines(const std::vector<std::string>& lines) {
     return text;
 }
 
-std::string folder_text(const fs::path& folder) {
+// The target folder relative to the program folder where it exists, else in full.
+std::string folder_text(std::string_view mpec, const fs::path& folder) {
     std::error_code error;
-    return fs::exists(folder, error) ? relative_to_root(folder) : folder.string();
+    if (!fs::exists(folder, error)) return folder.string();
+    return (fs::path(FINDORB_CACHE_DIR) / findorb_safe_name(mpec)).make_preferred().string();
 }
 
 // The result map as far as the texts use it: the entries of elements.txt, then those of
@@ -75,7 +72,7 @@ std::string read_text_if_exists(const fs::path& path) {
 }
 
 std::string findorb_folder_text(std::string_view mpec) {
-    return folder_text(findorb_output_dir(mpec));
+    return folder_text(mpec, findorb_output_dir(mpec));
 }
 
 EphemerisSummary findorb_ephemeris_summary(std::string_view mpec,
@@ -93,7 +90,7 @@ EphemerisSummary findorb_ephemeris_summary(std::string_view mpec,
         "Find_Orb Unc.",
         fmt::format("MPEC: {}", mpec),
         fmt::format("Publikationszeit: {}", format_datetime(publication_datetime)),
-        fmt::format("Cache: {}", folder_text(folder)),
+        fmt::format("Cache: {}", folder_text(mpec, folder)),
     };
     if (summary.uncertainty) lines.push_back(fmt::format("U-Wert: {:.1f}", *summary.uncertainty));
     if (const std::string score = text_at(result, "score"); !score.empty()) lines.push_back("Score: " + score);
@@ -134,7 +131,7 @@ std::string find_orbit_report_text(const CacheRecord& record) {
         fmt::format("Publikationszeit: {}", format_datetime(record.publication_datetime)),
         fmt::format("Beobachtungen: {}", record.observation_count),
         fmt::format("Quelle: {}", record.source),
-        fmt::format("Cache: {}", folder_text(folder)),
+        fmt::format("Cache: {}", folder_text(record.mpec, folder)),
         fmt::format("Status: {}",
                     record.find_orbit_status.empty() ? std::string(MISSING_TEXT) : record.find_orbit_status),
         "",

@@ -46,6 +46,12 @@ std::vector<std::string_view> split_lines(std::string_view text) {
     size_t start = 0;
     size_t pos = 0;
     while (pos < text.size()) {
+        // Most text is ASCII without line breaks: one byte, nothing to decode.
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if (byte >= 0x20 && byte < 0x80) {
+            ++pos;
+            continue;
+        }
         const size_t length = char_length(text, pos);
         if (is_line_break(code_point(text.substr(pos, length)))) {
             lines.push_back(text.substr(start, pos - start));

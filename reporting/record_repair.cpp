@@ -1,20 +1,18 @@
 #include "reporting/record_repair.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <exception>
 #include <optional>
 #include <system_error>
 
 #include "analysis/mpec_page_parser.hpp"
-#include "core/file_io.hpp"
 #include "core/paths.hpp"
+#include "core/regular_file.hpp"
+#include "core/text.hpp"
 #include "core/timestamps.hpp"
 #include "mpc/html_text.hpp"
 #include "presentation/text_cells.hpp"
+#include "wamo/answer_scan.hpp"
 #include "wamo/submission_times.hpp"
 #include "wamo/wamo_query.hpp"
 
@@ -36,21 +34,16 @@ bool is_regular(const fs::path& path) {
     return fs::is_regular_file(path, error);
 }
 
-// A regular file below the program folder that can be opened for reading.
 bool readable_page(const fs::path& path) {
-    if (!inside_program_folder(path)) return false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
-    struct stat info {};
-    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    ::close(fd);
-    return regular;
+    return inside_program_folder(path) && regular_file_readable(path);
 }
 
 // The page as UTF-8 with undecodable bytes replaced, or nothing.
 std::optional<std::string> read_page(const fs::path& path) {
-    if (!inside_program_folder(path) || !is_regular(path)) return std::nullopt;
-    return read_text_file_if_exists(path);
+    if (!inside_program_folder(path)) return std::nullopt;
+    std::optional<std::string> bytes = read_regular_file(path);
+    if (!bytes) return std::nullopt;
+    return utf8_sanitize(*bytes);
 }
 
 }  // namespace
@@ -116,14 +109,11 @@ void repair_record_submission_fields(CacheRecord& record) {
     const bool present_before = has_text(record.last_submission_datetime);
     bool exact = false;
     const fs::path all_answer = wamo_cache_path(record.mpec, WAMO_SCOPE_ALL);
-    if (is_regular(all_answer)) {
-        try {
-            if (const auto latest = latest_submission_from_wamo_payload(parse_json(read_file_bytes(all_answer)))) {
-                record.last_submission_datetime = iso_text(*latest);
-                exact = true;
-            }
-        } catch (const std::exception&) {
-            // an unreadable or malformed answer is ignored
+    // An unreadable answer, or one that is no JSON, is ignored.
+    if (const std::optional<std::string> text = read_regular_file(all_answer)) {
+        if (const WamoAnswerScan scan = scan_wamo_answer_latest_submission(*text); scan.latest) {
+            record.last_submission_datetime = iso_text(*scan.latest);
+            exact = true;
         }
     }
     if (!has_text(record.last_submission_datetime)) {

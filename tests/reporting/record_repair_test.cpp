@@ -2,6 +2,7 @@
 #include "reporting/record_repair.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "core/file_io.hpp"
 #include "core/json_io.hpp"
@@ -40,6 +41,20 @@ TEST(CachedMpecPath, FollowsCachedHtmlOnlyToAnExistingPageInsideTheProgramFolder
         record.cached_html = cached_html;
         EXPECT_EQ(cached_mpec_path(record), expected) << cached_html.value_or("(none)");
     }
+
+    // An identifier that leads out of the program folder finds no page there, nor outside.
+    const std::string outside = "orvanta_geheim_" + std::to_string(::getpid());
+    write_file_atomic(folder.path().parent_path() / (outside + ".html"), "<pre>geheim</pre>");
+    CacheRecord stray = record_of("../../../" + outside);
+    stray.observation_count = 0;
+    EXPECT_EQ(cached_mpec_path(stray).lexically_normal(), folder.path().parent_path() / (outside + ".html"));
+    const Json before = cache_record_to_json(stray);
+    EXPECT_EQ(cached_mpec_text(stray), "");
+    EXPECT_EQ(cached_mpec_hover(stray), "Kein gecachtes MPEC gefunden.");
+    repair_record_from_cached_mpec(stray);
+    EXPECT_EQ(cache_record_to_json(stray), before);
+    fs::remove(folder.path().parent_path() / (outside + ".html"));
+    fs::remove(folder.path().parent_path() / (folder.path().filename().string() + "_draussen.html"));
 }
 
 TEST(CachedMpecText, PreformattedTextTagFreePageOrNothing) {

@@ -204,7 +204,8 @@ TEST(ResidualAnalysis, TimeOutStatusNamesExecutableAndLimit) {
     EXPECT_EQ(findorb_timeout_status(error), "find_orbit C:\\find_orbit\\fo.exe Zeitlimit 60 s ueberschritten");
 }
 
-// A circular without a starred observation, and a comet circular without a residual block.
+// A circular without a starred observation, an empty page, and a comet circular without a
+// residual block.
 TEST(ResidualAnalysis, PagesWithoutDiscoveryBlockOrResidualBlock) {
     ORVANTA_REAL_FIXTURES(real);
     std::string unstarred = read_text_file(real / "mpec/K24Y17.html");
@@ -219,6 +220,7 @@ TEST(ResidualAnalysis, PagesWithoutDiscoveryBlockOrResidualBlock) {
     const Case cases[] = {
         {"no star", unstarred, 0.652, 52, std::string(NO_DISCOVERY_OBSERVATIONS_STATUS) + "; " + LAST_FROM_ALL},
         // The two starred-night lines of 704 carry no residual: the block has no RMS either.
+        {"no circular at all", "", std::nullopt, 0, std::string(NO_DISCOVERY_OBSERVATIONS_STATUS)},
         {"comet mean residual",
          read_text_file(testing::project_fixture_dir() / "analysis/comet_mean_residual_plain.html"), 0.52, 45,
          "WAMO: 0 Obs in 0 Block(s), 2 nicht gefunden"},
