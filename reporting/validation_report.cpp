@@ -1,0 +1,169 @@
+#include "reporting/validation_report.hpp"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "analysis/cache_stats.hpp"
+#include "core/file_io.hpp"
+#include "core/paths.hpp"
+#include "core/regex.hpp"
+#include "core/text.hpp"
+#include "presentation/record_values.hpp"
+#include "presentation/value_format.hpp"
+#include "reporting/html_report.hpp"
+#include "reporting/record_repair.hpp"
+#include "wamo/wamo_report.hpp"
+#include "wamo/wamo_report_format.hpp"
+#include "wamo/wamo_status.hpp"
+
+namespace orvanta {
+
+namespace {
+
+bool below(std::optional<double> value, double limit) { return value && *value < limit; }
+bool above(std::optional<double> value, double limit) { return value && *value > limit; }
+
+std::string time_difference_item(const CacheRecord& record) {
+    return fmt::format("{}: Publ.-Erste={}, Publ.-Eins.={}", record.mpec, format_diff_full(record.days_pub_minus_first),
+                       format_diff_full(record.days_pub_minus_last_submission));
+}
+
+// A value of the statistics as shown: "-" when missing or null, texts as they are, other values
+// as JSON.
+std::string stat_text(const Json& stats, const char* key) {
+    if (!stats.is_object() || !stats.contains(key) || stats.at(key).is_null()) return "-";
+    const Json& value = stats.at(key);
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+struct Summary {
+    std::string hits, scanned, cached_pages, hit_rate, skipped;
+};
+
+Summary summary_of(const std::vector<CacheRecord>& records, const Json& stats) {
+    const bool usable = stats.is_object() && !stats.empty();
+    return Summary{std::to_string(records.size()), stat_text(stats, "recent_mpecs_scanned"),
+                   stat_text(stats, "cached_mpec_pages"),
+                   hit_rate_label(usable ? std::optional<Json>(stats) : std::nullopt),
+                   stat_text(stats, "scan_skipped_count")};
+}
+
+std::string rstrip(std::string text) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\n' || text.back() == '\r' || text.back() == '\t'))
+        text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+std::vector<ValidationSection> validation_sections(const std::vector<CacheRecord>& records) {
+    std::vector<ValidationSection> sections{
+        {"Fehlendes Publikationsdatum", {}},
+        {"Fehlende WAMO-All-Daten", {}},
+        {"Teilweise WAMO-Daten", {}},
+        {"WAMO-Fehler", {}},
+        {"Fehlende UncM", {}},
+        {"UncM 0/unbekannt, in UncM-Plots ausgelassen", {}},
+        {"Fehlende Find_Orb-Unc.", {}},
+        {"RMS 0/unbekannt, in RMS-Plots ausgelassen", {}},
+        {"Negative Zeitdifferenzen", {}},
+        {"Auffaellig grosse Zeitdifferenzen ueber 3 Tage", {}},
+        {"Auffaellige Unc-Abweichung abs(dUnc) >= 2", {}},
+        {"MPEC ohne Beobachtungen", {}},
+    };
+    for (const CacheRecord& record : records) {
+        const std::string& id = record.mpec;
+        if (!record.publication_datetime || record.publication_datetime->empty()) sections[0].items.push_back(id);
+        switch (wamo_status_kind_for_record(record)) {
+            case WamoStatusKind::missing: sections[1].items.push_back(id); break;
+            case WamoStatusKind::partial: sections[2].items.push_back(id); break;
+            case WamoStatusKind::error: sections[3].items.push_back(id + ": " + record.wamo_status); break;
+            case WamoStatusKind::complete: break;
+        }
+        if (!record.mpec_uncertainty) sections[4].items.push_back(id);
+        if (record.mpec_uncertainty && *record.mpec_uncertainty == 0.0) sections[5].items.push_back(id);
+        if (!record.ephemeris_uncertainty) sections[6].items.push_back(id);
+        if (record.residual_rms && *record.residual_rms == 0.0) sections[7].items.push_back(id);
+        if (below(record.days_pub_minus_first, 0.0) || below(record.days_pub_minus_last_submission, 0.0))
+            sections[8].items.push_back(time_difference_item(record));
+        if (above(record.days_pub_minus_first, 3.0) || above(record.days_pub_minus_last_submission, 3.0))
+            sections[9].items.push_back(time_difference_item(record));
+        if (const auto delta = uncertainty_delta(record); delta && std::fabs(*delta) >= 2.0) {
+            sections[10].items.push_back(fmt::format("{}: Unc.={} UncM={} dUnc={}", id,
+                                                     format_ephemeris_uncertainty(record.ephemeris_uncertainty),
+                                                     format_ephemeris_uncertainty(record.mpec_uncertainty),
+                                                     format_signed_number(delta)));
+        }
+        if (record.observation_count <= 0) sections[11].items.push_back(id);
+    }
+    return sections;
+}
+
+std::string linkify_mpec_references(std::string_view text,
+                                    const std::map<std::string, const CacheRecord*>& records_by_mpec) {
+    static const Regex identifier(R"(\b\d{4}-[A-Z]\d+\b)");
+    return identifier.replace_all(html_escape(text), [&](const Match& match) {
+        const std::string id(match.group());
+        const auto found = records_by_mpec.find(id);
+        if (found == records_by_mpec.end() || found->second == nullptr) return id;
+        std::string link = html_file_link(cached_mpec_path(*found->second), id);
+        const auto wamo_html = wamo_report_html_path(id);
+        std::error_code error;
+        if (fs::exists(wamo_html, error)) link += " " + html_file_link(wamo_html, std::string("WAMO"));
+        return link;
+    });
+}
+
+ValidationReport write_validation_report(const std::vector<CacheRecord>& records, const Json& stats,
+                                         std::optional<std::string> now) {
+    const std::vector<ValidationSection> sections = validation_sections(records);
+    const Summary summary = summary_of(records, stats);
+    const std::string created = now ? *now : local_now_text();
+
+    std::string text = "Orvanta Validierungsbericht\n";
+    text += "Erstellt: " + created + "\n";
+    text += "Cache: " + at_root(CACHE_FILE).string() + "\n";
+    text += "Treffer: " + summary.hits + "\n";
+    text += "Gescannt: " + summary.scanned + "\n";
+    text += "Gecachte MPEC-Seiten: " + summary.cached_pages + "\n";
+    text += summary.hit_rate + "\n";
+    text += "Uebersprungene Scan-Seiten: " + summary.skipped + "\n\n";
+    for (const ValidationSection& section : sections) {
+        text += section.title + "\n" + std::string(section.title.size(), '-') + "\n";
+        if (section.items.empty()) text += "OK\n";
+        for (const std::string& item : section.items) text += item + "\n";
+        text += "\n";
+    }
+    text = rstrip(std::move(text)) + "\n";
+    const fs::path text_path = at_root(VALIDATION_TEXT_FILE);
+    write_file_atomic(text_path, text);
+
+    std::map<std::string, const CacheRecord*> by_mpec;
+    for (const CacheRecord& record : records) by_mpec.emplace(record.mpec, &record);
+    std::string body = "<p>Erstellt: " + html_escape(now ? *now : local_now_text()) + "</p>";
+    body += "<h2>Lokale Dateien</h2><ul>";
+    body += "<li>Cache: " + html_file_link(at_root(CACHE_FILE)) + "</li>";
+    body += "<li>Berichte: " + html_file_link(at_root(REPORT_DIR)) + "</li>";
+    body += "<li>MPEC-HTML-Cache: " + html_file_link(at_root(HTML_CACHE_DIR)) + "</li>";
+    body += "<li>WAMO-Cache: " + html_file_link(at_root(WAMO_CACHE_DIR)) + "</li>";
+    body += "<li>Find_Orb-Cache: " + html_file_link(at_root(FINDORB_CACHE_DIR)) + "</li>";
+    body += "</ul>";
+    body += "<p>Treffer: " + html_escape(summary.hits) + "<br>Gescannt: " + html_escape(summary.scanned) +
+            "<br>Gecachte MPEC-Seiten: " + html_escape(summary.cached_pages) + "<br>" + html_escape(summary.hit_rate) +
+            "<br>Uebersprungene Scan-Seiten: " + html_escape(summary.skipped) + "</p>";
+    for (const ValidationSection& section : sections) {
+        body += "<h2>" + html_escape(section.title) + "</h2>";
+        if (section.items.empty()) {
+            body += "<p>OK</p>";
+            continue;
+        }
+        body += "<ul>";
+        for (const std::string& item : section.items) body += "<li>" + linkify_mpec_references(item, by_mpec) + "</li>";
+        body += "</ul>";
+    }
+    write_html_report(html_report_path("validierung"), "Orvanta Validierung", body);
+    return ValidationReport{text_path, text};
+}
+
+}  // namespace orvanta

@@ -1,0 +1,323 @@
+#include "wamo/wamo_report_format.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <set>
+#include <tuple>
+
+#include "presentation/text_cells.hpp"
+#include "presentation/value_format.hpp"
+#include "reporting/html_report.hpp"
+#include "wamo/submission_times.hpp"
+#include "wamo/wamo_answer.hpp"
+#include "wamo/wamo_query.hpp"
+
+namespace orvanta {
+
+namespace {
+
+const std::string RULE_DOUBLE(54, '=');
+const std::string RULE_SINGLE(54, '-');
+constexpr size_t RAW_EXCERPT_CHARS = 15000;
+
+std::string or_dash(std::string text) { return text.empty() ? std::string("-") : text; }
+
+std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string out;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) out += separator;
+        out += parts[i];
+    }
+    return out;
+}
+
+// "{key}:{count}" joined by ", ", most frequent first.
+std::string counter_cell(const Counter& counter) {
+    std::vector<std::string> parts;
+    for (const auto& [key, count] : counter.most_common()) parts.push_back(fmt::format("{}:{}", key, count));
+    return joined(parts, ", ");
+}
+
+std::string decimals3(std::optional<double> value) {
+    return value ? fmt::format("{:.3f}", *value) : std::string("-");
+}
+
+std::optional<double> rms_of(const std::vector<double>& values) {
+    if (values.empty()) return std::nullopt;
+    double sum = 0.0;
+    for (double value : values) sum += value * value;
+    return std::sqrt(sum / static_cast<double>(values.size()));
+}
+
+template <class T>
+void keep_min(std::optional<T>& current, const T& value) {
+    if (!current || value < *current) current = value;
+}
+template <class T>
+void keep_max(std::optional<T>& current, const T& value) {
+    if (!current || *current < value) current = value;
+}
+
+std::optional<PreciseInstant> precise(std::optional<Instant> instant) {
+    if (!instant) return std::nullopt;
+    return std::chrono::time_point_cast<std::chrono::microseconds>(*instant);
+}
+
+}  // namespace
+
+void Counter::add(const std::string& key, long count) {
+    for (auto& [existing, value] : counts_) {
+        if (existing == key) {
+            value += count;
+            return;
+        }
+    }
+    counts_.emplace_back(key, count);
+}
+
+std::vector<std::pair<std::string, long>> Counter::most_common() const {
+    auto sorted = counts_;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    return sorted;
+}
+
+std::string counter_lines(const Counter& counter) {
+    if (counter.empty()) return "  -";
+    std::vector<std::string> lines;
+    for (const auto& [key, count] : counter.most_common()) lines.push_back(fmt::format("  {}: {}", key, count));
+    return joined(lines, "\n");
+}
+
+std::string format_hours_between(std::optional<PreciseInstant> later, std::optional<PreciseInstant> earlier) {
+    if (!later || !earlier) return "-";
+    const double seconds = std::chrono::duration<double>(*later - *earlier).count();
+    return format_hours(seconds / 3600.0);
+}
+
+std::string local_now_text() { return local_time_text(std::chrono::system_clock::now(), "%Y-%m-%d %H:%M:%S"); }
+
+std::string line_end_station(std::string_view line) {
+    size_t start = line.size();
+    for (int taken = 0; taken < 3 && start > 0;) {
+        --start;
+        if ((static_cast<unsigned char>(line[start]) & 0xC0) != 0x80) ++taken;
+    }
+    std::string out;
+    for (char c : line.substr(start)) {
+        if (c != ' ' && c != '\t') out += c;
+    }
+    return out;
+}
+
+std::vector<WamoSubmissionRow> summarize_wamo_submissions(const ItemsBySubmission& items_by_submission,
+                                                          const ObservationsByLine& observations_by_line) {
+    std::vector<WamoSubmissionRow> rows;
+    rows.reserve(items_by_submission.size());
+    for (const auto& [submission_id, items] : items_by_submission) {
+        WamoSubmissionRow row;
+        row.submission_id = or_dash(submission_id);
+        row.count = static_cast<long>(items.size());
+        std::optional<PreciseInstant> earliest;
+        std::set<std::string> blocks;
+        std::vector<double> residuals;
+        for (const WamoReportItem& item : items) {
+            if (item.submitted_instant) keep_min(earliest, *item.submitted_instant);
+            if (!item.block_id.empty()) blocks.insert(item.block_id);
+            row.stations.add(item.station);
+            row.statuses.add(item.status);
+            row.refs.add(item.ref);
+            if (item.residual) residuals.push_back(*item.residual);
+            const auto found = observations_by_line.find(item.line);
+            if (found != observations_by_line.end()) {
+                const std::string observed = iso_text(precise(found->second->observed_at).value());
+                keep_min(row.first_observed, observed);
+                keep_max(row.last_observed, observed);
+            }
+        }
+        if (earliest) row.submitted = iso_text(*earliest);
+        row.block_ids.assign(blocks.begin(), blocks.end());
+        row.rms = rms_of(residuals);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+WamoReportText format_wamo_report(const CacheRecord& record, const std::filesystem::path& page_path,
+                                  const std::vector<ObservationRecord>& observations, const Json& payload,
+                                  std::optional<std::string> now) {
+    ObservationsByLine by_line;
+    for (const ObservationRecord& observation : observations) by_line.emplace(observation.line, &observation);
+
+    // Items, and the lines WAMO matched.
+    std::vector<WamoReportItem> items;
+    std::set<std::string> matched_lines;
+    const Json* found = payload.is_object() && payload.contains("found") ? &payload["found"] : nullptr;
+    if (found && found->is_array()) {
+        for (const Json& group : *found) {
+            if (!group.is_object()) continue;
+            for (const auto& [line, entries] : group.items()) {
+                if (entries.is_array() && !entries.empty()) matched_lines.insert(line);
+            }
+        }
+    }
+    for_each_found_entry(payload, [&](const std::string& line, const Json& entry) {
+        WamoReportItem item;
+        item.line = line;
+        item.submission_id = entry_submission_identifier(entry);
+        item.block_id = entry_text(entry, "submission_block_id");
+        item.submitted_instant = parse_submission_time(item.submission_id);
+        if (item.submitted_instant) item.submitted = iso_text(*item.submitted_instant);
+        const auto observation = by_line.find(line);
+        if (observation != by_line.end()) {
+            item.station = or_dash(observation->second->station);
+            item.observed = iso_text(precise(observation->second->observed_at).value());
+            item.residual = observation->second->residual_norm;
+        } else {
+            item.station = or_dash(line_end_station(line));
+        }
+        item.status = or_dash(entry_text(entry, "status"));
+        item.ref = or_dash(entry_text(entry, "ref"));
+        item.iau_desig = or_dash(entry_text(entry, "iau_desig"));
+        items.push_back(std::move(item));
+    });
+
+    Counter statuses, stations, refs;
+    ItemsBySubmission by_submission;
+    std::optional<PreciseInstant> first_submission, last_submission;
+    for (const WamoReportItem& item : items) {
+        statuses.add(item.status);
+        stations.add(item.station);
+        refs.add(item.ref);
+        auto group = std::find_if(by_submission.begin(), by_submission.end(),
+                                  [&](const auto& pair) { return pair.first == item.submission_id; });
+        if (group == by_submission.end()) {
+            by_submission.emplace_back(item.submission_id, std::vector<WamoReportItem>{});
+            group = std::prev(by_submission.end());
+        }
+        group->second.push_back(item);
+        if (item.submitted_instant) {
+            keep_min(first_submission, *item.submitted_instant);
+            keep_max(last_submission, *item.submitted_instant);
+        }
+    }
+    std::vector<WamoSubmissionRow> rows = summarize_wamo_submissions(by_submission, by_line);
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.submitted < b.submitted; });
+    std::stable_sort(items.begin(), items.end(), [](const WamoReportItem& a, const WamoReportItem& b) {
+        return std::tie(a.submitted, a.station, a.observed) < std::tie(b.submitted, b.station, b.observed);
+    });
+
+    std::optional<PreciseInstant> first_observation, last_observation;
+    std::set<std::string> codes;
+    for (const ObservationRecord& observation : observations) {
+        keep_min(first_observation, precise(observation.observed_at).value());
+        keep_max(last_observation, precise(observation.observed_at).value());
+        if (!observation.station.empty()) codes.insert(observation.station);
+    }
+    const auto instant_text = [](const std::optional<PreciseInstant>& instant) {
+        return instant ? iso_text(*instant) : std::string("-");
+    };
+    std::optional<PreciseInstant> publication;
+    if (record.publication_datetime) publication = parse_iso_datetime_precise(*record.publication_datetime);
+
+    // The MPEC's lines that WAMO answered with at least one entry count as matched.
+    std::vector<std::string> unmatched;
+    for (const ObservationRecord& observation : observations) {
+        if (!matched_lines.contains(observation.line)) unmatched.push_back(observation.line);
+    }
+
+    std::vector<std::string> lines;
+    const auto add = [&lines](std::string line) { lines.push_back(std::move(line)); };
+    add("WAMO-Bericht fuer MPEC");
+    add(RULE_DOUBLE);
+    add("Erzeugt: " + (now ? *now : local_now_text()));
+    add("MPEC: " + record.mpec);
+    add("Objekt: " + record.object_name);
+    add("Temp: " + or_dash(joined(record.temp_designations, ", ")));
+    add("Publikation: " + format_datetime(record.publication_datetime));
+    add("Gecachte MPEC-Datei: " + display_path(page_path));
+    add("WAMO-Cache: " + display_path(wamo_cache_path(record.mpec, WAMO_SCOPE_ALL)));
+    add("");
+    add("Eingabe an WAMO");
+    add(RULE_SINGLE);
+    add(fmt::format("MPC-80-Beobachtungszeilen gesendet: {}", observations.size()));
+    add("Erste Beobachtung: " + instant_text(first_observation));
+    add("Letzte Beobachtung: " + instant_text(last_observation));
+    add("Stationscodes: " + or_dash(joined(std::vector<std::string>(codes.begin(), codes.end()), ", ")));
+    add("");
+    add("WAMO-Antwort zusammengefasst");
+    add(RULE_SINGLE);
+    add(fmt::format("found-Gruppen: {}", answer_list_size(payload, "found")));
+    add(fmt::format("zugeordnete Beobachtungszeilen: {} / {}", observations.size() - unmatched.size(),
+                    observations.size()));
+    add(fmt::format("malformed: {}", answer_list_size(payload, "malformed")));
+    add(fmt::format("not_found: {}", answer_list_size(payload, "not_found")));
+    add(fmt::format("Submission-Bloecke: {}", rows.size()));
+    add("Erste Einsendung: " + instant_text(first_submission));
+    add("Letzte Einsendung: " + instant_text(last_submission));
+    add("Erste Einsendung minus erste Beobachtung: " + format_hours_between(first_submission, first_observation));
+    add("Letzte Einsendung minus letzte Beobachtung: " + format_hours_between(last_submission, last_observation));
+    add("Publikation minus letzte Einsendung: " + format_hours_between(publication, last_submission));
+    add("");
+    add("Status-Codes");
+    add(counter_lines(statuses));
+    add("");
+    add("Stationsverteilung in WAMO-Treffern");
+    add(counter_lines(stations));
+    add("");
+    add("Referenzen");
+    add(counter_lines(refs));
+    add("");
+    add("Submission-Bloecke chronologisch");
+    add(RULE_SINGLE);
+    if (rows.empty()) {
+        add("Keine Submission-Bloecke gefunden.");
+    } else {
+        add(fmt::format("{} {} {} {} {}  Block", pad_right("Einsendung", 22), pad_left("Obs", 4),
+                        pad_right("Stationen", 18), pad_right("Status", 14), pad_left("RMS", 7)));
+        for (const WamoSubmissionRow& row : rows) {
+            const std::string block = row.block_ids.empty() ? row.submission_id : row.block_ids.front();
+            add(fmt::format("{} {} {} {} {}  {}", pad_right(format_datetime(row.submitted), 22),
+                            pad_left(std::to_string(row.count), 4), pad_right(counter_cell(row.stations), 18),
+                            pad_right(counter_cell(row.statuses), 14), pad_left(decimals3(row.rms), 7), block));
+        }
+    }
+    add("");
+    add("Einzelne WAMO-Treffer");
+    add(RULE_SINGLE);
+    add(fmt::format("{} {} {} {} {} {} Residuum", pad_right("Einsendung", 22), pad_right("Obszeit", 22),
+                    pad_right("Sta", 3), pad_right("St", 2), pad_right("Desig", 10), pad_right("Ref", 15)));
+    for (const WamoReportItem& item : items) {
+        add(fmt::format("{} {} {} {} {} {} {}", pad_right(format_datetime(item.submitted), 22),
+                        pad_right(format_datetime(item.observed), 22), pad_right(item.station, 3),
+                        pad_right(item.status, 2), pad_right(item.iau_desig, 10), pad_right(item.ref, 15),
+                        decimals3(item.residual)));
+    }
+    if (!unmatched.empty()) {
+        add("");
+        add("Nicht von WAMO zugeordnete MPEC-Beobachtungszeilen");
+        add(RULE_SINGLE);
+        for (std::string& line : unmatched) add(std::move(line));
+    }
+    for (const auto& [key, title] : {std::pair<std::string_view, std::string_view>{"malformed", "Malformed"},
+                                     std::pair<std::string_view, std::string_view>{"not_found", "Not found"}}) {
+        if (answer_list_size(payload, key) == 0) continue;
+        add("");
+        add(std::string(title));
+        add(RULE_SINGLE);
+        add(dump_pretty(payload.at(std::string(key))));
+    }
+    add("");
+    add("Rohantwort-Auszug");
+    add(RULE_SINGLE);
+    add(std::string(first_chars(dump_pretty(payload), RAW_EXCERPT_CHARS)));
+
+    WamoReportText result;
+    result.text = joined(lines, "\n") + "\n";
+    if (last_submission) result.last_submission = iso_text(*last_submission);
+    return result;
+}
+
+}  // namespace orvanta
