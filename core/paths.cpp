@@ -42,9 +42,9 @@ void ensure_cache_dirs() {
     }
 }
 
-std::string safe_cache_name(std::string_view value, std::string_view suffix) {
+std::string clean_name(std::string_view value, std::string_view fallback) {
     std::string cleaned;
-    cleaned.reserve(value.size() + suffix.size());
+    cleaned.reserve(value.size());
     bool in_run = false;
     for (char c : value) {
         const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
@@ -58,13 +58,12 @@ std::string safe_cache_name(std::string_view value, std::string_view suffix) {
         }
     }
     const auto first = cleaned.find_first_not_of('_');
-    if (first == std::string::npos) {
-        cleaned = "cache";
-    } else {
-        cleaned = cleaned.substr(first, cleaned.find_last_not_of('_') - first + 1);
-    }
-    cleaned += suffix;
-    return cleaned;
+    if (first == std::string::npos) return std::string(fallback);
+    return cleaned.substr(first, cleaned.find_last_not_of('_') - first + 1);
+}
+
+std::string safe_cache_name(std::string_view value, std::string_view suffix) {
+    return clean_name(value, "cache") + std::string(suffix);
 }
 
 fs::path mpec_cache_path(std::string_view mpec) {

@@ -43,6 +43,11 @@ std::string relative_to_root(const fs::path& path);
 // Creates the cache folders in their fixed order, with parents, without error if they exist.
 void ensure_cache_dirs();
 
+// Every run of characters other than A-Z, a-z, 0-9, "_", "." and "-" becomes one "_", and "_" is
+// stripped from both ends; `fallback` when nothing is left. The file names of caches, reports,
+// Find_Orb targets and exports are all made this way.
+std::string clean_name(std::string_view value, std::string_view fallback);
+
 // Every run of characters other than A-Z, a-z, 0-9, "_", "." and "-" becomes one "_", "_" is
 // stripped from both ends, "cache" stands in for nothing, and the suffix is appended.
 std::string safe_cache_name(std::string_view value, std::string_view suffix = ".html");

@@ -12,23 +12,7 @@
 namespace orvanta {
 
 std::string findorb_safe_name(std::string_view text) {
-    std::string name;
-    name.reserve(text.size());
-    bool in_run = false;
-    for (char c : text) {
-        const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-                          c == '.' || c == '-';
-        if (keep) {
-            name += c;
-            in_run = false;
-        } else if (!in_run) {
-            name += '_';
-            in_run = true;
-        }
-    }
-    const size_t first = name.find_first_not_of('_');
-    if (first == std::string::npos) return "object";
-    name = name.substr(first, name.find_last_not_of('_') - first + 1);
+    std::string name = clean_name(text, "object");
     // "." and ".." would name cache/findorb itself or the cache folder.
     if (name.find_first_not_of('.') == std::string::npos) return "object";
     return name;

@@ -1,5 +1,7 @@
 #include "presentation/text_cells.hpp"
 
+#include "core/paths.hpp"
+
 #include <fmt/format.h>
 
 #include <vector>
@@ -140,23 +142,6 @@ std::string limited_lines(std::string_view text, long limit) {
     return out;
 }
 
-std::string safe_filename(std::string_view text) {
-    std::string cleaned;
-    bool in_run = false;
-    for (char c : text) {
-        const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-                          c == '.' || c == '-';
-        if (keep) {
-            cleaned += c;
-            in_run = false;
-        } else if (!in_run) {
-            cleaned += '_';
-            in_run = true;
-        }
-    }
-    const size_t first = cleaned.find_first_not_of('_');
-    if (first == std::string::npos) return "export";
-    return cleaned.substr(first, cleaned.find_last_not_of('_') - first + 1);
-}
+std::string safe_filename(std::string_view text) { return clean_name(text, "export"); }
 
 }  // namespace orvanta

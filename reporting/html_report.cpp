@@ -17,22 +17,7 @@ bool is_plain_name_char(char c) {
            c == '-';
 }
 
-std::string clean_report_name(std::string_view name) {
-    std::string cleaned;
-    bool in_run = false;
-    for (const char c : name) {
-        if (is_plain_name_char(c)) {
-            cleaned += c;
-            in_run = false;
-        } else if (!in_run) {
-            cleaned += '_';
-            in_run = true;
-        }
-    }
-    const size_t first = cleaned.find_first_not_of('_');
-    if (first == std::string::npos) return "report";
-    return cleaned.substr(first, cleaned.find_last_not_of('_') - first + 1);
-}
+std::string clean_report_name(std::string_view name) { return clean_name(name, "report"); }
 
 // The path with links and "." and ".." resolved as far as it exists; the rest as written.
 std::filesystem::path resolved(const std::filesystem::path& path) {
