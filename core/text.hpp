@@ -2,6 +2,7 @@
 // Text helpers: UTF-8 repair, charset decoding, HTML escaping, trimming.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvanta {
 
@@ -22,6 +23,22 @@ inline std::string latin1_to_utf8(std::string_view bytes) { return decode_to_utf
 
 // Escapes &, <, >, " and ' for HTML text and attribute values.
 std::string html_escape(std::string_view text);
+
+// The items with `separator` between them.
+std::string joined(const std::vector<std::string>& items, std::string_view separator);
+
+// Calls `visit` with every line of the text (split at "\n", without it); a final line break
+// gives no empty last line.
+template <typename Visit>
+void for_each_line(std::string_view text, Visit visit) {
+    size_t begin = 0;
+    while (begin < text.size()) {
+        size_t end = text.find('\n', begin);
+        if (end == std::string_view::npos) end = text.size();
+        visit(text.substr(begin, end - begin));
+        begin = end + 1;
+    }
+}
 
 std::string_view trim(std::string_view text);
 std::string_view trim_right(std::string_view text);

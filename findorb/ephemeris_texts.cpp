@@ -64,17 +64,6 @@ std::optional<RowStart> row_start(std::string_view line) {
     return start;
 }
 
-template <typename Visit>
-void for_each_line(std::string_view text, Visit visit) {
-    size_t begin = 0;
-    while (begin < text.size()) {
-        size_t end = text.find('\n', begin);
-        if (end == std::string_view::npos) end = text.size();
-        visit(text.substr(begin, end - begin));
-        begin = end + 1;
-    }
-}
-
 struct DatedRow {
     std::string line;
     Instant at;

@@ -63,17 +63,6 @@ Json single_error(std::string message) {
     return result;
 }
 
-template <typename Visit>
-void for_each_line(std::string_view text, Visit visit) {
-    size_t begin = 0;
-    while (begin < text.size()) {
-        size_t end = text.find('\n', begin);
-        if (end == std::string_view::npos) end = text.size();
-        visit(text.substr(begin, end - begin));
-        begin = end + 1;
-    }
-}
-
 }  // namespace
 
 Json parse_findorb_total_json(const fs::path& path) {

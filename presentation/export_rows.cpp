@@ -3,19 +3,11 @@
 #include "presentation/record_values.hpp"
 #include "presentation/value_format.hpp"
 #include "wamo/wamo_status.hpp"
+#include "core/text.hpp"
 
 namespace orvanta {
 
 namespace {
-
-std::string joined(const std::vector<std::string>& items, std::string_view separator) {
-    std::string out;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) out += separator;
-        out += items[i];
-    }
-    return out;
-}
 
 }  // namespace
 

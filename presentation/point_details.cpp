@@ -7,19 +7,11 @@
 #include "presentation/text_cells.hpp"
 #include "presentation/value_format.hpp"
 #include "wamo/wamo_status.hpp"
+#include "core/text.hpp"
 
 namespace orvanta {
 
 namespace {
-
-std::string joined(const std::vector<std::string>& items, std::string_view separator) {
-    std::string out;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) out += separator;
-        out += items[i];
-    }
-    return out;
-}
 
 // A coordinate as the shortest text that reads back exactly (5.0, 3.536); "-" for missing or 0.
 std::string coordinate_text(std::optional<double> value) {

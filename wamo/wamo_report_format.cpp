@@ -14,6 +14,7 @@
 #include "wamo/submission_times.hpp"
 #include "wamo/wamo_answer.hpp"
 #include "wamo/wamo_query.hpp"
+#include "core/text.hpp"
 
 namespace orvanta {
 
@@ -24,15 +25,6 @@ const std::string RULE_SINGLE(54, '-');
 constexpr size_t RAW_EXCERPT_CHARS = 15000;
 
 std::string or_dash(std::string text) { return text.empty() ? std::string("-") : text; }
-
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-    std::string out;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0) out += separator;
-        out += parts[i];
-    }
-    return out;
-}
 
 // "{key}:{count}" joined by ", ", most frequent first.
 std::string counter_cell(const Counter& counter) {

@@ -1,6 +1,8 @@
 // The table exports: rows from records, and the exact text of every format.
 #include <gtest/gtest.h>
 
+#include "core/text.hpp"
+
 #include <filesystem>
 
 #include "core/file_io.hpp"
@@ -38,12 +40,6 @@ std::vector<std::string> seventeen_headers() {
             "Residuen RMS",
             "WAMO",
             "Quelle"};
-}
-
-std::string joined(const std::vector<std::string>& items, std::string_view separator) {
-    std::string out;
-    for (size_t i = 0; i < items.size(); ++i) out += (i ? std::string(separator) : "") + items[i];
-    return out;
 }
 
 // Two rows with two columns; the second row lacks "Objekt Name" and has a column of its own.
