@@ -1,6 +1,6 @@
 // The cache file as a user or another program may have left it: its records and statistics.
-#include "analysis/cache_stats.hpp"
-#include "analysis/cache_store.hpp"
+#include "record_store/cache_stats.hpp"
+#include "record_store/cache_store.hpp"
 #include "core/error.hpp"
 #include "core/paths.hpp"
 #include "fuzz/fuzz_support.hpp"

@@ -1,6 +1,6 @@
 // An MPEC page as the MPC serves it: everything the analysis reads from a circular.
-#include "analysis/discovery_block.hpp"
-#include "analysis/mpec_page_parser.hpp"
+#include "mpec_page/discovery_block.hpp"
+#include "mpec_page/mpec_page_parser.hpp"
 #include "fuzz/fuzz_support.hpp"
 #include "mpc/recent_mpecs.hpp"
 
