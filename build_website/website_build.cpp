@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <iostream>
 
-#include "analysis/cache_store.hpp"
 #include "build_website/public_snapshot.hpp"
 #include "build_website/website_layout.hpp"
 #include "build_website/website_pages.hpp"
 #include "build_website/website_plots.hpp"
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
+#include "record_store/cache_store.hpp"
 
 namespace orvanta {
 
