@@ -1,8 +1,8 @@
 #include "wamo/residual_analysis.hpp"
 
 #include "core/numbers.hpp"
-#include "mpc/mpec_page_text.hpp"
 #include "findorb/result_values.hpp"
+#include "mpc/mpec_page_text.hpp"
 #include "mpec_page/mpec_page_parser.hpp"
 #include "wamo/analysis_fit.hpp"
 #include "wamo/discovery_rows.hpp"
