@@ -69,7 +69,9 @@ TEST(HtmlTableRows, AnUnclosedCommentOrScriptRunsToTheEnd) {
     for (const Case& c : cases) {
         const auto rows = html_table_rows(c.html);
         EXPECT_EQ(rows, c.rows) << c.name;
-        if (!rows.empty()) EXPECT_EQ(html_row_cells(rows[0]).size(), c.first_row_cells) << c.name;
+        if (!rows.empty()) {
+            EXPECT_EQ(html_row_cells(rows[0]).size(), c.first_row_cells) << c.name;
+        }
     }
 }
 
