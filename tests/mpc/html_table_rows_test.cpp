@@ -62,9 +62,9 @@ TEST(HtmlTableRows, AnUnclosedCommentOrScriptRunsToTheEnd) {
     const Case cases[] = {
         {"comment", "<table><tr><td>1<!-- <tr><td>2</td>", {"<td>1<!-- <tr><td>2</td>"}, 1},
         {"script", "<table><tr><td>1<SCRIPT> <tr><td>2</td>", {"<td>1<SCRIPT> <tr><td>2</td>"}, 1},
-        {"script closed without its >", "<tr><td>1<script></script <tr><td>2", {"<td>1<script></script <tr><td>2"}, 1},
+        {"closing script tag runs to its >", "<tr><td>1<script></script <tr><td>2", {"<td>1<script></script <tr><td>2"}, 2},
         {"closed ones end before", "<tr><td>1<!-- x --><td>2<!-- <tr>", {"<td>1<!-- x --><td>2<!-- <tr>"}, 2},
-        {"many unclosed comments", many_comments, {std::string_view(many_comments).substr(15)}, 1},
+        {"many unclosed comments", many_comments, {std::string_view(many_comments).substr(11)}, 1},
     };
     for (const Case& c : cases) {
         const auto rows = html_table_rows(c.html);

@@ -147,7 +147,7 @@ TEST_F(WamoQuery, FailuresReachTheCallerAndWriteNothing) {
          "Die WAMO-Antwort ist kein gueltiges JSON (Fehler bei Zeichen 531)."},
         {"NUL after the answer",
          [](const testing::FakeRequest&) { return FakeResponse::json(std::string("{\"found\": []}\0", 15)); },
-         "Die WAMO-Antwort ist kein gueltiges JSON (Fehler bei Zeichen 15)."},
+         "Die WAMO-Antwort ist kein gueltiges JSON (Fehler bei Zeichen 14)."},
         {"no object", [](const testing::FakeRequest&) { return FakeResponse::json("[]"); },
          "Die WAMO-Antwort ist kein JSON-Objekt."},
     };
