@@ -49,7 +49,9 @@ CacheRecord record(const std::string& mpec, const std::string& station, std::opt
 
 void expect_near_optional(std::optional<double> actual, std::optional<double> expected, const std::string& what) {
     ASSERT_EQ(actual.has_value(), expected.has_value()) << what;
-    if (expected) EXPECT_NEAR(*actual, *expected, 1e-12) << what;
+    if (expected) {
+        EXPECT_NEAR(*actual, *expected, 1e-12) << what;
+    }
 }
 
 TEST(StationStatistics, PercentilesInterpolateLinearlyBetweenOrderStatistics) {
