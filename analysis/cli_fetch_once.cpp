@@ -7,7 +7,7 @@
 
 #include "analysis/refresh.hpp"
 #include "core/paths.hpp"
-#include "presentation/value_format.hpp"
+#include "formatting/value_format.hpp"
 
 namespace orvanta {
 

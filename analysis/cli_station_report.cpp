@@ -1,6 +1,6 @@
 #include "analysis/cli_station_report.hpp"
 
-#include "analysis/cache_store.hpp"
+#include "record_store/cache_store.hpp"
 #include "findorb/observatory_names.hpp"
 #include "reporting/station_report.hpp"
 

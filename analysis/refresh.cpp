@@ -7,7 +7,6 @@
 #include <set>
 #include <thread>
 
-#include "analysis/record_building.hpp"
 #include "core/error.hpp"
 #include "core/numbers.hpp"
 #include "core/paths.hpp"
@@ -19,6 +18,7 @@
 #include "mpc/recent_mpec_scan.hpp"
 #include "mpc/recent_mpecs.hpp"
 #include "mpc/scan_resume.hpp"
+#include "record_store/record_building.hpp"
 
 namespace orvanta {
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string_view>
 
-#include "analysis/cache_store.hpp"
 #include "core/log.hpp"
 #include "core/timestamps.hpp"
+#include "record_store/cache_store.hpp"
 
 namespace orvanta {
 

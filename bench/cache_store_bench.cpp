@@ -4,9 +4,9 @@
 #include <fmt/format.h>
 #include <sys/resource.h>
 
-#include "analysis/cache_store.hpp"
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
+#include "record_store/cache_store.hpp"
 #include "tests/support/synthetic_mpec_page.hpp"
 #include "tests/support/test_env.hpp"
 

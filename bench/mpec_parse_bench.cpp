@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/mpec_page_parser.hpp"
 #include "core/file_io.hpp"
+#include "mpec_page/mpec_page_parser.hpp"
 #include "tests/support/synthetic_mpec_page.hpp"
 
 namespace {

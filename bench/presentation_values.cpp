@@ -7,11 +7,11 @@
 #include <filesystem>
 
 #include "core/timestamps.hpp"
+#include "formatting/value_format.hpp"
 #include "presentation/color_modes.hpp"
 #include "presentation/plot_metrics.hpp"
 #include "presentation/point_details.hpp"
 #include "presentation/record_values.hpp"
-#include "presentation/value_format.hpp"
 #include "wamo/wamo_status.hpp"
 
 namespace {

@@ -22,8 +22,8 @@
 #include "core/records.hpp"
 #include "findorb/findorb_workdir.hpp"
 #include "findorb/orbit_texts.hpp"
-#include "findorb/record_enrichment.hpp"
-#include "reporting/record_repair.hpp"
+#include "record_store/record_enrichment.hpp"
+#include "record_store/record_repair.hpp"
 #include "tests/support/synthetic_mpec_page.hpp"
 #include "wamo/wamo_query.hpp"
 

@@ -5,10 +5,10 @@
 #include <optional>
 #include <vector>
 
-#include "analysis/cache_store.hpp"
 #include "analysis/refresh.hpp"
 #include "core/json_io.hpp"
 #include "core/records.hpp"
+#include "record_store/cache_store.hpp"
 
 namespace orvanta {
 

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <iostream>
 
-#include "analysis/cache_store.hpp"
 #include "build_website/public_snapshot.hpp"
 #include "build_website/station_page.hpp"
 #include "build_website/website_layout.hpp"
@@ -12,6 +11,7 @@
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
 #include "findorb/observatory_names.hpp"
+#include "record_store/cache_store.hpp"
 #include "reporting/station_report.hpp"
 
 namespace orvanta {

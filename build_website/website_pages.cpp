@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "analysis/cache_stats.hpp"
 #include "build_website/file_facts.hpp"
 #include "build_website/web_text.hpp"
 #include "build_website/website_layout.hpp"
@@ -10,6 +9,7 @@
 #include "core/constants.hpp"
 #include "core/paths.hpp"
 #include "core/settings.hpp"
+#include "record_store/cache_stats.hpp"
 
 namespace orvanta {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "build_website/web_text.hpp"
+#include "formatting/value_format.hpp"
 #include "presentation/record_values.hpp"
-#include "presentation/value_format.hpp"
 #include "wamo/wamo_status.hpp"
 
 namespace orvanta {

@@ -9,8 +9,8 @@
 #include "findorb/findorb_outputs.hpp"
 #include "findorb/findorb_workdir.hpp"
 #include "findorb/orbit_texts.hpp"
-#include "presentation/text_cells.hpp"
-#include "presentation/value_format.hpp"
+#include "formatting/text_cells.hpp"
+#include "formatting/value_format.hpp"
 
 namespace orvanta {
 

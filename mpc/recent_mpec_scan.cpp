@@ -8,11 +8,11 @@
 #include "core/error.hpp"
 #include "core/paths.hpp"
 #include "core/settings.hpp"
+#include "formatting/value_format.hpp"
 #include "mpc/mpec_identifiers.hpp"
 #include "mpc/page_fetch.hpp"
 #include "mpc/recent_mpecs.hpp"
 #include "mpc/scan_report.hpp"
-#include "presentation/value_format.hpp"
 
 namespace orvanta {
 

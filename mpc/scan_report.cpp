@@ -5,8 +5,8 @@
 #include "core/paths.hpp"
 #include "core/regex.hpp"
 #include "core/text.hpp"
-#include "presentation/value_format.hpp"
-#include "reporting/html_report.hpp"
+#include "formatting/html_report.hpp"
+#include "formatting/value_format.hpp"
 
 namespace orvanta {
 

@@ -1,9 +1,9 @@
 #include "presentation/export_rows.hpp"
 
-#include "presentation/record_values.hpp"
-#include "presentation/value_format.hpp"
-#include "wamo/wamo_status.hpp"
 #include "core/text.hpp"
+#include "formatting/value_format.hpp"
+#include "presentation/record_values.hpp"
+#include "wamo/wamo_status.hpp"
 
 namespace orvanta {
 

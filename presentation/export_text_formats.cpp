@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/file_io.hpp"
-#include "presentation/text_cells.hpp"
+#include "formatting/text_cells.hpp"
 
 namespace orvanta {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "formatting/value_format.hpp"
 #include "presentation/record_values.hpp"
-#include "presentation/value_format.hpp"
 
 namespace orvanta {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "core/json_io.hpp"
-#include "presentation/record_values.hpp"
-#include "presentation/text_cells.hpp"
-#include "presentation/value_format.hpp"
-#include "wamo/wamo_status.hpp"
 #include "core/text.hpp"
+#include "formatting/text_cells.hpp"
+#include "formatting/value_format.hpp"
+#include "presentation/record_values.hpp"
+#include "wamo/wamo_status.hpp"
 
 namespace orvanta {
 

@@ -6,7 +6,7 @@
 #include "core/paths.hpp"
 #include "core/text.hpp"
 #include "presentation/export_text_formats.hpp"
-#include "reporting/html_report.hpp"
+#include "formatting/html_report.hpp"
 #include "reporting/station_statistics.hpp"
 #include "reporting/station_tables.hpp"
 #include "wamo/wamo_report_format.hpp"

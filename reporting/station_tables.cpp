@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "presentation/value_format.hpp"
+#include "formatting/value_format.hpp"
 
 namespace orvanta {
 

@@ -4,15 +4,15 @@
 
 #include <cmath>
 
-#include "analysis/cache_stats.hpp"
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
 #include "core/regex.hpp"
 #include "core/text.hpp"
+#include "formatting/html_report.hpp"
+#include "formatting/value_format.hpp"
+#include "mpec_page/cached_page.hpp"
 #include "presentation/record_values.hpp"
-#include "presentation/value_format.hpp"
-#include "reporting/html_report.hpp"
-#include "reporting/record_repair.hpp"
+#include "record_store/cache_stats.hpp"
 #include "wamo/wamo_report.hpp"
 #include "wamo/wamo_report_format.hpp"
 #include "wamo/wamo_status.hpp"

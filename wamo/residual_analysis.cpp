@@ -1,8 +1,8 @@
 #include "wamo/residual_analysis.hpp"
 
-#include "analysis/mpec_page_parser.hpp"
 #include "core/numbers.hpp"
 #include "findorb/result_values.hpp"
+#include "mpec_page/mpec_page_parser.hpp"
 #include "wamo/analysis_fit.hpp"
 #include "wamo/discovery_rows.hpp"
 #include "wamo/last_submission.hpp"

@@ -4,15 +4,15 @@
 
 #include <exception>
 
-#include "analysis/mpec_page_parser.hpp"
 #include "core/error.hpp"
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
 #include "core/text.hpp"
 #include "core/timestamps.hpp"
 #include "findorb/findorb_workdir.hpp"
-#include "reporting/html_report.hpp"
-#include "reporting/record_repair.hpp"
+#include "formatting/html_report.hpp"
+#include "mpec_page/cached_page.hpp"
+#include "mpec_page/mpec_page_parser.hpp"
 #include "wamo/submission_times.hpp"
 #include "wamo/wamo_query.hpp"
 #include "wamo/wamo_report_format.hpp"

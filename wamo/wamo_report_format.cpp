@@ -8,13 +8,13 @@
 #include <set>
 #include <tuple>
 
-#include "presentation/text_cells.hpp"
-#include "presentation/value_format.hpp"
-#include "reporting/html_report.hpp"
+#include "core/text.hpp"
+#include "formatting/html_report.hpp"
+#include "formatting/text_cells.hpp"
+#include "formatting/value_format.hpp"
 #include "wamo/submission_times.hpp"
 #include "wamo/wamo_answer.hpp"
 #include "wamo/wamo_query.hpp"
-#include "core/text.hpp"
 
 namespace orvanta {
 

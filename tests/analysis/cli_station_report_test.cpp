@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "analysis/cache_store.hpp"
+#include "record_store/cache_store.hpp"
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
 #include "tests/support/test_env.hpp"

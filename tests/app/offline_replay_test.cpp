@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "analysis/mpec_page_parser.hpp"
 #include "core/child_process.hpp"
 #include "core/file_io.hpp"
 #include "core/settings.hpp"
@@ -18,6 +17,7 @@
 #include "mpc/previous_designation_client.hpp"
 #include "mpc/previous_designations.hpp"
 #include "mpc/recent_mpecs.hpp"
+#include "mpec_page/mpec_page_parser.hpp"
 #include "tests/support/background_program.hpp"
 #include "tests/support/test_env.hpp"
 #include "wamo/submission_times.hpp"

@@ -4,8 +4,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include "analysis/cache_store.hpp"
 #include "build_website/public_snapshot.hpp"
+#include "record_store/cache_store.hpp"
 #include "tests/build_website/website_test_support.hpp"
 #include "tests/support/fake_server.hpp"
 #include "tests/support/test_env.hpp"

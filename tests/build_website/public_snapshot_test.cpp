@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "analysis/cache_store.hpp"
 #include "core/error.hpp"
 #include "core/paths.hpp"
+#include "record_store/cache_store.hpp"
 #include "tests/build_website/website_test_support.hpp"
 #include "tests/support/test_env.hpp"
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "analysis/cache_store.hpp"
 #include "build_website/file_facts.hpp"
 #include "build_website/website_pages.hpp"
 #include "core/constants.hpp"
+#include "record_store/cache_store.hpp"
 #include "tests/build_website/website_test_support.hpp"
 #include "tests/support/test_env.hpp"
 

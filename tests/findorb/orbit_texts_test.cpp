@@ -7,11 +7,11 @@
 
 #include <map>
 
-#include "analysis/cache_store.hpp"
 #include "core/file_io.hpp"
 #include "core/json_io.hpp"
 #include "core/paths.hpp"
-#include "findorb/record_enrichment.hpp"
+#include "record_store/cache_store.hpp"
+#include "record_store/record_enrichment.hpp"
 #include "tests/support/test_env.hpp"
 #include "wamo/wamo_query.hpp"
 

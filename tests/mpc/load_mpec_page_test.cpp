@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "analysis/mpec_page_parser.hpp"
 #include "core/error.hpp"
 #include "core/file_io.hpp"
 #include "mpc/recent_mpecs.hpp"
+#include "mpec_page/mpec_page_parser.hpp"
 #include "tests/support/fake_server.hpp"
 #include "tests/support/test_env.hpp"
 

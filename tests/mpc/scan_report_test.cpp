@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/file_io.hpp"
+#include "formatting/html_report.hpp"
 #include "mpc/scan_resume.hpp"
-#include "reporting/html_report.hpp"
 #include "tests/support/test_env.hpp"
 
 namespace orvanta {

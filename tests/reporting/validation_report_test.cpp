@@ -13,7 +13,7 @@
 #include "core/file_io.hpp"
 #include "core/json_io.hpp"
 #include "core/paths.hpp"
-#include "reporting/html_report.hpp"
+#include "formatting/html_report.hpp"
 #include "tests/support/test_env.hpp"
 #include "wamo/wamo_report.hpp"
 

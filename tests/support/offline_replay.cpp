@@ -9,7 +9,6 @@
 #include <tuple>
 #include <vector>
 
-#include "analysis/mpec_observations.hpp"
 #include "core/error.hpp"
 #include "core/file_io.hpp"
 #include "core/timestamps.hpp"
@@ -18,6 +17,7 @@
 #include "mpc/previous_designation_client.hpp"
 #include "mpc/previous_designations.hpp"
 #include "mpc/recent_mpecs.hpp"
+#include "mpec_page/mpec_observations.hpp"
 #include "tests/support/fake_previous_designations.hpp"
 #include "tests/support/fake_wamo.hpp"
 #include "tests/support/test_env.hpp"

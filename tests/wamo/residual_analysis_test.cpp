@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/mpec_page_parser.hpp"
 #include "core/file_io.hpp"
 #include "core/regex.hpp"
+#include "mpec_page/mpec_page_parser.hpp"
 #include "tests/findorb/findorb_test_support.hpp"
 #include "tests/support/fake_wamo.hpp"
 #include "wamo/analysis_fit.hpp"

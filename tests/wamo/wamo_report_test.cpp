@@ -7,11 +7,11 @@
 
 #include <algorithm>
 
-#include "analysis/mpec_page_parser.hpp"
 #include "core/error.hpp"
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
-#include "reporting/html_report.hpp"
+#include "formatting/html_report.hpp"
+#include "mpec_page/mpec_page_parser.hpp"
 #include "tests/support/fake_wamo.hpp"
 #include "tests/support/test_env.hpp"
 #include "wamo/wamo_query.hpp"

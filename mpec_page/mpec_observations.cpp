@@ -1,0 +1,144 @@
+#include "mpec_page/mpec_observations.hpp"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+
+#include "mpc/mpec_page_text.hpp"
+#include "mpec_page/mpec_sections.hpp"
+#include "mpec_page/page_scan.hpp"
+
+namespace orvanta {
+
+using page_scan::is_ascii_alnum;
+using page_scan::is_digit;
+using page_scan::space_length;
+
+namespace {
+
+bool digits_at(std::string_view text, size_t pos, size_t count) {
+    if (pos + count > text.size()) return false;
+    for (size_t i = 0; i < count; ++i) {
+        if (!is_digit(text[pos + i])) return false;
+    }
+    return true;
+}
+
+int digits_value(std::string_view text, size_t pos, size_t count) {
+    int value = 0;
+    for (size_t i = 0; i < count; ++i) value = value * 10 + (text[pos + i] - '0');
+    return value;
+}
+
+// Skips a run of at least one white-space character; npos if there is none at `pos`.
+size_t skip_required_spaces(std::string_view text, size_t pos) {
+    const size_t first = space_length(text, pos);
+    if (first == 0) return std::string_view::npos;
+    return page_scan::skip_spaces(text, pos + first);
+}
+
+// The date read as a time; none if the day text is no number or the date does not exist.
+std::optional<Instant> observation_time(const ObservationDate& date) {
+    double day = 0.0;
+    const auto [end, error] = std::from_chars(date.day.data(), date.day.data() + date.day.size(), day);
+    if (error != std::errc() || end != date.day.data() + date.day.size()) return std::nullopt;
+    return parse_observation_datetime(date.year, date.month, day);
+}
+
+// Calls `visit` with every line of the observation section of the page.
+template <typename Visit>
+void for_each_observation_line(std::string_view page, Visit visit) {
+    const std::string pre_text = extract_pre_text(page);
+    std::string_view section = observation_section_view(pre_text);
+    while (!section.empty()) {
+        const size_t line_end = section.find('\n');
+        visit(section.substr(0, line_end));
+        if (line_end == std::string_view::npos) break;
+        section.remove_prefix(line_end + 1);
+    }
+}
+
+// The observatory code: the last three characters of the (right-trimmed) line, letters or
+// digits all three; empty if the line does not end so.
+std::string_view station_code(std::string_view trimmed_line) {
+    if (trimmed_line.size() < 3) return {};
+    const std::string_view code = trimmed_line.substr(trimmed_line.size() - 3);
+    for (char c : code) {
+        if (!is_ascii_alnum(c)) return {};
+    }
+    return code;
+}
+
+// An asterisk among the first 18 characters (not bytes) of the line.
+bool has_discovery_asterisk(std::string_view line) {
+    size_t characters = 0;
+    for (size_t i = 0; i < line.size() && characters < 18; ++i) {
+        const auto byte = static_cast<unsigned char>(line[i]);
+        if ((byte & 0xC0) == 0x80) continue;  // continuation byte of the same character
+        if (line[i] == '*') return true;
+        ++characters;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<Instant> parse_observation_datetime(int year, int month, double day_with_fraction) {
+    if (!std::isfinite(day_with_fraction) || day_with_fraction < 1.0 || day_with_fraction >= 32.0) return std::nullopt;
+    const double whole = std::floor(day_with_fraction);
+    const auto midnight = make_utc(year, month, static_cast<int>(whole));
+    if (!midnight) return std::nullopt;
+    const double seconds = std::nearbyint((day_with_fraction - whole) * 86400.0);
+    return *midnight + std::chrono::seconds(static_cast<long long>(seconds));
+}
+
+std::optional<ObservationDate> find_observation_date(std::string_view line) {
+    for (size_t start = 0; start + 4 <= line.size(); ++start) {
+        if (!is_digit(line[start]) || (start > 0 && is_digit(line[start - 1]))) continue;
+        if (!digits_at(line, start, 4)) continue;
+        size_t pos = skip_required_spaces(line, start + 4);
+        if (pos == std::string_view::npos || !digits_at(line, pos, 2)) continue;
+        const int month = digits_value(line, pos, 2);
+        pos = skip_required_spaces(line, pos + 2);
+        if (pos == std::string_view::npos || !digits_at(line, pos, 2)) continue;
+        const size_t day_start = pos;
+        pos += 2;
+        if (pos >= line.size() || line[pos] != '.' || !digits_at(line, pos + 1, 1)) continue;
+        ++pos;
+        while (pos < line.size() && is_digit(line[pos])) ++pos;
+        return ObservationDate{digits_value(line, start, 4), month, line.substr(day_start, pos - day_start)};
+    }
+    return std::nullopt;
+}
+
+std::vector<Instant> parse_observation_datetimes(std::string_view page) {
+    std::vector<Instant> times;
+    for_each_observation_line(page, [&](std::string_view line) {
+        const auto date = find_observation_date(line);
+        if (!date) return;
+        if (const auto time = observation_time(*date)) times.push_back(*time);
+    });
+    return times;
+}
+
+std::vector<ObservationRecord> parse_observations(std::string_view page) {
+    std::vector<ObservationRecord> observations;
+    for_each_observation_line(page, [&](std::string_view raw_line) {
+        const std::string_view line = page_scan::trim_spaces_right(raw_line);
+        const auto date = find_observation_date(line);
+        if (!date) return;
+        const std::string_view station = station_code(line);
+        if (station.empty()) return;
+        const auto time = observation_time(*date);
+        if (!time) return;
+        ObservationRecord record;
+        record.line = std::string(line);
+        record.observed_at = *time;
+        record.station = std::string(station);
+        record.is_discovery = has_discovery_asterisk(line);
+        observations.push_back(std::move(record));
+    });
+    return observations;
+}
+
+}  // namespace orvanta

@@ -1,0 +1,194 @@
+#include "record_store/cache_store.hpp"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <unordered_map>
+
+#include "core/error.hpp"
+#include "core/file_io.hpp"
+#include "core/paths.hpp"
+#include "core/settings.hpp"
+#include "core/timestamps.hpp"
+#include "record_store/cache_stats.hpp"
+#include "record_store/record_enrichment.hpp"
+
+namespace orvanta {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex& cache_write_mutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+Json source_urls() {
+    Json urls = Json::object();
+    urls["recent_mpecs"] = recent_mpecs_url();
+    urls["current_neocp"] = current_neocp_url();
+    urls["current_pccp"] = current_pccp_url();
+    urls["previous_designations"] = previous_designations_url();
+    return urls;
+}
+
+// Sort key: publication time text (absent sorts as ""), then identifier; newest first.
+void sort_newest_first(std::vector<CacheRecord>& records) {
+    std::stable_sort(records.begin(), records.end(), [](const CacheRecord& a, const CacheRecord& b) {
+        const std::string_view pa = a.publication_datetime ? std::string_view(*a.publication_datetime) : "";
+        const std::string_view pb = b.publication_datetime ? std::string_view(*b.publication_datetime) : "";
+        if (pa != pb) return pa > pb;
+        return a.mpec > b.mpec;
+    });
+}
+
+// Stored records in their order; each run record replaces the stored one with its identifier in
+// place or is added at the end (the last of several with one identifier wins).
+std::vector<CacheRecord> merge_records(std::vector<CacheRecord> stored, const std::vector<CacheRecord>& run) {
+    std::unordered_map<std::string, size_t> index;
+    for (size_t i = 0; i < stored.size(); ++i) index.emplace(stored[i].mpec, i);
+    for (const auto& record : run) {
+        const auto found = index.find(record.mpec);
+        if (found != index.end()) {
+            stored[found->second] = record;
+        } else {
+            index.emplace(record.mpec, stored.size());
+            stored.push_back(record);
+        }
+    }
+    return stored;
+}
+
+void copy_file_times(const fs::path& from, const fs::path& to) {
+    struct stat info {};
+    if (::stat(from.c_str(), &info) != 0) return;
+    const timespec times[2] = {info.st_atim, info.st_mtim};
+    ::utimensat(AT_FDCWD, to.c_str(), times, 0);
+}
+
+const Json* find_key(const Json& object, const char* key) {
+    const auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+std::optional<fs::path> backup_cache_file() {
+    const fs::path cache_file = at_root(CACHE_FILE);
+    if (!fs::exists(cache_file)) return std::nullopt;
+    const fs::path backup_dir = at_root(CACHE_BACKUP_DIR);
+    fs::create_directories(backup_dir);
+    const auto now = std::chrono::system_clock::now();
+    const std::string stamp = local_time_text(now, "%Y%m%d_%H%M%S");
+    fs::path target = backup_dir / fmt::format("mpec_cache_{}.json", stamp);
+    while (fs::exists(target)) {
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::high_resolution_clock::now().time_since_epoch())
+                            .count();
+        target = backup_dir / fmt::format("mpec_cache_{}_{}.json", stamp, ns);
+    }
+    write_file_atomic(target, read_file_bytes(cache_file));
+    copy_file_times(cache_file, target);
+    return target;
+}
+
+void append_run_history(const Json& merged_stats, long incoming_count, long total_count) {
+    const Json stats = merged_stats.is_object() ? merged_stats : Json::object();
+    const auto value_or_null = [&](const char* key) {
+        const Json* value = find_key(stats, key);
+        return value ? *value : Json(nullptr);
+    };
+    Json line = Json::object();
+    line["cache_total_records"] = total_count;
+    const Json* pages = find_key(stats, "cached_mpec_pages");
+    const bool pages_usable = pages && !pages->is_null() && !(pages->is_number() && pages->get<double>() == 0.0) &&
+                              !(pages->is_string() && pages->get_ref<const std::string&>().empty());
+    line["cached_mpec_pages"] = pages_usable ? *pages : value_or_null("all_mpec_pages_cached");
+    const Json* cancelled = find_key(stats, "cancelled");
+    line["cancelled"] = cancelled ? *cancelled : Json(false);
+    line["incoming_matches"] = incoming_count;
+    line["recent_mpecs_scanned"] = value_or_null("recent_mpecs_scanned");
+    line["requested_mpec_limit"] = value_or_null("requested_mpec_limit");
+    line["scan_skipped_count"] = value_or_null("scan_skipped_count");
+    line["time"] = iso_text(now_utc());
+    append_to_file(at_root(RUN_HISTORY_FILE), dump_sorted_line(line) + "\n");
+}
+
+CacheContents load_cache_records_with_stats() {
+    const fs::path cache_file = at_root(CACHE_FILE);
+    CacheContents contents;
+    if (!fs::exists(cache_file)) return contents;
+    Json document;
+    try {
+        document = read_json_file(cache_file);
+    } catch (const std::exception& error) {
+        throw OrvantaError(
+            fmt::format("Cache-Datei {} kann nicht gelesen werden: {}", relative_to_root(cache_file), error.what()));
+    }
+    if (!document.is_object()) {
+        throw OrvantaError(fmt::format("Cache-Datei {} ist kein JSON-Objekt.", relative_to_root(cache_file)));
+    }
+    if (const Json* records = find_key(document, "records"); records && !records->is_null()) {
+        if (!records->is_array()) {
+            throw OrvantaError(
+                fmt::format("Cache-Datei {}: \"records\" ist keine Liste.", relative_to_root(cache_file)));
+        }
+        contents.records.reserve(records->size());
+        for (const auto& item : *records) {
+            try {
+                CacheRecord record = cache_record_from_json(item);
+                contents.records.push_back(std::move(enrich_record_with_findorb_outputs(record)));
+            } catch (const OrvantaError& error) {
+                throw OrvantaError(fmt::format("Cache-Datei {}: {}", relative_to_root(cache_file), error.what()));
+            }
+        }
+    }
+    const Json* stats = find_key(document, "stats");
+    contents.stats = normalize_cache_stats(contents.records, stats && stats->is_object() ? *stats : Json::object());
+    return contents;
+}
+
+std::vector<CacheRecord> load_cache_records() { return load_cache_records_with_stats().records; }
+
+CacheContents write_cache(const std::vector<CacheRecord>& run_records, const Json& run_stats) {
+    const std::lock_guard lock(cache_write_mutex());
+    fs::create_directories(at_root(CACHE_DIR));
+    fs::create_directories(at_root(HTML_CACHE_DIR));
+
+    CacheContents stored;
+    if (fs::exists(at_root(CACHE_FILE))) {
+        try {
+            stored = load_cache_records_with_stats();
+        } catch (const std::exception&) {
+            stored = CacheContents{};  // a damaged file counts as empty; the backup below keeps it
+        }
+    }
+
+    CacheContents merged;
+    merged.records = merge_records(std::move(stored.records), run_records);
+    sort_newest_first(merged.records);
+    const long incoming = static_cast<long>(run_records.size());
+    const long total = static_cast<long>(merged.records.size());
+    merged.stats = normalize_cache_stats(merged.records, merge_cache_stats(stored.stats, run_stats, incoming, total));
+
+    Json document = Json::object();
+    document["schema_version"] = 1;
+    document["generated_at"] = iso_text(now_utc());
+    document["source_urls"] = source_urls();
+    document["stats"] = merged.stats;
+    Json records = Json::array();
+    for (const auto& record : merged.records) records.push_back(cache_record_to_json(record));
+    document["records"] = std::move(records);
+
+    backup_cache_file();
+    write_file_atomic(at_root(CACHE_FILE), dump_pretty(document));
+    append_run_history(merged.stats, incoming, total);
+    return merged;
+}
+
+}  // namespace orvanta

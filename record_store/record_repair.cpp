@@ -1,0 +1,91 @@
+#include "record_store/record_repair.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+#include <system_error>
+
+#include "core/paths.hpp"
+#include "core/regular_file.hpp"
+#include "core/text.hpp"
+#include "core/timestamps.hpp"
+#include "formatting/text_cells.hpp"
+#include "mpc/html_text.hpp"
+#include "mpec_page/cached_page.hpp"
+#include "mpec_page/mpec_page_parser.hpp"
+#include "wamo/answer_scan.hpp"
+#include "wamo/submission_times.hpp"
+#include "wamo/wamo_query.hpp"
+
+namespace orvanta {
+
+namespace {
+
+bool has_text(const std::optional<std::string>& value) {
+    return value.has_value() && !value->empty();
+}
+
+}  // namespace
+
+void repair_record_from_cached_mpec(CacheRecord& record) {
+    const fs::path path = cached_mpec_path(record);
+    const bool has_gaps = !has_text(record.publication_datetime) || !has_text(record.first_observation) ||
+                          !has_text(record.last_observation) || record.observation_count <= 0 ||
+                          !record.mpec_uncertainty.has_value();
+    if (has_gaps) {
+        // The page is read and parsed only where it can fill something.
+        const std::optional<std::string> page = read_cached_page(path);
+        if (!page) return;
+        if (!has_text(record.publication_datetime)) {
+            if (const auto published = parse_publication_datetime(*page)) {
+                record.publication_datetime = iso_or_none(published);
+            }
+        }
+        if (!has_text(record.first_observation) || !has_text(record.last_observation) ||
+            record.observation_count <= 0) {
+            const std::vector<Instant> times = parse_observation_datetimes(*page);
+            if (!times.empty()) {
+                const auto [earliest, latest] = std::minmax_element(times.begin(), times.end());
+                if (!has_text(record.first_observation)) record.first_observation = iso_text(PreciseInstant{*earliest});
+                if (!has_text(record.last_observation)) record.last_observation = iso_text(PreciseInstant{*latest});
+                if (record.observation_count <= 0) record.observation_count = static_cast<long>(times.size());
+            }
+        }
+        if (!record.mpec_uncertainty) record.mpec_uncertainty = parse_mpec_uncertainty(*page);
+    } else if (!cached_page_readable(path)) {
+        return;
+    }
+
+    if (const auto published = parse_iso_datetime(record.publication_datetime)) {
+        record.days_pub_minus_first = days_between(published, parse_iso_datetime(record.first_observation));
+        record.days_pub_minus_last = days_between(published, parse_iso_datetime(record.last_observation));
+    }
+}
+
+void repair_record_submission_fields(CacheRecord& record) {
+    const bool present_before = has_text(record.last_submission_datetime);
+    bool exact = false;
+    const fs::path all_answer = wamo_cache_path(record.mpec, WAMO_SCOPE_ALL);
+    // An unreadable answer, or one that is no JSON, is ignored.
+    if (const std::optional<std::string> text = read_regular_file(all_answer)) {
+        if (const WamoAnswerScan scan = scan_wamo_answer_latest_submission(*text); scan.latest) {
+            record.last_submission_datetime = iso_text(*scan.latest);
+            exact = true;
+        }
+    }
+    if (!has_text(record.last_submission_datetime)) {
+        if (const auto from_rows = latest_submission_from_rows(record.discovery_residual_table)) {
+            record.last_submission_datetime = iso_or_none(from_rows);
+            record.last_submission_is_fallback = true;
+        }
+    } else if (present_before && !exact) {
+        record.last_submission_is_fallback = true;
+    }
+    if (exact) record.last_submission_is_fallback = false;
+
+    const auto published = parse_iso_datetime(record.publication_datetime);
+    const auto submitted = parse_iso_datetime(record.last_submission_datetime);
+    if (published && submitted) record.days_pub_minus_last_submission = days_between(published, submitted);
+}
+
+}  // namespace orvanta

@@ -1,0 +1,157 @@
+// Observation lines: their dates, codes and discovery marks, and pages that lack parts.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "mpec_page/mpec_page_parser.hpp"
+
+namespace orvanta {
+namespace {
+
+std::string circular(const std::string& observation_lines) {
+    return "<html><body><p><pre>\n<b>M.P.E.C. 2026-K12                     Issued 2026 May 25, 14:03 UT\n\n"
+           "Observations:\n" +
+           observation_lines +
+           "\n\nObserver details:\nF51 Pan-STARRS 1, Haleakala.\n</pre></body></html>";
+}
+
+std::vector<std::string> times_of(const std::string& page) {
+    std::vector<std::string> texts;
+    for (const Instant time : parse_observation_datetimes(page)) texts.push_back(iso_text(time));
+    return texts;
+}
+
+TEST(ObservationTime, DayFractionBecomesTheTimeOfDay) {
+    struct Case {
+        int year, month;
+        double day;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {2026, 5, 25.5, "2026-05-25T12:00:00Z"},
+        {2026, 5, 25.0, "2026-05-25T00:00:00Z"},
+        {2024, 12, 19.32759605, "2024-12-19T07:51:44Z"},
+        {2026, 1, 31.9999999, "2026-02-01T00:00:00Z"},   // rounds to a whole day: next month
+        {2026, 12, 31.9999999, "2027-01-01T00:00:00Z"},  // and next year
+        {2024, 2, 29.25, "2024-02-29T06:00:00Z"},
+        {2026, 2, 29.25, std::nullopt},
+        {2026, 4, 31.5, std::nullopt},
+        {2026, 13, 1.5, std::nullopt},
+        {2026, 0, 1.5, std::nullopt},
+        {2026, 5, 0.5, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
+        EXPECT_EQ(iso_or_none(parse_observation_datetime(c.year, c.month, c.day)), c.expected);
+    }
+}
+
+TEST(ObservationLines, EachLineIsReadOrSkippedOnItsOwn) {
+    struct Case {
+        const char* name;
+        std::string line;
+        std::optional<std::string> time;  // counted among the observation times
+        std::optional<std::string> station;  // gives an ObservationRecord
+        bool discovery;
+    };
+    const Case cases[] = {
+        {"starred in column 13",
+         "     K26K00A*1C2026 05 25.12345 15 02 11.21 +21 14 03.8          18.9 GVEK012F51", "2026-05-25T02:57:46Z",
+         "F51", true},
+        {"unstarred", "     K26K00A  C2026 05 25.5     15 02 11.21 +21 14 03.8          18.9 GVEK012F51",
+         "2026-05-25T12:00:00Z", "F51", false},
+        {"asterisk in column 18", "ABCDEFGHIJKLMNOPQ*2026 05 25.50000 F51", "2026-05-25T12:00:00Z", "F51", true},
+        {"asterisk only from column 19", "ABCDEFGHIJKLMNOPQR*2026 05 25.50000 F51", "2026-05-25T12:00:00Z", "F51",
+         false},
+        {"asterisk in the remarks",
+         "     K26K00A  C2026 05 25.5     15 02 11.21 +21 14 03.8  *       18.9 GVEK012F51", "2026-05-25T12:00:00Z",
+         "F51", false},
+        {"month 13", "     K26K00A  C2026 13 01.5     15 02 11.21 +21 14 03.8          18.9 GVEK012F51", std::nullopt,
+         std::nullopt, false},
+        {"30 February", "     K26K00A  C2026 02 30.5     15 02 11.21 +21 14 03.8          18.9 GVEK012F51",
+         std::nullopt, std::nullopt, false},
+        {"two-character code after a blank",
+         "     K26K00A  C2026 05 25.5     15 02 11.21 +21 14 03.8          18.9 GVEK012 51", "2026-05-25T12:00:00Z",
+         std::nullopt, false},
+        {"code with trailing blanks and CR",
+         "     K26K00A  C2026 05 25.5     15 02 11.21 +21 14 03.8          18.9 GVEK012J95   \r",
+         "2026-05-25T12:00:00Z", "J95", false},
+        {"year run into a number", "     K26K00A  C12026 05 25.5    15 02 11.21 +21 14 03.8          18.9 GVEK012F51",
+         std::nullopt, std::nullopt, false},
+        {"no fraction", "     K26K00A  C2026 05 25       15 02 11.21 +21 14 03.8          18.9 GVEK012F51",
+         std::nullopt, std::nullopt, false},
+        {"garbage", "#### <> 2026 -- ## & 12.5 x", std::nullopt, std::nullopt, false},
+        {"empty", "", std::nullopt, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string page = circular(c.line);
+        const auto times = times_of(page);
+        EXPECT_EQ(times, c.time ? std::vector<std::string>{*c.time} : std::vector<std::string>{});
+        const auto observations = parse_observations(page);
+        ASSERT_EQ(observations.size(), c.station ? 1u : 0u);
+        if (c.station) {
+            EXPECT_EQ(observations[0].station, *c.station);
+            EXPECT_EQ(observations[0].is_discovery, c.discovery);
+            EXPECT_EQ(iso_text(observations[0].observed_at), *c.time);
+            std::string trimmed = c.line;
+            while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\r')) trimmed.pop_back();
+            EXPECT_EQ(observations[0].line, trimmed);
+            EXPECT_FALSE(observations[0].residual_norm);
+        }
+    }
+}
+
+TEST(ObservationLines, LinksAroundDesignationsLeaveTheColumnsIntactAndOrderIsKept) {
+    const std::string page = circular(
+        "     <a href=\"/db_search/show_object?object_id=K26K00A\">K26K00A</a>*1C2026 05 25.12345 15 02 11.21 +21 14 "
+        "03.8          18.9 GVEK012F51\n"
+        "this line is garbage &amp; no observation\n"
+        "\n"
+        "     K26K00A  C2026 05 24.75000 15 02 11.21 +21 14 03.8          18.9 GVEK012J95\n"
+        "     K26K00A  C2026 05 26.25000 15 02 11.21 +21 14 03.8          18.9 GVEK012Q62");
+    const auto observations = parse_observations(page);
+    ASSERT_EQ(observations.size(), 3u);
+    EXPECT_EQ(observations[0].line.substr(0, 15), "     K26K00A*1C");
+    EXPECT_TRUE(observations[0].is_discovery);
+    EXPECT_EQ(observations[1].station, "J95");
+    EXPECT_EQ(observations[2].station, "Q62");
+    EXPECT_EQ(times_of(page),
+              (std::vector<std::string>{"2026-05-25T02:57:46Z", "2026-05-24T18:00:00Z", "2026-05-26T06:00:00Z"}));
+}
+
+TEST(ObservationLines, PagesLackingPartsGiveNothing) {
+    const std::string line = "     K26K00A*1C2026 05 25.12345 15 02 11.21 +21 14 03.8          18.9 GVEK012F51";
+    const std::string pages[] = {
+        "",
+        "no html at all",
+        // Without <pre> the page is one line of text: no section in it.
+        "<html><body>Observations:\n" + line + "\n\nObserver details:\nF51</body></html>",
+        // A <pre> that is never closed.
+        "<pre>\nObservations:\n" + line + "\n\nObserver details:\nF51\n",
+        // No heading that ends the section.
+        "<pre>\nObservations:\n" + line + "\n\nEphemeris:\n</pre>",
+        // Heading on the last line.
+        "<pre>\nObservations:</pre>",
+    };
+    for (const std::string& page : pages) {
+        SCOPED_TRACE(page);
+        EXPECT_TRUE(parse_observation_datetimes(page).empty());
+        EXPECT_TRUE(parse_observations(page).empty());
+    }
+}
+
+TEST(ObservationLines, SectionEndsAtEachOfItsHeadingsInAnyCase) {
+    const std::string line = "     K26K00A*1C2026 05 25.12345 15 02 11.21 +21 14 03.8          18.9 GVEK012F51";
+    for (const char* heading : {"Observer details:", "ORBITAL ELEMENTS:", "Residuals in seconds of arc"}) {
+        SCOPED_TRACE(heading);
+        const std::string pre = "M.P.E.C. 2026-K12\nobservations:\n" + line + "\n \t\n  " + heading +
+                                "\n     K26K00A  C2026 05 26.5 F51\n";
+        EXPECT_EQ(observation_section(pre), line);
+    }
+}
+
+}  // namespace
+}  // namespace orvanta

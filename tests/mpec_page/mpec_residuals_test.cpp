@@ -1,0 +1,155 @@
+// The residual block: values with the sign behind, column order, rejected residuals, the
+// assignment to observations and the RMS.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "mpec_page/mpec_page_parser.hpp"
+
+namespace orvanta {
+namespace {
+
+TEST(ResidualValue, SignStandsBehindTheNumber) {
+    const std::pair<const char*, std::optional<double>> cases[] = {
+        {"0.3-", -0.3}, {"1.2+", 1.2},  {"0.3", 0.3},   {"0.3--", -0.3},  {" 1.12+ ", 1.12}, {"12.", 12.0},
+        {".5-", -0.5},  {"0.3+-", -0.3}, {"0.3-+", 0.3}, {"", std::nullopt}, {"-", std::nullopt},
+        {"1.2.3", std::nullopt}, {"x1-", std::nullopt}, {".", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(parse_residual_value(text), expected);
+    }
+}
+
+TEST(ResidualDate, SixDigits) {
+    EXPECT_EQ(yymmdd_from_datetime(*make_utc(2026, 5, 25, 23, 59, 59)), "260525");
+    EXPECT_EQ(yymmdd_from_datetime(*make_utc(2004, 1, 2)), "040102");
+    EXPECT_EQ(yymmdd_from_datetime(*make_utc(2100, 12, 31)), "001231");
+}
+
+std::string circular_with_residuals(const std::string& block, const std::string& end = "\nEphemeris:\n") {
+    return "<pre>\nM.P.E.C. 2026-K12\nResiduals in seconds of arc\n" + block + end +
+           "2026 05 25    15 02 11.5 +21 14 04   1.8764  2.8180   155.6    10.4    18.9\n</pre>";
+}
+
+std::vector<std::string> keys_of(const std::vector<ResidualEntry>& entries) {
+    std::vector<std::string> keys;
+    for (const auto& entry : entries) keys.push_back(entry.yymmdd + " " + entry.station);
+    return keys;
+}
+
+TEST(ResidualEntries, ColumnsAreReadTopToBottomLeftColumnFirst) {
+    // Three columns of 26 characters; F51 of the 25th runs on from the left column into the
+    // middle one, J95 from the middle into the right one, and the last row is short.
+    const std::string block =
+        "260525 F51  0.1+  0.1-    260525 F51  0.3+  0.3-    260525 J95  0.6-  0.6+\n"
+        "260525 F51  0.2+  0.2-    260525 J95  0.4-  0.4+    260526 F51  0.7+  0.0\n"
+        "260525 F51 (2.1-  2.2+)   260525 J95  0.5-  0.5+\n";
+    const auto entries = parse_residual_entries(circular_with_residuals(block));
+    EXPECT_EQ(keys_of(entries),
+              (std::vector<std::string>{"260525 F51", "260525 F51", "260525 F51", "260525 F51", "260525 J95",
+                                        "260525 J95", "260525 J95", "260526 F51"}));
+    ASSERT_EQ(entries.size(), 8u);
+    EXPECT_EQ(entries[0].residual_ra, 0.1);
+    EXPECT_EQ(entries[0].residual_dec, -0.1);
+    EXPECT_TRUE(entries[2].rejected);
+    EXPECT_EQ(entries[2].residual_ra, -2.1);
+    EXPECT_EQ(entries[2].residual_dec, 2.2);
+    EXPECT_EQ(entries[3].residual_ra, 0.3);
+    EXPECT_FALSE(entries[3].rejected);
+    EXPECT_EQ(entries[7].residual_dec, 0.0);
+}
+
+TEST(ResidualEntries, BlockEndsAtEphemerisSignatureOrEndOfText) {
+    const std::string block = "260525 F51  0.1+  0.1-    260525 F51  0.3+  0.3-\n";
+    const std::string after = "260526 F51  9.9+  9.9-\n";
+    const std::pair<std::string, size_t> cases[] = {
+        {circular_with_residuals(block, "\n  Ephemeris:\n" + after), 2},
+        {circular_with_residuals(block, "\nA. U.  Tomatic   (C) Copyright 2026 MPC\n" + after), 2},
+        {"<pre>\nResiduals in seconds of arc\n" + block + after + "</pre>", 3},  // to the end
+        {"<pre>\nResiduals in seconds of arc</pre>", 0},
+        {"<pre>\nResiduals in seconds of arc\n" + block + "260526 F51  0.1+   </pre>", 2},  // cut off
+        {"<pre>\nResiduals in seconds of arc\n" + block + "260526 F51   </pre>", 2},
+        {"<pre>\n" + block + "</pre>", 0},  // no heading
+        {"<html>Residuals in seconds of arc\n" + block + "</html>", 2},  // no <pre>: one line, still found
+        {"", 0},
+    };
+    for (const auto& [page, count] : cases) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(parse_residual_entries(page).size(), count);
+    }
+}
+
+ObservationRecord observation(const std::string& station, int day, int hour, int minute) {
+    ObservationRecord record;
+    record.observed_at = *make_utc(2026, 5, day, hour, minute);
+    record.station = station;
+    record.line = station;
+    return record;
+}
+
+ResidualEntry entry(const std::string& yymmdd, const std::string& station, double ra, double dec,
+                    bool rejected = false) {
+    return ResidualEntry{yymmdd, station, ra, dec, rejected};
+}
+
+TEST(AssignResiduals, NthEntryOfANightAndStationGoesToItsNthObservation) {
+    std::vector<ObservationRecord> observations{observation("F51", 25, 10, 0), observation("J95", 25, 10, 5),
+                                                observation("F51", 25, 10, 30), observation("F51", 26, 1, 0)};
+    assign_residuals(observations, {entry("260525", "F51", 3.0, 4.0), entry("260525", "J95", 0.5, 0.0),
+                                    entry("260525", "F51", -0.3, 0.4), entry("260525", "F51", 9.0, 9.0),
+                                    entry("260527", "F51", 9.0, 9.0), entry("260526", "G96", 9.0, 9.0)});
+    EXPECT_EQ(observations[0].residual_ra, 3.0);
+    EXPECT_EQ(observations[0].residual_dec, 4.0);
+    EXPECT_EQ(observations[0].residual_norm, 5.0);
+    EXPECT_EQ(observations[1].residual_norm, 0.5);
+    EXPECT_EQ(observations[2].residual_ra, -0.3);
+    EXPECT_DOUBLE_EQ(*observations[2].residual_norm, 0.5);
+    EXPECT_FALSE(observations[3].residual_norm);  // third F51 entry of the 25th has no observation
+}
+
+TEST(AssignResiduals, RejectedEntryKeepsItsPlaceAndGivesNoResidual) {
+    std::vector<ObservationRecord> observations{observation("718", 20, 3, 0), observation("718", 20, 3, 30),
+                                                observation("718", 20, 4, 0)};
+    assign_residuals(observations, {entry("260520", "718", -0.4, 1.2), entry("260520", "718", -1.6, 2.1, true),
+                                    entry("260520", "718", 1.2, 0.2)});
+    EXPECT_TRUE(observations[0].residual_norm);
+    EXPECT_FALSE(observations[1].residual_ra);
+    EXPECT_FALSE(observations[1].residual_dec);
+    EXPECT_FALSE(observations[1].residual_norm);
+    EXPECT_EQ(observations[2].residual_ra, 1.2);
+    EXPECT_EQ(residual_rms(observations).count, 2);
+}
+
+TEST(ResidualRms, RootMeanSquareOfTheNorms) {
+    std::vector<ObservationRecord> observations(3);
+    EXPECT_EQ(residual_rms(observations), ResidualSummary{});
+    EXPECT_EQ(residual_rms({}), ResidualSummary{});
+    observations[0].residual_norm = 3.0;
+    observations[2].residual_norm = 4.0;
+    EXPECT_EQ(residual_rms(observations), (ResidualSummary{3.536, 2}));
+}
+
+TEST(ResidualEntries, FromPageToRmsInOneGo) {
+    const std::string page =
+        "<pre>\nObservations:\n"
+        "     K26K00A*1C2026 05 25.41667 15 02 11.21 +21 14 03.8          18.9 GVEK012F51\n"
+        "     K26K00A  C2026 05 25.42361 15 02 11.21 +21 14 03.8          18.9 GVEK012F51\n"
+        "\nOrbital elements:\nP   1.06           H   27.37          G   0.15           U   5\n"
+        "Residuals in seconds of arc\n"
+        "260525 F51  3.0+  4.0-    260525 F51  0.0   0.0\n"
+        "260525 F51  1.0+  1.0+\n"
+        "\nEphemeris:\n</pre>";
+    auto observations = parse_observations(page);
+    ASSERT_EQ(observations.size(), 2u);
+    assign_residuals(observations, parse_residual_entries(page));
+    EXPECT_EQ(observations[0].residual_norm, 5.0);
+    EXPECT_DOUBLE_EQ(*observations[1].residual_norm, std::sqrt(2.0));  // the left column's second row
+    EXPECT_EQ(residual_rms(observations), (ResidualSummary{3.674, 2}));
+}
+
+}  // namespace
+}  // namespace orvanta

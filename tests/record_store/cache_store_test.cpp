@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include <fstream>
+
+#include "core/error.hpp"
+#include "core/file_io.hpp"
+#include "core/paths.hpp"
+#include "core/storage_stats.hpp"
+#include "record_store/cache_stats.hpp"
+#include "record_store/cache_store.hpp"
+#include "tests/support/test_env.hpp"
+
+namespace orvanta {
+namespace {
+
+namespace fs = std::filesystem;
+
+CacheRecord record(const std::string& mpec, const std::optional<std::string>& published, const std::string& title = "") {
+    CacheRecord r;
+    r.mpec = mpec;
+    r.object_name = "2026 " + mpec.substr(5);
+    r.source = "NEOCP";
+    r.link = "https://minorplanetcenter.net/mpec/" + mpec;
+    r.publication_datetime = published;
+    r.title = title;
+    return r;
+}
+
+std::vector<std::string> mpecs_of(const std::vector<CacheRecord>& records) {
+    std::vector<std::string> ids;
+    for (const auto& r : records) ids.push_back(r.mpec);
+    return ids;
+}
+
+std::vector<std::string> lines_of(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST(WriteCache, MergesByIdentifierAndSortsNewestFirst) {
+    testing::TempProgramFolder folder;
+    write_cache({record("2026-K20", "2026-05-20T00:00:00Z"), record("2026-K10", "2026-05-10T00:00:00Z", "alt")},
+                Json::object());
+    const auto result = write_cache(
+        {record("2026-K10", "2026-05-10T00:00:00Z", "neu"), record("2026-K15", "2026-05-15T00:00:00Z")}, Json::object());
+
+    EXPECT_EQ(mpecs_of(result.records), (std::vector<std::string>{"2026-K20", "2026-K15", "2026-K10"}));
+    EXPECT_EQ(result.records[2].title, "neu");
+    EXPECT_EQ(result.stats["last_run_matched_mpecs"], 2);
+    EXPECT_EQ(result.stats["cache_total_records"], 3);
+    EXPECT_EQ(result.stats["cache_preserved_records"], 1);
+
+    const auto loaded = load_cache_records_with_stats();
+    EXPECT_EQ(mpecs_of(loaded.records), mpecs_of(result.records));
+    const Json file = read_json_file(at_root(CACHE_FILE));
+    std::vector<std::string> keys;
+    for (auto it = file.begin(); it != file.end(); ++it) keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"schema_version", "generated_at", "source_urls", "stats", "records"}));
+    EXPECT_EQ(file["source_urls"].begin().key(), "recent_mpecs");
+}
+
+TEST(WriteCache, RecordsWithoutPublicationTimeComeLast) {
+    testing::TempProgramFolder folder;
+    const auto result = write_cache({record("2026-K01", std::nullopt), record("2026-K02", "2026-05-02T00:00:00Z"),
+                                     record("2026-K03", "2026-05-02T00:00:00Z")},
+                                    Json::object());
+    EXPECT_EQ(mpecs_of(result.records), (std::vector<std::string>{"2026-K03", "2026-K02", "2026-K01"}));
+}
+
+TEST(MergeCacheStats, KeepsLargestCountersAndIgnoresACancelledEmptyRun) {
+    Json stored = Json::object();
+    stored["recent_mpecs_scanned"] = 500;
+    stored["find_orbit_path"] = "/usr/bin/fo";
+    stored["requested_mpec_limit"] = 500;
+
+    Json smaller = Json::object();
+    smaller["requested_mpec_limit"] = 100;
+    smaller["recent_mpecs_scanned"] = 100;
+    smaller["find_orbit_path"] = "";
+    Json merged = merge_cache_stats(stored, smaller, 4, 10);
+    EXPECT_EQ(merged["recent_mpecs_scanned"], 500);
+    EXPECT_EQ(merged["last_run_recent_mpecs_scanned"], 100);
+    EXPECT_EQ(merged["last_run_requested_mpec_limit"], 100);
+    EXPECT_EQ(merged["find_orbit_path"], "");  // a run that brought records replaces plain values
+    EXPECT_EQ(merged["cache_preserved_records"], 6);
+
+    Json cancelled = Json::object();
+    cancelled["recent_mpecs_scanned"] = 0;
+    cancelled["find_orbit_path"] = "";
+    cancelled["cancelled"] = true;
+    cancelled["requested_mpec_limit"] = "viele";  // not a number: a cancelled, empty run keeps the stored one
+    merged = merge_cache_stats(stored, cancelled, 0, 10);
+    EXPECT_EQ(merged["recent_mpecs_scanned"], 500);
+    EXPECT_EQ(merged["find_orbit_path"], "/usr/bin/fo");
+    EXPECT_EQ(merged["requested_mpec_limit"], 500);
+    EXPECT_EQ(merged["last_run_cancelled"], true);
+    EXPECT_EQ(merged["last_run_matched_mpecs_cached"], 0);
+}
+
+TEST(NormalizeCacheStats, RepairsAZeroScanCounterFromTheCachedPages) {
+    testing::TempProgramFolder folder;
+    ensure_cache_dirs();
+    for (int i = 0; i < 300; ++i) write_file_atomic(at_root(HTML_CACHE_DIR) / fmt::format("2026_K{}.html", i), "x");
+    write_file_atomic(at_root(HTML_CACHE_DIR) / "notiz.txt", "kein MPEC");
+    fs::create_directories(at_root(FINDORB_CACHE_DIR) / "_work");
+    fs::create_directories(at_root(FINDORB_CACHE_DIR) / "2026-K12");
+    Json stats = Json::object();
+    stats["recent_mpecs_scanned"] = 0;
+    stats["scan_skipped_count"] = "";
+    const Json normalized = normalize_cache_stats({record("2026-K12", std::nullopt)}, stats);
+    EXPECT_EQ(normalized["recent_mpecs_scanned"], 300);
+    EXPECT_EQ(normalized["scan_count_repaired_from_cache"], true);
+    EXPECT_EQ(normalized["cached_mpec_pages"], 300);
+    EXPECT_EQ(normalized["all_mpec_pages_cached"], 300);
+    EXPECT_EQ(normalized["cached_findorb_objects"], 1);
+    EXPECT_EQ(normalized["scan_skipped_count"], 0);
+    EXPECT_EQ(normalized["matched_mpecs_cached"], 1);
+
+    const auto audit = cache_audit_lines({record("2026-K12", std::nullopt)}, stats);
+    ASSERT_EQ(audit.size(), 4u);
+    EXPECT_EQ(audit[0], "Cache-Audit: 1 Treffer-Datensaetze, 300 gecachte MPEC-Seiten.");
+    EXPECT_EQ(audit[1], "Trefferquote: 1/300 (0.3 Prozent)");
+}
+
+TEST(CacheLabels, HitRateAndStorageSizes) {
+    EXPECT_EQ(hit_rate_label(Json::object()), "Trefferquote: -");
+    EXPECT_EQ(hit_rate_label(std::nullopt), "Trefferquote: -");
+    Json stats = Json::object();
+    stats["cached_mpec_pages"] = 0;
+    stats["recent_mpecs_scanned"] = 250;
+    stats["cache_total_records"] = 12;
+    EXPECT_EQ(hit_rate_label(stats), "Trefferquote: 12/250 (4.8 Prozent)");
+
+    struct Case {
+        long double bytes;
+        std::string text;
+    };
+    for (const auto& c : std::vector<Case>{{0, "0 B"},
+                                           {1023, "1023 B"},
+                                           {1024, "1.00 KB"},
+                                           {1536, "1.50 KB"},
+                                           {1048576, "1.00 MB"},
+                                           {-5, "0 B"},
+                                           {1024.0L * 1024 * 1024 * 1024 * 2048, "2048.00 TB"}}) {
+        EXPECT_EQ(format_storage_size(c.bytes), c.text);
+    }
+}
+
+TEST(CacheStorage, SummaryCountsFilesBelowCacheAndReports) {
+    testing::TempProgramFolder folder;
+    EXPECT_EQ(cache_storage_summary(), "Cache: 0 B (0.000 GB), 0 Datei(en). Ordner: keine Cache-Ordner vorhanden.");
+    write_file_atomic(at_root(HTML_CACHE_DIR) / "a.html", std::string(1000, 'x'));
+    write_file_atomic(at_root(REPORT_DIR) / "b.html", std::string(536, 'x'));
+    EXPECT_EQ(cache_storage_summary(), "Cache: 1.50 KB (0.000 GB), 2 Datei(en). Ordner: cache, reports.");
+    EXPECT_EQ(count_files(at_root(HTML_CACHE_DIR) / "a.html"), 1);
+    EXPECT_EQ(count_files(folder / "fehlt"), 0);
+}
+
+TEST(CacheBackups, TwoWritesWithinOneSecondMakeTwoBackupsAndHistoryLines) {
+    testing::TempProgramFolder folder;
+    Json stats = Json::object();
+    stats["requested_mpec_limit"] = 20;
+    write_cache({record("2026-K01", "2026-05-01T00:00:00Z")}, stats);
+    write_cache({record("2026-K02", "2026-05-02T00:00:00Z")}, stats);
+    write_cache({record("2026-K03", "2026-05-03T00:00:00Z")}, stats);
+    EXPECT_EQ(count_files(at_root(CACHE_BACKUP_DIR), "mpec_cache_*.json"), 2);
+
+    const auto history = lines_of(at_root(RUN_HISTORY_FILE));
+    ASSERT_EQ(history.size(), 3u);
+    const Json last = parse_json(history.back());
+    EXPECT_EQ(last["cache_total_records"], 3);
+    EXPECT_EQ(last["incoming_matches"], 1);
+    EXPECT_EQ(last["requested_mpec_limit"], 20);
+    EXPECT_EQ(last["cancelled"], false);
+    EXPECT_EQ(history.back().rfind("{\"cache_total_records\": 3, \"cached_mpec_pages\": 0, \"cancelled\": false, ", 0),
+              0u)
+        << history.back();
+}
+
+TEST(CacheFile, DamagedFilesRaiseOnReadingAndAreBackedUpOnWriting) {
+    testing::TempProgramFolder folder;
+    const std::vector<std::string> damaged{"{ kein json", "[1, 2]", "{\"records\": 5}",
+                                           "{\"records\": [{\"object_name\": \"ohne mpec\"}]}"};
+    for (const auto& content : damaged) {
+        write_file_atomic(at_root(CACHE_FILE), content);
+        try {
+            load_cache_records_with_stats();
+            ADD_FAILURE() << "no error for " << content;
+        } catch (const OrvantaError& error) {
+            EXPECT_NE(std::string(error.what()).find("cache/mpec_cache.json"), std::string::npos) << error.what();
+        }
+    }
+    const auto result = write_cache({record("2026-K01", "2026-05-01T00:00:00Z")}, Json::object());
+    EXPECT_EQ(result.records.size(), 1u);
+    EXPECT_EQ(count_files(at_root(CACHE_BACKUP_DIR)), 1);
+
+    // A record with a key that is no field loads without it.
+    Json file = read_json_file(at_root(CACHE_FILE));
+    file["records"][0]["fremd"] = 1;
+    write_file_atomic(at_root(CACHE_FILE), dump_pretty(file));
+    EXPECT_EQ(load_cache_records().at(0).mpec, "2026-K01");
+}
+
+TEST(CacheFile, AKilledWriterLeavesTheOldOrTheNewFileWhole) {
+    testing::TempProgramFolder folder;
+    std::vector<CacheRecord> many;
+    for (int i = 0; i < 4000; ++i) {
+        many.push_back(record(fmt::format("2026-A{:04d}", i), "2026-01-01T00:00:00Z", std::string(200, 'x')));
+    }
+    write_cache({record("2026-K01", "2026-05-01T00:00:00Z")}, Json::object());
+    for (int delay_ms : {1, 5, 20, 60, 150}) {
+        const std::string before = read_file_bytes(at_root(CACHE_FILE));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            write_cache(many, Json::object());
+            ::_exit(0);
+        }
+        ::usleep(static_cast<useconds_t>(delay_ms * 1000));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const std::string after = read_file_bytes(at_root(CACHE_FILE));
+        EXPECT_NO_THROW(parse_json(after)) << "after " << delay_ms << " ms";
+        EXPECT_TRUE(after == before || parse_json(after)["records"].size() == 4001u);
+    }
+}
+
+}  // namespace
+}  // namespace orvanta
