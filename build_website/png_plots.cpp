@@ -212,8 +212,7 @@ void draw_monthly_band_png(const std::filesystem::path& path, std::string_view t
     if (y_axis.max <= y_axis.min) y_axis.max = y_axis.min + 1.0;
     const auto y_of = [&](double value) { return area.bottom() - fraction(value, y_axis) * area.height; };
 
-    // The band under the grid's labels but over the white ground; the grid is drawn first so the
-    // band stays visible over it.
+    // Grid first, then the bands over it, then the calendar axis and the medians on top.
     draw_y_ticks(canvas, fonts, area, y_axis, [](double value) { return format_hours(value); });
     for (const Placed& month : kept) {
         if (!usable(month.values.low) || !usable(month.values.high)) continue;
