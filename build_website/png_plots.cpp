@@ -14,7 +14,7 @@
 #include "build_website/png_plot_parts.hpp"
 #include "plots/axis_ticks.hpp"
 #include "plots/date_axis.hpp"
-#include "presentation/value_format.hpp"
+#include "formatting/value_format.hpp"
 
 namespace orvanta {
 
