@@ -23,9 +23,7 @@ int main(int argc, char** argv) {
     app.add_flag("--fetch-once", fetch_once, "Daten einmal im Terminal laden und Cache schreiben");
     app.add_option("--mpec-count", mpec_count, "Anzahl der zu ladenden MPECs")->capture_default_str();
     bool station_report = false;
-    app.add_flag("--station-report", station_report,
-                 "Stationsstatistik der Publikationszeiten ohne Fenster nach reports/stationen.html und .txt "
-                 "schreiben");
+    app.add_flag("--station-report", station_report, "Stationsbericht nach reports/stationen.html und .txt schreiben");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
