@@ -124,8 +124,10 @@ TEST(StationPage, ObservatoryNamesAppearWhereFindOrbsListIsFound) {
                                "Mt. Lemmon Survey &lt;Arizona&gt;</td>"));
     EXPECT_TRUE(contains(page, "<td data-sort=\"F51\">F51</td><td data-sort=\"-\">-</td>"));
     const Json data = parse_json(file_text(machine.folder / "website/data/stationen.json"));
-    EXPECT_EQ(data["stations"][0]["name"], "Mt. Lemmon Survey <Arizona>");
-    EXPECT_TRUE(data["stations"][1]["name"].is_null());
+    // One MPEC each: by code.
+    EXPECT_EQ(data["stations"][0]["station"], "F51");
+    EXPECT_TRUE(data["stations"][0]["name"].is_null());
+    EXPECT_EQ(data["stations"][1]["name"], "Mt. Lemmon Survey <Arizona>");
 }
 
 TEST(StationPage, EmptyCacheSaysKeineDaten) {
