@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "core/timestamps.hpp"
 
@@ -43,10 +45,12 @@ struct MonthGroup {
     DelayValues values;
 };
 
-// Observations per station in the discovery rows, with the earliest observation time of each.
+// Observations per station in the discovery rows, with the earliest observation time of each;
+// the texts point into the record's rows.
 struct StationTally {
+    std::string_view station;
     long observations = 0;
-    std::string earliest;  // ISO text; empty when no observation of the station has a time
+    std::string_view earliest;  // ISO text; empty when no observation of the station has a time
 };
 
 const std::string* text_at(const Json& object, const char* key) {
@@ -102,7 +106,8 @@ DelaySummary summarise_delays(std::vector<double> values) {
 std::string discovery_station(const CacheRecord& record) {
     const Json& rows = record.discovery_residual_table;
     if (!rows.is_array()) return {};
-    std::map<std::string, StationTally> tallies;
+    // A block holds a handful of stations at most: a small list beats a map.
+    std::vector<StationTally> tallies;
     for (const Json& row : rows) {
         if (!row.is_object()) continue;
         const auto observations = row.find("observations");
@@ -111,27 +116,34 @@ std::string discovery_station(const CacheRecord& record) {
             if (!observation.is_object()) continue;
             const std::string* station = text_at(observation, "station");
             if (station == nullptr || station->empty()) continue;
-            StationTally& tally = tallies[*station];
-            ++tally.observations;
+            auto tally = std::find_if(tallies.begin(), tallies.end(),
+                                      [&](const StationTally& known) { return known.station == *station; });
+            if (tally == tallies.end()) tally = tallies.insert(tallies.end(), StationTally{*station, 0, {}});
+            ++tally->observations;
             const std::string* observed = text_at(observation, "observed_at");
-            if (observed != nullptr && !observed->empty() && (tally.earliest.empty() || *observed < tally.earliest)) {
-                tally.earliest = *observed;
+            if (observed != nullptr && !observed->empty() && (tally->earliest.empty() || *observed < tally->earliest)) {
+                tally->earliest = *observed;
             }
         }
     }
-    // The map runs by code, so the first of equal candidates has the smaller code.
-    const std::pair<const std::string, StationTally>* chosen = nullptr;
-    for (const auto& entry : tallies) {
-        if (chosen == nullptr || entry.second.observations > chosen->second.observations) {
-            chosen = &entry;
+    const StationTally* chosen = nullptr;
+    for (const StationTally& tally : tallies) {
+        if (chosen == nullptr || tally.observations != chosen->observations) {
+            if (chosen == nullptr || tally.observations > chosen->observations) chosen = &tally;
             continue;
         }
-        if (entry.second.observations < chosen->second.observations) continue;
-        const std::string& mine = entry.second.earliest;
-        const std::string& theirs = chosen->second.earliest;
-        if (!mine.empty() && (theirs.empty() || mine < theirs)) chosen = &entry;
+        // Equal counts: the earliest observation, then the smaller code.
+        const bool has_time = !tally.earliest.empty();
+        const bool chosen_has_time = !chosen->earliest.empty();
+        if (has_time != chosen_has_time) {
+            if (has_time) chosen = &tally;
+        } else if (tally.earliest != chosen->earliest) {
+            if (tally.earliest < chosen->earliest) chosen = &tally;
+        } else if (tally.station < chosen->station) {
+            chosen = &tally;
+        }
     }
-    return chosen == nullptr ? std::string() : chosen->first;
+    return chosen == nullptr ? std::string() : std::string(chosen->station);
 }
 
 PublicationDelayStatistics publication_delay_statistics(const std::vector<CacheRecord>& records) {
