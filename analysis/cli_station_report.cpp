@@ -1,7 +1,7 @@
 #include "analysis/cli_station_report.hpp"
 
-#include "record_store/cache_store.hpp"
 #include "findorb/observatory_names.hpp"
+#include "record_store/cache_store.hpp"
 #include "reporting/station_report.hpp"
 
 namespace orvanta {

@@ -15,8 +15,8 @@ namespace {
 
 using namespace orvanta;
 
-constexpr std::array<const char*, 12> STATIONS{"G96", "703", "F51", "F52", "T08", "T05", "W68", "M22",
-                                               "I52", "K88", "V00", "Q62"};
+constexpr std::array<const char*, 12> STATIONS{"G96", "703", "F51", "F52", "T08", "T05",
+                                               "W68", "M22", "I52", "K88", "V00", "Q62"};
 
 // Records over three years, each with a discovery block of two submissions of three to six
 // observations (a few with a second station, some without rows), scattered delays and a few

@@ -50,7 +50,9 @@ Area plot_area(int width, int height, double bottom_margin) {
     return area;
 }
 
-double fraction(double value, const Axis& axis) { return (value - axis.min) / (axis.max - axis.min); }
+double fraction(double value, const Axis& axis) {
+    return (value - axis.min) / (axis.max - axis.min);
+}
 
 void draw_title(PngCanvas& canvas, const Fonts& fonts, std::string_view title) {
     draw_center(canvas, {canvas.width() / 2.0, 28.0}, title, fonts.title, TITLE_COLOUR);
@@ -60,7 +62,9 @@ void draw_no_data(PngCanvas& canvas, const Fonts& fonts) {
     draw_center(canvas, {canvas.width() / 2.0, canvas.height() / 2.0}, "Keine Daten", fonts.message, NO_DATA_COLOUR);
 }
 
-void save(const PngCanvas& canvas, const std::filesystem::path& path) { write_file_atomic(path, canvas.png_bytes()); }
+void save(const PngCanvas& canvas, const std::filesystem::path& path) {
+    write_file_atomic(path, canvas.png_bytes());
+}
 
 // The axis lines are drawn last, so the grid does not break them.
 void draw_y_ticks(PngCanvas& canvas, const Fonts& fonts, const Area& area, const Axis& axis,

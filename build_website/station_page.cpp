@@ -31,8 +31,8 @@ std::vector<MonthlyBand> trend_months(const PublicationDelayStatistics& statisti
     std::vector<MonthlyBand> months;
     for (const MonthStatistics& month : statistics.months) {
         const DelaySummary& delays = month.delays.pub_minus_last_submission;
-        months.push_back(
-            {month.year, month.month, days_to_hours(delays.p25), days_to_hours(delays.median), days_to_hours(delays.p75)});
+        months.push_back({month.year, month.month, days_to_hours(delays.p25), days_to_hours(delays.median),
+                          days_to_hours(delays.p75)});
     }
     return months;
 }
@@ -84,9 +84,9 @@ std::string station_page_html(const PublicationDelayStatistics& statistics, cons
                          PERCENTILE_RULE)));
     content += "<div class=\"table-wrap\">" + statistics_table_html(stations, STATION_TABLE_ID) + "</div>";
     content += "<h2 id=\"trend\">Entwicklung</h2>";
-    content += fmt::format(
-        "<p>{}</p>", safe("Monatsmedian von Publikation minus letzte Einsendung mit dem Band vom 25. bis zum 75. "
-                          "Perzentil, nach dem Monat der Publikation (UT)."));
+    content += fmt::format("<p>{}</p>",
+                           safe("Monatsmedian von Publikation minus letzte Einsendung mit dem Band vom 25. bis zum 75. "
+                                "Perzentil, nach dem Monat der Publikation (UT)."));
     content += fmt::format(
         "<a class=\"plot\" href=\"{0}\" target=\"_blank\" rel=\"noopener\" title=\"{1}\"><span>{2}</span>"
         "<img src=\"{0}\" alt=\"{2}\"></a>",

@@ -18,7 +18,9 @@ namespace {
 
 constexpr size_t NAME_COLUMN = 30;
 
-bool is_code_char(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); }
+bool is_code_char(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
+}
 
 std::optional<fs::path> list_in(const fs::path& folder) {
     if (folder.empty()) return std::nullopt;
@@ -36,8 +38,8 @@ ObservatoryNames parse_observatory_codes(std::string_view bytes) {
     const std::string text = sanitized == bytes ? sanitized : latin1_to_utf8(bytes);
     ObservatoryNames names;
     for_each_line(text, [&](std::string_view line) {
-        if (line.size() <= NAME_COLUMN || !is_code_char(line[0]) || !is_code_char(line[1]) ||
-            !is_code_char(line[2]) || line[3] != ' ') {
+        if (line.size() <= NAME_COLUMN || !is_code_char(line[0]) || !is_code_char(line[1]) || !is_code_char(line[2]) ||
+            line[3] != ' ') {
             return;
         }
         std::string_view raw = trim(line.substr(NAME_COLUMN));

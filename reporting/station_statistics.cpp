@@ -59,7 +59,9 @@ const std::string* text_at(const Json& object, const char* key) {
     return &found->get_ref<const std::string&>();
 }
 
-Json optional_number(std::optional<double> value) { return value ? Json(*value) : Json(nullptr); }
+Json optional_number(std::optional<double> value) {
+    return value ? Json(*value) : Json(nullptr);
+}
 
 Json summary_json(const DelaySummary& summary) {
     Json json = Json::object();

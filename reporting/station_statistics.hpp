@@ -24,8 +24,8 @@ struct DelaySummary {
     std::optional<double> p25;
     std::optional<double> median;
     std::optional<double> p75;
-    long within_24h = 0;                        // values of at most 1 day (negative ones included)
-    std::optional<double> within_24h_share;     // within_24h / count, absent without values
+    long within_24h = 0;                     // values of at most 1 day (negative ones included)
+    std::optional<double> within_24h_share;  // within_24h / count, absent without values
     bool operator==(const DelaySummary&) const = default;
 };
 
@@ -78,8 +78,7 @@ PublicationDelayStatistics publication_delay_statistics(const std::vector<CacheR
 // absent), the share as a fraction from 0 to 1, the station's name from `names` (null where it
 // has none) and null as the station of records without discovery rows. "generated_at" is the
 // given timestamp text, else the current time.
-Json station_statistics_json(const PublicationDelayStatistics& statistics,
-                             const ObservatoryNames& names = {},
+Json station_statistics_json(const PublicationDelayStatistics& statistics, const ObservatoryNames& names = {},
                              std::optional<std::string> generated_at = std::nullopt);
 
 }  // namespace orvanta

@@ -45,13 +45,19 @@ void add_measure_cells(std::vector<StatisticsCell>& row, const DelayMeasures& de
     }
 }
 
-StatisticsCell count_cell(long count) { return {std::to_string(count), static_cast<double>(count)}; }
+StatisticsCell count_cell(long count) {
+    return {std::to_string(count), static_cast<double>(count)};
+}
 
 }  // namespace
 
-std::string station_label(const std::string& station) { return station.empty() ? "unbekannt" : station; }
+std::string station_label(const std::string& station) {
+    return station.empty() ? "unbekannt" : station;
+}
 
-std::string delay_text(std::optional<double> days) { return format_hours_from_days(days); }
+std::string delay_text(std::optional<double> days) {
+    return format_hours_from_days(days);
+}
 
 std::string within_24h_text(const DelaySummary& summary) {
     if (!summary.within_24h_share) return std::string(MISSING_TEXT);

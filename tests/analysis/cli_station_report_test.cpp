@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "record_store/cache_store.hpp"
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
+#include "record_store/cache_store.hpp"
 #include "tests/support/test_env.hpp"
 
 namespace orvanta {
@@ -29,10 +29,11 @@ struct ProgramRun {
 ProgramRun run_program(const std::string& arguments, const fs::path& scratch) {
     const fs::path out = scratch / "out.txt";
     const fs::path err = scratch / "err.txt";
-    const std::string command = fmt::format("'{}/orvanta_gui' {} >'{}' 2>'{}'", ORVANTA_BINARY_DIR, arguments,
-                                            out.string(), err.string());
+    const std::string command =
+        fmt::format("'{}/orvanta_gui' {} >'{}' 2>'{}'", ORVANTA_BINARY_DIR, arguments, out.string(), err.string());
     const int status = std::system(command.c_str());
-    return {WEXITSTATUS(status), read_text_file_if_exists(out).value_or(""), read_text_file_if_exists(err).value_or("")};
+    return {WEXITSTATUS(status), read_text_file_if_exists(out).value_or(""),
+            read_text_file_if_exists(err).value_or("")};
 }
 
 CacheRecord matched(const std::string& mpec, const std::string& station) {
@@ -60,8 +61,7 @@ TEST(StationReportCommandLine, WritesBothFilesWithoutAWindow) {
                            "\n");
     EXPECT_NE(read_file_bytes(folder / "reports/stationen.txt").find("Keine Daten"), std::string::npos);
 
-    write_cache({matched("2026-K10", "G96"), matched("2026-K11", "G96"), matched("2026-K12", "F51")},
-                Json::object());
+    write_cache({matched("2026-K10", "G96"), matched("2026-K11", "G96"), matched("2026-K12", "F51")}, Json::object());
     run = run_program("--station-report", scratch);
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string text = read_file_bytes(folder / "reports/stationen.txt");

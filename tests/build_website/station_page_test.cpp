@@ -29,14 +29,16 @@ using testing::ScopedEnv;
 using testing::TempProgramFolder;
 using testing::web_record;
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 // A published record whose discovery rows name the station.
 CacheRecord station_record(const std::string& mpec, const std::string& station, int day) {
     CacheRecord record = web_record(mpec, day);
-    record.discovery_residual_table = Json::parse(
-        R"([{"submitted_at": "2026-05-01T06:00:00Z", "observations": [{"station": ")" + station +
-        R"(", "observed_at": "2026-05-01T04:30:00Z"}]}])");
+    record.discovery_residual_table =
+        Json::parse(R"([{"submitted_at": "2026-05-01T06:00:00Z", "observations": [{"station": ")" + station +
+                    R"(", "observed_at": "2026-05-01T04:30:00Z"}]}])");
     return record;
 }
 
@@ -75,16 +77,19 @@ TEST(StationPage, BuildWritesPageDataFileAndReport) {
             << page;
     }
     const std::string page = file_text(folder / "website/stationen.html");
-    EXPECT_TRUE(page.starts_with("<!doctype html><html lang=\"de\"><head><meta charset=\"utf-8\"><title>Orvanta "
-                                 "Stationen</title>"));
+    EXPECT_TRUE(
+        page.starts_with("<!doctype html><html lang=\"de\"><head><meta charset=\"utf-8\"><title>Orvanta "
+                         "Stationen</title>"));
     EXPECT_TRUE(contains(page, "<table id=\"station-table\"><thead><tr><th data-type=\"text\" title=\""));
     EXPECT_FALSE(contains(page, ">Name</th>"));  // no observatory list: codes only
     // G96: two MPECs, both NEOCP; submission delays 0.5 and 1.25 days: median 0.875 d = 21:00.
-    EXPECT_TRUE(contains(page, "<tr><td data-sort=\"G96\">G96</td><td data-sort=\"2.000000000\">2</td>"
-                               "<td data-sort=\"2.000000000\">2</td><td data-sort=\"0.000000000\">0</td>"));
+    EXPECT_TRUE(contains(page,
+                         "<tr><td data-sort=\"G96\">G96</td><td data-sort=\"2.000000000\">2</td>"
+                         "<td data-sort=\"2.000000000\">2</td><td data-sort=\"0.000000000\">0</td>"));
     EXPECT_TRUE(contains(page, "<td data-sort=\"0.875000000\">21:00</td>"));
-    EXPECT_TRUE(contains(page, "<tr><td data-sort=\"F51\">F51</td><td data-sort=\"1.000000000\">1</td>"
-                               "<td data-sort=\"0.000000000\">0</td><td data-sort=\"1.000000000\">1</td>"));
+    EXPECT_TRUE(contains(page,
+                         "<tr><td data-sort=\"F51\">F51</td><td data-sort=\"1.000000000\">1</td>"
+                         "<td data-sort=\"0.000000000\">0</td><td data-sort=\"1.000000000\">1</td>"));
     EXPECT_FALSE(contains(page, ">T08<"));
     EXPECT_TRUE(contains(page, "<table id=\"month-table\">"));
     EXPECT_TRUE(contains(page, "<td data-sort=\"2026-05\">2026-05</td><td data-sort=\"3.000000000\">3</td>"));
@@ -120,8 +125,9 @@ TEST(StationPage, ObservatoryNamesAppearWhereFindOrbsListIsFound) {
     build({}, passed({station_record("2026-K10", "G96", 20), station_record("2026-K11", "F51", 21)}));
     const std::string page = file_text(machine.folder / "website/stationen.html");
     EXPECT_TRUE(contains(page, ">Name</th>"));
-    EXPECT_TRUE(contains(page, "<td data-sort=\"G96\">G96</td><td data-sort=\"Mt. Lemmon Survey &lt;Arizona&gt;\">"
-                               "Mt. Lemmon Survey &lt;Arizona&gt;</td>"));
+    EXPECT_TRUE(contains(page,
+                         "<td data-sort=\"G96\">G96</td><td data-sort=\"Mt. Lemmon Survey &lt;Arizona&gt;\">"
+                         "Mt. Lemmon Survey &lt;Arizona&gt;</td>"));
     EXPECT_TRUE(contains(page, "<td data-sort=\"F51\">F51</td><td data-sort=\"-\">-</td>"));
     const Json data = parse_json(file_text(machine.folder / "website/data/stationen.json"));
     // One MPEC each: by code.
@@ -173,7 +179,8 @@ TEST(StationPage, PageFromTheOfflineReplayShowsItsDiscoveryStations) {
     EXPECT_EQ(stations, expected);
     // Every match has its submission times from the replayed WAMO.
     long with_submission = 0;
-    for (const Json& station : data["stations"]) with_submission += station["pub_minus_last_submission"]["count"].get<long>();
+    for (const Json& station : data["stations"])
+        with_submission += station["pub_minus_last_submission"]["count"].get<long>();
     EXPECT_EQ(with_submission, 12);
     ASSERT_EQ(data["months"].size(), 1u);
     EXPECT_EQ(data["months"][0]["month"], "2026-05");
@@ -201,11 +208,10 @@ TEST(StationPage, TrendPlotDrawsMonthlyBandsAndMediansOnTheCalendarAxis) {
     constexpr Rgb BAND{198, 219, 239};
     constexpr Rgb AXIS{94, 107, 119};
     const fs::path path = folder / "trend.png";
-    draw_monthly_band_png(path, "Trend", "Stunden",
-                          {{2026, 3, 10.0, 20.0, 30.0},
-                           {2026, 4, std::nullopt, std::nullopt, std::nullopt},
-                           {2026, 5, -5.0, 2.0, 8.0}},
-                          LINE, BAND);
+    draw_monthly_band_png(
+        path, "Trend", "Stunden",
+        {{2026, 3, 10.0, 20.0, 30.0}, {2026, 4, std::nullopt, std::nullopt, std::nullopt}, {2026, 5, -5.0, 2.0, 8.0}},
+        LINE, BAND);
     const testing::Image image(path);
     ASSERT_TRUE(image.decoded());
     EXPECT_EQ(image.width(), 1180);

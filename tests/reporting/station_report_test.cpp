@@ -24,9 +24,9 @@ CacheRecord record(const std::string& mpec, const std::string& station, double f
     r.days_pub_minus_last = first - 0.5;
     r.days_pub_minus_last_submission = submission;
     if (!station.empty()) {
-        r.discovery_residual_table = Json::parse(
-            R"([{"submitted_at": "2026-05-19T06:00:00Z", "observations": [{"station": ")" + station +
-            R"(", "observed_at": "2026-05-19T04:30:00Z"}]}])");
+        r.discovery_residual_table =
+            Json::parse(R"([{"submitted_at": "2026-05-19T06:00:00Z", "observations": [{"station": ")" + station +
+                        R"(", "observed_at": "2026-05-19T04:30:00Z"}]}])");
     }
     return r;
 }
@@ -67,22 +67,22 @@ TEST(StationReport, TablesShowHandComputedQuartilesAndShares) {
     EXPECT_NE(report.text.find("\nDatensaetze: 4\n"), std::string::npos);
 
     // Station, Name, MPECs, NEOCP, PCCP, then median, P25, P75 and share of each delay.
-    EXPECT_EQ(row_cells(report.text, "Station"),
-              (std::vector<std::string>{"Station", "Name", "MPECs", "NEOCP", "PCCP", "Publ.-Erste Median",
-                                        "Publ.-Erste P25", "Publ.-Erste P75", "Publ.-Erste bis 24 h",
-                                        "Publ.-Letzte Median", "Publ.-Letzte P25", "Publ.-Letzte P75",
-                                        "Publ.-Letzte bis 24 h", "Publ.-Eins. Median", "Publ.-Eins. P25",
-                                        "Publ.-Eins. P75", "Publ.-Eins. bis 24 h"}));
+    EXPECT_EQ(
+        row_cells(report.text, "Station"),
+        (std::vector<std::string>{"Station", "Name", "MPECs", "NEOCP", "PCCP", "Publ.-Erste Median", "Publ.-Erste P25",
+                                  "Publ.-Erste P75", "Publ.-Erste bis 24 h", "Publ.-Letzte Median", "Publ.-Letzte P25",
+                                  "Publ.-Letzte P75", "Publ.-Letzte bis 24 h", "Publ.-Eins. Median", "Publ.-Eins. P25",
+                                  "Publ.-Eins. P75", "Publ.-Eins. bis 24 h"}));
     // G96: first 1 and 2 days, last 0.5 and 1.5, submission 0.5 and 1.5.
-    EXPECT_EQ(row_cells(report.text, "G96"),
-              (std::vector<std::string>{"G96", "Mt. Lemmon Survey", "2", "2", "0", "36:00", "30:00", "42:00",
-                                        "50 % (1/2)", "24:00", "18:00", "30:00", "50 % (1/2)", "24:00", "18:00",
-                                        "30:00", "50 % (1/2)"}));
+    EXPECT_EQ(
+        row_cells(report.text, "G96"),
+        (std::vector<std::string>{"G96", "Mt. Lemmon Survey", "2", "2", "0", "36:00", "30:00", "42:00", "50 % (1/2)",
+                                  "24:00", "18:00", "30:00", "50 % (1/2)", "24:00", "18:00", "30:00", "50 % (1/2)"}));
     // A negative delay is shown with its sign; a station without a name shows "-".
-    EXPECT_EQ(row_cells(report.text, "F51"),
-              (std::vector<std::string>{"F51", "-", "1", "0", "1", "06:00", "06:00", "06:00", "100 % (1/1)",
-                                        "-06:00", "-06:00", "-06:00", "100 % (1/1)", "-03:00", "-03:00", "-03:00",
-                                        "100 % (1/1)"}));
+    EXPECT_EQ(
+        row_cells(report.text, "F51"),
+        (std::vector<std::string>{"F51", "-", "1", "0", "1", "06:00", "06:00", "06:00", "100 % (1/1)", "-06:00",
+                                  "-06:00", "-06:00", "100 % (1/1)", "-03:00", "-03:00", "-03:00", "100 % (1/1)"}));
     // Without a submission time the submission columns stay empty.
     EXPECT_EQ(row_cells(report.text, "unbekannt"),
               (std::vector<std::string>{"unbekannt", "-", "1", "1", "0", "24:00", "24:00", "24:00", "100 % (1/1)",
@@ -95,8 +95,9 @@ TEST(StationReport, TablesShowHandComputedQuartilesAndShares) {
     EXPECT_EQ(june[2], "24:00");  // first: 0.25, 1 and 2 days
 
     const std::string html = read_file_bytes(report.html_path);
-    EXPECT_TRUE(html.starts_with("<!doctype html><html lang=\"de\"><meta charset=\"utf-8\"><title>Orvanta "
-                                 "Stationsbericht</title>"));
+    EXPECT_TRUE(
+        html.starts_with("<!doctype html><html lang=\"de\"><meta charset=\"utf-8\"><title>Orvanta "
+                         "Stationsbericht</title>"));
     EXPECT_NE(html.find("<h2>Nach Entdeckungsstation</h2><table><tr><th title="), std::string::npos);
     EXPECT_NE(html.find("<td>G96</td><td>Mt. Lemmon Survey</td><td class=\"num\">2</td>"), std::string::npos);
     EXPECT_NE(html.find("<h2>Nach Publikationsmonat (UT)</h2><table>"), std::string::npos);

@@ -42,7 +42,8 @@ CacheRecord record(const std::string& mpec, const std::string& station, std::opt
     r.days_pub_minus_last = last;
     r.days_pub_minus_last_submission = submission;
     if (!station.empty()) {
-        r.discovery_residual_table = discovery_rows({{{station, "2026-05-19T04:30:00Z"}, {station, "2026-05-19T04:46:00Z"}}});
+        r.discovery_residual_table =
+            discovery_rows({{{station, "2026-05-19T04:30:00Z"}, {station, "2026-05-19T04:46:00Z"}}});
     }
     return r;
 }
@@ -88,7 +89,7 @@ TEST(StationStatistics, PercentilesInterpolateLinearlyBetweenOrderStatistics) {
     }
     const std::vector<double> sorted{10.0, 20.0, 40.0, 80.0, 160.0};
     EXPECT_DOUBLE_EQ(percentile_of_sorted(sorted, 0.0).value(), 10.0);
-    EXPECT_DOUBLE_EQ(percentile_of_sorted(sorted, 0.1).value(), 14.0);  // h = 0.4
+    EXPECT_DOUBLE_EQ(percentile_of_sorted(sorted, 0.1).value(), 14.0);   // h = 0.4
     EXPECT_DOUBLE_EQ(percentile_of_sorted(sorted, 0.9).value(), 128.0);  // h = 3.6
     EXPECT_DOUBLE_EQ(percentile_of_sorted(sorted, 1.0).value(), 160.0);
 }
@@ -102,8 +103,8 @@ TEST(StationStatistics, DiscoveryStationOfMixedAndEmptyBlocks) {
     const std::vector<Case> cases{
         {"one station", discovery_rows({{{"G96", "2026-05-19T04:30:00Z"}}}), "G96"},
         {"most observations win, over rows",
-         discovery_rows({{{"F51", "2026-05-19T04:00:00Z"}, {"G96", "2026-05-19T04:30:00Z"}},
-                         {{"G96", "2026-05-19T04:40:00Z"}}}),
+         discovery_rows(
+             {{{"F51", "2026-05-19T04:00:00Z"}, {"G96", "2026-05-19T04:30:00Z"}}, {{"G96", "2026-05-19T04:40:00Z"}}}),
          "G96"},
         {"a tie goes to the earliest observation",
          discovery_rows({{{"G96", "2026-05-19T04:30:00Z"}, {"T08", "2026-05-19T04:29:00Z"}}}), "T08"},
