@@ -72,6 +72,22 @@ std::optional<std::string> write_run_records(const RunRecords& run, const Json& 
     }
 }
 
+// A refresh stopped before it built anything returns no records even where the cache holds some;
+// the window then shows the stored records (with the run's statistics over theirs) instead of an
+// empty table. Nothing is written here.
+void keep_stored_records_after_early_stop(CacheContents& result) {
+    const auto cancelled = result.stats.find("cancelled");
+    if (!result.records.empty() || cancelled == result.stats.end() || *cancelled != true) return;
+    try {
+        CacheContents stored = load_cache_records_with_stats();
+        if (stored.records.empty()) return;
+        for (const auto& [key, value] : result.stats.items()) stored.stats[key] = value;
+        result = std::move(stored);
+    } catch (const std::exception&) {
+        // An unreadable cache file: the run's own (empty) result stands.
+    }
+}
+
 }  // namespace
 
 void OrvantaApp::_refresh_worker(WorkerContext context, std::shared_ptr<RefreshSignals> stop, long count,
@@ -90,6 +106,7 @@ void OrvantaApp::_refresh_worker(WorkerContext context, std::shared_ptr<RefreshS
         };
         options.stop_before = stop_before;
         CacheContents result = refresh_cache(options);
+        keep_stored_records_after_early_stop(result);
         // The pipeline has read the decision when it acted on the stop; it does not change after.
         const bool interrupted = stop->cancel.load() && !stop->commit_on_cancel.load();
         queue.post("done", LoadedRecords{std::move(result), generation, interrupted});

@@ -42,7 +42,7 @@ QLabel* add_label(QWidget* parent, QLayout* layout, const char* text, const char
 // buttons of the runs.
 void OrvantaApp::_build_ui() {
     auto* central = new QWidget(this);
-    auto* main = new QVBoxLayout(central);
+    auto* column = new QVBoxLayout(central);
 
     auto* controls = new QHBoxLayout();
     auto* close_windows = add_button(central, controls, "Fenster", object_names::CLOSE_WINDOWS_BUTTON);
@@ -54,7 +54,7 @@ void OrvantaApp::_build_ui() {
     controls->addWidget(scan_stop_date_entry);
     refresh_button = add_button(central, controls, "Aktualisieren", object_names::REFRESH_BUTTON);
     auto* load_cache = add_button(central, controls, "Cache laden", object_names::LOAD_CACHE_BUTTON);
-    main->addLayout(controls);
+    column->addLayout(controls);
 
     auto* status = new QHBoxLayout();
     status_label = add_label(central, status, "Bereit", object_names::STATUS_LABEL);
@@ -80,19 +80,19 @@ void OrvantaApp::_build_ui() {
     stack->addWidget(progress);
     status->addWidget(bar_box);
     status->addStretch(1);
-    main->addLayout(status);
+    column->addLayout(status);
 
     auto* buttons = new QHBoxLayout();
     auto* interrupt = add_button(central, buttons, "Unterbr.", object_names::INTERRUPT_BUTTON);
     auto* cancel = add_button(central, buttons, "Abbrechen", object_names::CANCEL_BUTTON);
     auto* clear = add_button(central, buttons, "Log löschen", object_names::CLEAR_LOG_BUTTON);
     repair_button = add_button(central, buttons, "Reparatur", object_names::REPAIR_BUTTON);
-    main->addLayout(buttons);
+    column->addLayout(buttons);
 
     log_text = new QPlainTextEdit(central);
     log_text->setObjectName(object_names::LOG_TEXT);
     log_text->setReadOnly(true);
-    main->addWidget(log_text, 1);
+    column->addWidget(log_text, 1);
     setCentralWidget(central);
 
     connect(close_windows, &QPushButton::clicked, this, [this] { guarded("Fenster", [this] { close_program_windows(); }); });

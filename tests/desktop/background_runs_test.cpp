@@ -7,6 +7,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -14,6 +17,7 @@
 #include "analysis/refresh.hpp"
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
+#include "desktop/background_threads.hpp"
 #include "record_store/cache_store.hpp"
 #include "record_store/record_artifacts.hpp"
 #include "tests/desktop/desktop_test_support.hpp"
@@ -69,7 +73,11 @@ public:
         }
         released_.notify_all();
     }
-    ~WorkerGate() { release(); }
+    // The worker may still post after the test is done with it: it is let go and awaited.
+    ~WorkerGate() {
+        release();
+        wait_for_background_threads(std::chrono::seconds(120));
+    }
 
 private:
     std::string kind_;
@@ -175,7 +183,9 @@ TEST(BackgroundRuns, StartUpWithRecordsShowsThemAndStartsNoRun) {
 }
 
 TEST(BackgroundRuns, ADamagedCacheFileAtStartUpIsReportedAndKept) {
-    DesktopHarness harness(HarnessOptions{.start_timers = true});
+    HarnessOptions options;
+    options.start_timers = true;
+    DesktopHarness harness(options);
     // The harness made the program folder; the damaged file goes in before the load at 300 ms.
     write_file_atomic(at_root(CACHE_FILE), "{\"records\": [kaputt");
     OrvantaApp& app = harness.app();
@@ -376,7 +386,7 @@ TEST(BackgroundRuns, RepairMakesMissingReportsAndFindOrbRunsWithItsTexts) {
     const size_t n = app.records.size();
     ASSERT_GE(n, 3u);
     // One record loses its cached page: its Find_Orb run cannot be made.
-    const CacheRecord& lost = app.records[1];
+    const CacheRecord lost = app.records[1];
     const std::string old_status = lost.find_orbit_status;
     fs::remove(mpec_cache_path(lost.mpec));
     fs::remove_all(at_root(REPORT_DIR));
@@ -406,8 +416,12 @@ TEST(BackgroundRuns, RepairMakesMissingReportsAndFindOrbRunsWithItsTexts) {
         }
     }
 
-    // With the page back, the second repair finds the rest and counts the others as complete.
-    refresh_directly(6);
+    // With the page back (a refresh without Find_Orb fetches it again), the second repair makes the
+    // rest.
+    {
+        testing::ScopedEnv no_find_orb("PATH", (find_orb.root().path() / "no-programs").string());
+        refresh_directly(6);
+    }
     app.load_cache_into_ui();
     app.start_repair_missing_artifacts();
     ASSERT_TRUE(run_until([&] { return !app.wamo_running; }));

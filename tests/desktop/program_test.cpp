@@ -59,7 +59,9 @@ TEST(Program, ClosingDuringARefreshEndsPromptlyWithAWholeCacheFile) {
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
     RecordProperty("close_seconds", std::to_string(seconds));
     EXPECT_FALSE(fs::exists(folder / "orvanta_gui.pid"));
-    if (fs::exists(at_root(CACHE_FILE))) EXPECT_NO_THROW(load_cache_records_with_stats());
+    if (fs::exists(at_root(CACHE_FILE))) {
+        EXPECT_NO_THROW(load_cache_records_with_stats());
+    }
 }
 
 }  // namespace

@@ -39,45 +39,52 @@ TEST(QueueMessages, LogLinesOfOneTickAreAppendedTogetherInOrder) {
     EXPECT_EQ(app.status_label->text().toStdString(), "Zeile 3");
 }
 
+ScanProgress six_values(long scanned, long total, long matches, long bar_done, long bar_total, const char* label) {
+    ScanProgress scan;
+    scan.scanned = scanned;
+    scan.total = total;
+    scan.matches = matches;
+    scan.bar = ScanProgress::Bar{bar_done, bar_total, label};
+    return scan;
+}
+
+ScanProgress three_values(long scanned, long total, long matches) {
+    ScanProgress scan;
+    scan.scanned = scanned;
+    scan.total = total;
+    scan.matches = matches;
+    return scan;
+}
+
 TEST(QueueMessages, ScanMessagesDriveLabelsAndTheClampedBar) {
     DesktopHarness harness;
     OrvantaApp& app = harness.app();
-    struct Case {
-        ScanProgress scan;
-        std::optional<double> started;  // monotonic start of the refresh; the clock stands at 1000
-        std::string scan_label;
-        std::string count_label;
-        int value;
-        int maximum;
-        std::string text;
-    };
-    using Bar = ScanProgress::Bar;
-    const std::vector<Case> cases{
-        {{5, 20, 2, Bar{25, 60, "Gescannt"}}, std::nullopt, "Gescannt: 5/20", "Treffer: 2", 25, 60,
-         "41.7 Prozent - Rest --:--"},
-        {{5, 20, 2, Bar{25, 60, "Gescannt"}}, 990.0, "Gescannt: 5/20", "Treffer: 2", 25, 60,
-         "41.7 Prozent - Rest 00:14"},
-        {{7, 10, 1, std::nullopt}, std::nullopt, "Gescannt: 7/10", "Treffer: 1", 7, 10, "70.0 Prozent - Rest --:--"},
-        {{3, 20, 0, Bar{90, 60, "Gecacht"}}, 990.0, "Gecacht: 3/20", "Treffer: 0", 60, 60,
-         "100.0 Prozent - Rest --:--"},
-        {{0, 0, 0, Bar{0, 0, "Geladen"}}, std::nullopt, "Geladen: 0/0", "Treffer: 0", 0, 1,
-         "100.0 Prozent - Rest --:--"},
-        {{20, 20, 4, Bar{7200, 3600, "Analysiert"}}, 0.0, "Analysiert: 20/20", "Treffer: 4", 3600, 3600,
-         "100.0 Prozent - Rest --:--"},
-        {{1, 1001, 0, Bar{1, 1001, "Geladen"}}, 0.0, "Geladen: 1/1001", "Treffer: 0", 1, 1001,
-         "0.1 Prozent - Rest 277:46:40"},
-    };
-    for (const Case& item : cases) {
-        SCOPED_TRACE(item.text);
-        app.refresh_started_perf = item.started;
-        app.post("scan", item.scan);
+    // `started`: monotonic start of the refresh; the clock stands at 1000.
+    const auto check = [&](const ScanProgress& scan, std::optional<double> started, const std::string& scan_label,
+                           const std::string& count_label, int value, int maximum, const std::string& text) {
+        SCOPED_TRACE(text);
+        app.refresh_started_perf = started;
+        app.post("scan", scan);
         poll(app);
-        EXPECT_EQ(app.scan_label->text().toStdString(), item.scan_label);
-        EXPECT_EQ(app.count_label->text().toStdString(), item.count_label);
-        EXPECT_EQ(app.progress->value(), item.value);
-        EXPECT_EQ(app.progress->maximum(), item.maximum);
-        EXPECT_EQ(bar_text(app), item.text);
-    }
+        EXPECT_EQ(app.scan_label->text().toStdString(), scan_label);
+        EXPECT_EQ(app.count_label->text().toStdString(), count_label);
+        EXPECT_EQ(app.progress->value(), value);
+        EXPECT_EQ(app.progress->maximum(), maximum);
+        EXPECT_EQ(bar_text(app), text);
+    };
+    check(six_values(5, 20, 2, 25, 60, "Gescannt"), std::nullopt, "Gescannt: 5/20", "Treffer: 2", 25, 60,
+          "41.7 Prozent - Rest --:--");
+    check(six_values(5, 20, 2, 25, 60, "Gescannt"), 990.0, "Gescannt: 5/20", "Treffer: 2", 25, 60,
+          "41.7 Prozent - Rest 00:14");
+    check(three_values(7, 10, 1), std::nullopt, "Gescannt: 7/10", "Treffer: 1", 7, 10, "70.0 Prozent - Rest --:--");
+    check(six_values(3, 20, 0, 90, 60, "Gecacht"), 990.0, "Gecacht: 3/20", "Treffer: 0", 60, 60,
+          "100.0 Prozent - Rest --:--");
+    check(six_values(0, 0, 0, 0, 0, "Geladen"), std::nullopt, "Geladen: 0/0", "Treffer: 0", 0, 1,
+          "100.0 Prozent - Rest --:--");
+    check(six_values(20, 20, 4, 7200, 3600, "Analysiert"), 0.0, "Analysiert: 20/20", "Treffer: 4", 3600, 3600,
+          "100.0 Prozent - Rest --:--");
+    check(six_values(1, 1001, 0, 1, 1001, "Geladen"), 0.0, "Geladen: 1/1001", "Treffer: 0", 1, 1001,
+          "0.1 Prozent - Rest 277:46:40");
 }
 
 TEST(QueueMessages, DoneReplacesRecordsReportsAndStartsTheWamoRun) {

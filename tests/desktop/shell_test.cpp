@@ -140,6 +140,7 @@ TEST(Shell, ClosingRemovesOnlyOurOwnPidFile) {
         QPointer<QWidget> aux = new QWidget();
         register_child_window(aux, "Hilfe");
         aux->show();
+        harness.app().show();
         harness.app().close();
         testing::run_until([&] { return !harness.app_alive(); }, std::chrono::seconds(10));
         EXPECT_FALSE(harness.app_alive());
