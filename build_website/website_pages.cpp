@@ -271,7 +271,9 @@ std::string help_page_html() {
     content += section(
         "findorb", "Find_Orb",
         "<p>Find_Orb wird lokal gesucht und mit den Beobachtungen des MPEC gefüttert. Es liefert RMS, lokale "
-        "Unc.-Angaben und Ephemeriden zum Publikationszeitpunkt. UncM stammt direkt aus dem Orbitblock des MPEC.</p>");
+        "Unc.-Angaben und Ephemeriden zum Publikationszeitpunkt. Die Ephemeride berechnet Find_Orb selbst: "
+        "geozentrisch, stündlich, für zehn Tage ab der Publikationszeit des MPEC (UT). UncM stammt direkt aus dem "
+        "Orbitblock des MPEC.</p>");
     content += section(
         "wamo", "WAMO",
         fmt::format("<p>{} wird mit allen im MPEC veröffentlichten Beobachtungen abgefragt. Der Bericht gruppiert die "
