@@ -38,7 +38,7 @@ void keep_latest(std::optional<TimePoint>& latest, std::optional<TimePoint> cand
     if (candidate && (!latest || *candidate > *latest)) latest = candidate;
 }
 
-bool exists(const fs::path& path) {
+bool present(const fs::path& path) {
     std::error_code error;
     return fs::exists(path, error);
 }
@@ -65,13 +65,13 @@ std::string cache_inspector_row(const CacheRecord& record) {
     const fs::path text_report = wamo_report_path(record.mpec);
     const fs::path html_report = wamo_report_html_path(record.mpec);
     const fs::path findorb_folder = findorb_output_dir(record.mpec);
-    const auto linked = [](const fs::path& path, bool present) {
-        return html_file_link(path, std::string(yes_no(present)));
+    const auto linked = [](const fs::path& path, bool found) {
+        return html_file_link(path, std::string(yes_no(found)));
     };
     return fmt::format("<tr><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>",
-                       html_escape(record.mpec), linked(page, exists(page)), linked(wamo_answer, exists(wamo_answer)),
-                       linked(exists(html_report) ? html_report : text_report, exists(text_report)),
-                       linked(findorb_folder, exists(findorb_folder)), html_escape(wamo_status_label(record)),
+                       html_escape(record.mpec), linked(page, present(page)), linked(wamo_answer, present(wamo_answer)),
+                       linked(present(html_report) ? html_report : text_report, present(text_report)),
+                       linked(findorb_folder, present(findorb_folder)), html_escape(wamo_status_label(record)),
                        html_escape(cache_last_change_text(record)));
 }
 
