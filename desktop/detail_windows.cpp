@@ -59,14 +59,14 @@ void open_find_orbit_window(OrvantaApp& app, const CacheRecord& record) {
 }
 
 void ensure_find_orbit_for_record(OrvantaApp& app, const CacheRecord& record,
-                                  std::function<void(const CacheRecord&)> on_ready) {
+                                  std::function<void(const CacheRecord&)> on_ready, std::chrono::milliseconds timeout) {
     const CacheRecord before = current_record(app, record);
     run_window_action_in_background(
-        app, "Find_Orb", [before, on_ready = std::move(on_ready)](const LogFn& log) -> WindowContinuation {
+        app, "Find_Orb", [before, timeout, on_ready = std::move(on_ready)](const LogFn& log) -> WindowContinuation {
             CacheRecord after = before;
             std::string failure;
             try {
-                ensure_find_orbit_fields(after, log);
+                ensure_find_orbit_fields(after, log, timeout);
             } catch (const std::exception& error) {
                 failure = error.what();
                 after = before;

@@ -3,9 +3,11 @@
 // block. Everything is called on the window thread; the Find_Orb run and the WAMO report, which
 // may take up to a minute, run on a worker with a copy of the record, and the record update and
 // the window follow on the window thread.
+#include <chrono>
 #include <functional>
 
 #include "core/records.hpp"
+#include "findorb/findorb_interface.hpp"
 
 namespace orvanta {
 
@@ -25,7 +27,8 @@ void open_find_orbit_window(OrvantaApp& app, const CacheRecord& record);
 // that MPEC and calls `on_ready` with the updated copy. An early stop has only logged; a failed
 // run (time-out, start) is logged and shown in a box; `on_ready` is called in every case.
 void ensure_find_orbit_for_record(OrvantaApp& app, const CacheRecord& record,
-                                  std::function<void(const CacheRecord&)> on_ready);
+                                  std::function<void(const CacheRecord&)> on_ready,
+                                  std::chrono::milliseconds timeout = FINDORB_TIMEOUT);
 
 // Double click on an object cell: ensure_find_orbit_for_record, then open_find_orbit_window.
 void open_find_orbit_result(OrvantaApp& app, const CacheRecord& record);
