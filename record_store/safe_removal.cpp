@@ -127,9 +127,10 @@ std::vector<fs::path> unique_existing_paths(const std::vector<fs::path>& paths) 
 }
 
 bool path_is_below(const fs::path& path, const fs::path& root) {
+    fs::path folder = root;
+    if (!folder.has_filename() && folder.has_relative_path()) folder = folder.parent_path();  // "/x/orvanta/"
     auto part = path.begin();
-    for (auto root_part = root.begin(); root_part != root.end(); ++root_part, ++part) {
-        if (root_part->empty()) continue;  // a trailing separator of the root
+    for (auto root_part = folder.begin(); root_part != folder.end(); ++root_part, ++part) {
         if (part == path.end() || *part != *root_part) return false;
     }
     for (; part != path.end(); ++part) {

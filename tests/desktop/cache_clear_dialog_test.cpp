@@ -35,7 +35,7 @@ void fill_cache() {
     for (const char* id : {"2026_K12", "2026_K13"}) {
         write_file_atomic(at_root(HTML_CACHE_DIR) / (std::string(id) + ".html"), "<pre>x</pre>");
         write_file_atomic(at_root(WAMO_CACHE_DIR) / (std::string(id) + "_all.json"), "{}");
-        write_file_atomic(at_root(FINDORB_CACHE_DIR) / id / "covar.txt", "U");
+        write_file_atomic(at_root(FINDORB_CACHE_DIR) / (std::string(id).replace(4, 1, "-")) / "covar.txt", "U");
     }
     write_file_atomic(at_root(SCAN_RESUME_FILE), "{}");
     write_file_atomic(at_root(REPORT_DIR) / "scanbericht.html", "S");
@@ -141,7 +141,7 @@ TEST(ClearCacheDialog, IndexAloneEmptiesTheTableAndKeepsPagesWamoAndFindOrb) {
     EXPECT_FALSE(fs::exists(at_root(CACHE_FILE)));
     EXPECT_TRUE(fs::exists(at_root(HTML_CACHE_DIR) / "2026_K12.html"));
     EXPECT_TRUE(fs::exists(at_root(WAMO_CACHE_DIR) / "2026_K12_all.json"));
-    EXPECT_TRUE(fs::exists(at_root(FINDORB_CACHE_DIR) / "2026_K12/covar.txt"));
+    EXPECT_TRUE(fs::exists(at_root(FINDORB_CACHE_DIR) / "2026-K12/covar.txt"));
     EXPECT_EQ(harness.log_messages().back(), "Cache-Bereiche gelöscht: mpec_cache.json, scan_resume.json.");
     EXPECT_EQ(app.progress->value(), 0);
 }

@@ -31,8 +31,8 @@ fs::file_time_type write_all_files(const TempProgramFolder& folder) {
     const std::vector<std::pair<std::string, int>> files = {
         {"cache/mpec_html/2026_K12.html", 1},      {"cache/wamo/2026_K12_all.json", 2},
         {"reports/wamo_report_2026_K12.txt", 3},   {"reports/wamo_report_2026_K12.html", 40},  // not counted
-        {"cache/findorb/2026_K12/covar.txt", 4},   {"cache/findorb/2026_K12/elements.txt", 7},
-        {"cache/findorb/2026_K12/deeper/x.txt", 50},  // not directly in the folder: not counted
+        {"cache/findorb/2026-K12/covar.txt", 4},   {"cache/findorb/2026-K12/elements.txt", 7},
+        {"cache/findorb/2026-K12/deeper/x.txt", 50},  // not directly in the folder: not counted
     };
     for (const auto& [name, minutes] : files) {
         write_file_atomic(folder / name, "{}");
@@ -63,7 +63,7 @@ TEST(CacheInspector, RecordWithEveryFileLinksThemAndTakesTheLatestChange) {
               "<tr><td>2026-K12</td><td><a href=\"" + file_uri(folder / "cache/mpec_html/2026_K12.html") +
                   "\">ja</a></td><td><a href=\"" + file_uri(folder / "cache/wamo/2026_K12_all.json") +
                   "\">ja</a></td><td><a href=\"" + file_uri(folder / "reports/wamo_report_2026_K12.html") +
-                  "\">ja</a></td><td><a href=\"" + file_uri(folder / "cache/findorb/2026_K12") +
+                  "\">ja</a></td><td><a href=\"" + file_uri(folder / "cache/findorb/2026-K12") +
                   "\">ja</a></td><td>OK</td><td>" + local_text(latest) + "</td></tr>");
 }
 
@@ -117,7 +117,7 @@ TEST(WamoReportsOverview, RowLinksAndMissingMarkers) {
     record.last_submission_datetime = "2026-05-25T06:24:00Z";
     EXPECT_EQ(wamo_overview_row(record),
               "<tr><td><a href=\"" + file_uri(folder / "cache/mpec_html/2026_K12.html") +
-                  "\">2026-K12</a></td><td>&lt;b&gt;A &amp; B&lt;/b&gt;</td><td>teilweise</td>"
+                  "\">2026-K12</a></td><td>&lt;b&gt;A &amp; B&lt;/b&gt;</td><td>fehlt</td>"
                   "<td>2026-05-25 06:24:00 UT</td><td><a href=\"" +
                   file_uri(folder / "reports/wamo_report_2026_K12.txt") +
                   "\">Bericht</a></td><td><span class=\"missing\">WAMO JSON fehlt</span></td>"
