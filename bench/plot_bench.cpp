@@ -50,10 +50,10 @@ void BM_PanelPointsPerPanel(benchmark::State& state) {
                 point.y = plot_metric_value(record, setup.y_metric);
                 point.label = record.mpec;
                 point.color = plot_color_for_record(record, setup.color_mode);
-                point.details = point_details_for_record(
-                    record, {{setup.x_metric, plot_metric_display(record, setup.x_metric)},
-                             {setup.y_metric, plot_metric_display(record, setup.y_metric)},
-                             {"Farbe", setup.color_mode}});
+                point.details =
+                    point_details_for_record(record, {{setup.x_metric, plot_metric_display(record, setup.x_metric)},
+                                                      {setup.y_metric, plot_metric_display(record, setup.y_metric)},
+                                                      {"Farbe", setup.color_mode}});
                 points.push_back(std::move(point));
             }
             benchmark::DoNotOptimize(points);

@@ -1,9 +1,9 @@
 // Export and copy of a scatter plot: SVG computed from the points, raster files of the plot
 // rendered at device pixel ratio 1 (never a grab of the screen, which would take whatever window
 // lies in front), and the image copy with the data text as fallback.
-#include <QPointer>
-
 #include <fmt/format.h>
+
+#include <QPointer>
 
 #include "core/error.hpp"
 #include "core/file_io.hpp"
@@ -19,7 +19,9 @@ int open_plot_dialogs = 0;
 
 }  // namespace
 
-int ScatterPlot::dialogs_open() { return open_plot_dialogs; }
+int ScatterPlot::dialogs_open() {
+    return open_plot_dialogs;
+}
 
 std::optional<std::filesystem::path> ScatterPlot::ask_save_path(const std::string& extension, const QString& type) {
     if (!services_->save_file) return std::nullopt;
@@ -69,7 +71,8 @@ void ScatterPlot::export_raster(const std::string& extension) {
     } catch (const std::exception& error) {
         if (self) {
             report_failure(
-                QStringLiteral("%1-Export fehlgeschlagen (%2)").arg(type, QString::fromStdString(path.string())), error);
+                QStringLiteral("%1-Export fehlgeschlagen (%2)").arg(type, QString::fromStdString(path.string())),
+                error);
         }
     }
 }

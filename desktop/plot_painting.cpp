@@ -6,7 +6,9 @@ namespace orvanta {
 
 namespace {
 
-QColor colour_of(PlotRgb rgb) { return QColor(QRgb(0xff000000u | rgb)); }
+QColor colour_of(PlotRgb rgb) {
+    return QColor(QRgb(0xff000000u | rgb));
+}
 
 // A box wide enough for any label around the anchor point.
 constexpr double TEXT_BOX = 2000.0;

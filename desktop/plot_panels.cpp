@@ -1,5 +1,7 @@
 #include "desktop/plot_panels.hpp"
 
+#include <fmt/format.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEnterEvent>
@@ -10,10 +12,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include <fmt/format.h>
-
-#include "desktop/plot_painting.hpp"
 #include "core/paths.hpp"
+#include "desktop/plot_painting.hpp"
 #include "plots/panel_points.hpp"
 #include "presentation/color_modes.hpp"
 #include "presentation/plot_metrics.hpp"
@@ -246,8 +246,7 @@ void PlotPanels::update_plots(const std::vector<CacheRecord>& display_records) {
         plot->y_kind = std::string(setup.y_kind);
         plot->set_log_getters(log_getter_for_metric(setup.x_metric), log_getter_for_metric(setup.y_metric));
         legends_[index]->setText(QString::fromUtf8(std::string(color_legend_text(setup.color_mode)).c_str()));
-        plot->set_points(
-            std::make_shared<const std::vector<PlotPoint>>(panel_points(display_records, bases, setup)));
+        plot->set_points(std::make_shared<const std::vector<PlotPoint>>(panel_points(display_records, bases, setup)));
     }
 }
 
@@ -263,7 +262,9 @@ void PlotPanels::refresh_plot_scaling() {
     for (ScatterPlot* plot : plots_) plot->redraw();
 }
 
-PlotPreset PlotPanels::current_plot_preset() const { return orvanta::current_plot_preset(choices_, switches_); }
+PlotPreset PlotPanels::current_plot_preset() const {
+    return orvanta::current_plot_preset(choices_, switches_);
+}
 
 bool PlotPanels::write_plot_preset(bool silent) {
     try {
@@ -278,7 +279,9 @@ bool PlotPanels::write_plot_preset(bool silent) {
     }
 }
 
-void PlotPanels::save_plot_preset() { write_plot_preset(false); }
+void PlotPanels::save_plot_preset() {
+    write_plot_preset(false);
+}
 
 void PlotPanels::load_plot_preset() {
     const std::filesystem::path path = at_root(PLOT_PRESET_FILE);

@@ -3,7 +3,6 @@
 // panels side by side, each a scatter plot with its X, Y and colour choices and a colour legend.
 // The panels always show the records the table shows, in the table's order.
 #include <QWidget>
-
 #include <array>
 #include <functional>
 #include <memory>

@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QPoint>
 #include <QString>
-
 #include <filesystem>
 #include <functional>
 #include <optional>

@@ -1,11 +1,10 @@
 #include "desktop/raster_export.hpp"
 
-#include <QBuffer>
-#include <QImageWriter>
-
 #include <fmt/format.h>
 #include <gif_lib.h>
 
+#include <QBuffer>
+#include <QImageWriter>
 #include <memory>
 #include <vector>
 
@@ -87,7 +86,7 @@ std::string encode_gif(const QImage& image) {
     }
     int colours = 256;
     std::unique_ptr<ColorMapObject, decltype(&GifFreeMapObject)> palette(GifMakeMapObject(colours, nullptr),
-                                                                          &GifFreeMapObject);
+                                                                         &GifFreeMapObject);
     if (!palette) throw OrvantaError("GIF konnte nicht geschrieben werden: kein Speicher für die Farbtabelle");
     if (GifQuantizeBuffer(static_cast<unsigned>(width), static_cast<unsigned>(height), &colours, red.data(),
                           green.data(), blue.data(), indices.data(), palette->Colors) == GIF_ERROR) {

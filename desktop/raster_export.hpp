@@ -3,7 +3,6 @@
 // BMP (24 bits), JPEG (quality 95) or GIF (256 colours, written with giflib since Qt has no GIF
 // writer).
 #include <QImage>
-
 #include <filesystem>
 #include <string>
 #include <string_view>

@@ -53,9 +53,13 @@ ScatterPlot::~ScatterPlot() {
     }
 }
 
-void ScatterPlot::set_tooltip(bool enabled) { tooltip_ = enabled; }
+void ScatterPlot::set_tooltip(bool enabled) {
+    tooltip_ = enabled;
+}
 
-bool ScatterPlot::has_tooltip() const { return tooltip_ && services_->show_tooltip; }
+bool ScatterPlot::has_tooltip() const {
+    return tooltip_ && services_->show_tooltip;
+}
 
 void ScatterPlot::set_points(PlotPoints points) {
     points_ = points ? std::move(points) : std::make_shared<const std::vector<PlotPoint>>();
@@ -94,7 +98,9 @@ const ScatterDrawing& ScatterPlot::drawing() {
     return *drawing_;
 }
 
-const std::vector<PlottedPoint>& ScatterPlot::plotted_points() { return drawing().plotted; }
+const std::vector<PlottedPoint>& ScatterPlot::plotted_points() {
+    return drawing().plotted;
+}
 
 ScatterPlot* ScatterPlot::clone_into(QWidget* parent) const {
     ScatterPlotOptions options;
@@ -109,9 +115,13 @@ ScatterPlot* ScatterPlot::clone_into(QWidget* parent) const {
     return copy;
 }
 
-std::string ScatterPlot::to_svg() const { return scatter_svg(spec(), *points_, width(), height()); }
+std::string ScatterPlot::to_svg() const {
+    return scatter_svg(spec(), *points_, width(), height());
+}
 
-std::string ScatterPlot::plot_data_text() const { return orvanta::plot_data_text(spec(), *points_); }
+std::string ScatterPlot::plot_data_text() const {
+    return orvanta::plot_data_text(spec(), *points_);
+}
 
 QImage ScatterPlot::render_image() {
     QImage image(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
@@ -122,7 +132,9 @@ QImage ScatterPlot::render_image() {
     return image;
 }
 
-QSize ScatterPlot::minimumSizeHint() const { return {120, 80}; }
+QSize ScatterPlot::minimumSizeHint() const {
+    return {120, 80};
+}
 
 QSize ScatterPlot::sizeHint() const {
     return {CANVAS_MIN_WIDTH, requested_height_ > 0 ? requested_height_ : CANVAS_MIN_HEIGHT};
@@ -151,9 +163,13 @@ void ScatterPlot::mousePressEvent(QMouseEvent* event) {
     }
 }
 
-void ScatterPlot::enterEvent(QEnterEvent* event) { _schedule_popup(event->globalPosition().toPoint()); }
+void ScatterPlot::enterEvent(QEnterEvent* event) {
+    _schedule_popup(event->globalPosition().toPoint());
+}
 
-void ScatterPlot::leaveEvent(QEvent*) { _on_leave(); }
+void ScatterPlot::leaveEvent(QEvent*) {
+    _on_leave();
+}
 
 void ScatterPlot::_on_motion(const QPointF& position, const QPoint& global_position) {
     if (!has_tooltip()) return;
@@ -178,7 +194,9 @@ void ScatterPlot::_schedule_popup(const QPoint& pointer_global) {
     popup_timer_->start();
 }
 
-bool ScatterPlot::popup_pending() const { return popup_timer_->isActive(); }
+bool ScatterPlot::popup_pending() const {
+    return popup_timer_->isActive();
+}
 
 void ScatterPlot::hide_tooltip() const {
     if (tooltip_ && services_->hide_tooltip) services_->hide_tooltip();
@@ -197,8 +215,8 @@ PopupSize ScatterPlot::popup_size(bool animated) const {
 
 PopupGeometry ScatterPlot::clamped_geometry(int width_px, int height_px, const QPoint& pointer_global) const {
     const QRect screen_area = screen() ? screen()->geometry() : QRect();
-    return orvanta::clamped_geometry(width_px, height_px, pointer_global.x(), pointer_global.y(),
-                                     screen_area.width(), screen_area.height());
+    return orvanta::clamped_geometry(width_px, height_px, pointer_global.x(), pointer_global.y(), screen_area.width(),
+                                     screen_area.height());
 }
 
 }  // namespace orvanta

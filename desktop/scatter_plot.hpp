@@ -5,7 +5,6 @@
 // click) whose buttons export it as SVG, GIF, JPG, PNG or BMP or copy it to the clipboard.
 #include <QPointer>
 #include <QWidget>
-
 #include <functional>
 #include <memory>
 #include <optional>

@@ -31,8 +31,12 @@ const std::array<std::string_view, PLOT_PANEL_COUNT>& panel_base_colours() {
     return colours;
 }
 
-bool is_plot_metric(std::string_view name) { return contains(plot_metric_names(), name); }
-bool is_plot_color_mode(std::string_view name) { return contains(plot_color_names(), name); }
+bool is_plot_metric(std::string_view name) {
+    return contains(plot_metric_names(), name);
+}
+bool is_plot_color_mode(std::string_view name) {
+    return contains(plot_color_names(), name);
+}
 
 PanelSetup resolve_panel_choice(const PanelChoice& choice) {
     PanelSetup setup;

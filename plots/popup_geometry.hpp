@@ -12,8 +12,8 @@ struct PopupSize {
 
 // The target size: a view opened by hovering grows to twice the plot's height (the plot counted as
 // at least 220 high; at most the screen height less 100, at least 260); one opened by a click is
-// 680 high, at most the screen height less 100. The width is 1.5 times the height, at most the screen width less 60. Screens
-// count as at least 640x480.
+// 680 high, at most the screen height less 100. The width is 1.5 times the height, at most the screen width less 60.
+// Screens count as at least 640x480.
 PopupSize popup_size(bool animated, int screen_width, int screen_height, int plot_height);
 
 struct PopupGeometry {

@@ -8,7 +8,9 @@ namespace orvanta {
 
 namespace {
 
-bool keeps_negatives(std::string_view kind) { return kind == "signed" || kind == "datetime"; }
+bool keeps_negatives(std::string_view kind) {
+    return kind == "signed" || kind == "datetime";
+}
 
 int hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';

@@ -28,8 +28,8 @@ enum class FlatRange { raise_by_one, keep };
 // The range over the given values: "signed" and "datetime" take the values as they are and start
 // at the lowest tick; every other kind counts negatives as 0, starts at 0 and adds 8 % headroom to
 // the largest value. The end is the largest tick. Values must be finite; an empty list gives 0..1.
-AxisRange axis_range(const std::vector<double>& values, std::string_view kind,
-                     FlatRange flat = FlatRange::raise_by_one, DatetimeFallback fallback = DatetimeFallback::day_step);
+AxisRange axis_range(const std::vector<double>& values, std::string_view kind, FlatRange flat = FlatRange::raise_by_one,
+                     DatetimeFallback fallback = DatetimeFallback::day_step);
 
 // The natural logarithm of (1 + value) on the logarithmic scale, negatives taken as 0; otherwise
 // the value itself.

@@ -30,8 +30,8 @@ std::string scatter_svg(const ScatterSpec& spec, const std::vector<PlotPoint>& p
         out += line;
     };
 
-    append(fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{1}" viewBox="0 0 {0} {1}">)",
-                       w, h));
+    append(fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{1}" viewBox="0 0 {0} {1}">)", w,
+                       h));
     append(R"(<rect width="100%" height="100%" fill="#ffffff"/>)");
     append(fmt::format(
         R"(<text x="{}" y="24" text-anchor="middle" font-family="Segoe UI" font-size="15" font-weight="700">{}</text>)",

@@ -47,8 +47,8 @@ DetailRows point_details_for_record(const CacheRecord& record, WamoStatusKind wa
 
 std::string format_point_details(const PlotPoint& point) {
     DetailRows fallback;
-    const DetailRows* shared = point.shared_details && !point.shared_details->empty() ? point.shared_details.get()
-                                                                                      : nullptr;
+    const DetailRows* shared =
+        point.shared_details && !point.shared_details->empty() ? point.shared_details.get() : nullptr;
     const DetailRows* own = &point.details;
     if (!shared && point.details.empty()) {
         fallback = {{"MPEC", point.label.empty() ? std::string(MISSING_TEXT) : point.label},

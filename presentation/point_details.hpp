@@ -34,9 +34,9 @@ DetailRows point_details_for_record(const CacheRecord& record, const DetailRows&
 DetailRows point_details_for_record(const CacheRecord& record, WamoStatusKind wamo_status,
                                     const DetailRows& extra = {});
 
-// The point's detail rows (the shared ones, then its own; or, without any, MPEC/X/Y from its label and coordinates, "-" for a
-// missing, empty or zero value) as aligned lines: labels left-aligned, values right-aligned, two
-// blanks between, joined by line feeds.
+// The point's detail rows (the shared ones, then its own; or, without any, MPEC/X/Y from its label and coordinates, "-"
+// for a missing, empty or zero value) as aligned lines: labels left-aligned, values right-aligned, two blanks between,
+// joined by line feeds.
 std::string format_point_details(const PlotPoint& point);
 
 }  // namespace orvanta

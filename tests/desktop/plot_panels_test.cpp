@@ -1,11 +1,11 @@
 // The three plot panels: choices, updates, log switches and the preset file.
 #include "desktop/plot_panels.hpp"
 
+#include <gtest/gtest.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-
-#include <gtest/gtest.h>
 
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
@@ -50,8 +50,8 @@ struct PanelsFixture {
 
 TEST(PlotPanelsWidget, StartsWithTheThreeInitialPanels) {
     PanelsFixture fixture;
-    const char* expected[][3] = {{"Publ.-Eins.", "UncM", "Standard"}, {"Publ.-Eins.", "Anz.", "Standard"},
-                                 {"Anz.", "UncM", "Standard"}};
+    const char* expected[][3] = {
+        {"Publ.-Eins.", "UncM", "Standard"}, {"Publ.-Eins.", "Anz.", "Standard"}, {"Anz.", "UncM", "Standard"}};
     const char* titles[] = {"Publ.-Eins. vs UncM", "Publ.-Eins. vs Anz.", "Anz. vs UncM"};
     const char* colours[] = {"#1f77b4", "#2ca02c", "#d34a32"};
     const char* kinds[][2] = {{"hours", "unc"}, {"hours", "obs"}, {"obs", "unc"}};
@@ -89,8 +89,8 @@ TEST(PlotPanelsWidget, ChoosingAnEntryUpdatesOnceAndSwitchesApplyAtDrawingTime) 
     EXPECT_FALSE(plot->spec().log_x);
     fixture.panels->findChild<QCheckBox*>("plot_log_time")->setChecked(true);
     EXPECT_TRUE(fixture.panels->switches().log_time);
-    EXPECT_TRUE(plot->spec().log_x);   // Publ.-Eins.
-    EXPECT_FALSE(plot->spec().log_y);  // UncM follows its own switch
+    EXPECT_TRUE(plot->spec().log_x);                   // Publ.-Eins.
+    EXPECT_FALSE(plot->spec().log_y);                  // UncM follows its own switch
     EXPECT_EQ(fixture.panels->updates(), before + 1);  // a switch only redraws
 
     // A date metric stays linear whatever the switches say.

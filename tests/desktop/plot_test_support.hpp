@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QString>
-
 #include <deque>
 #include <filesystem>
 #include <functional>

@@ -1,12 +1,12 @@
 // The scatter plot widget: pixels, hover, the enlarged view, exports and the clipboard.
 #include "desktop/scatter_plot.hpp"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPushButton>
-
-#include <gtest/gtest.h>
 
 #include "core/file_io.hpp"
 #include "desktop/raster_export.hpp"
@@ -36,8 +36,8 @@ struct PlotFixture {
     std::unique_ptr<ScatterPlot> plot;
 
     explicit PlotFixture(std::vector<PlotPoint> points = {point_at(10.0, 5.0)}, std::string title = "Anz. vs UncM") {
-        plot = std::make_unique<ScatterPlot>(nullptr, std::move(title), "Anz.", "UncM", "#2ca02c",
-                                             ScatterPlotOptions{}, recording_services(recorder));
+        plot = std::make_unique<ScatterPlot>(nullptr, std::move(title), "Anz.", "UncM", "#2ca02c", ScatterPlotOptions{},
+                                             recording_services(recorder));
         plot->resize(400, 300);
         plot->set_tooltip(true);
         plot->set_points(std::make_shared<const std::vector<PlotPoint>>(std::move(points)));
@@ -71,7 +71,7 @@ TEST(ScatterPlotWidget, PaintsBorderGridAndPointsFromTheDrawing) {
     ASSERT_EQ(plotted.size(), 3u);
     EXPECT_EQ(pixel(image, plotted[0].x, plotted[0].y), 0x2ca02cu);
     EXPECT_EQ(pixel(image, plotted[1].x, plotted[1].y), WHITE_RGB);  // a comet is hollow ...
-    int ring = 0;  // ... with a ring of its colour
+    int ring = 0;                                                    // ... with a ring of its colour
     for (int dx = -4; dx <= 4; ++dx) {
         for (int dy = -4; dy <= 4; ++dy) ring += pixel(image, plotted[1].x + dx, plotted[1].y + dy) == 0x2ca02cu;
     }
@@ -148,8 +148,8 @@ TEST(ScatterPlotWidget, RestingPointerOpensAGrowingHoverViewThatLeaveCloses) {
     const PopupSize target = fixture.plot->popup_size(true);
     const PopupGeometry final_geometry = fixture.plot->clamped_geometry(target.width, target.height, QPoint(700, 500));
     EXPECT_LT(first_width, final_geometry.width);
-    EXPECT_TRUE(run_events_until([&] { return window->size() == QSize(final_geometry.width, final_geometry.height); },
-                                 3000));
+    EXPECT_TRUE(
+        run_events_until([&] { return window->size() == QSize(final_geometry.width, final_geometry.height); }, 3000));
 
     QApplication::sendEvent(window, &leave);
     EXPECT_TRUE(run_events_until([&] { return fixture.plot->popup_window() == nullptr; }));
@@ -179,7 +179,9 @@ TEST(ScatterPlotWidget, HoverViewSurvivesALeaveDuringItsFileDialog) {
     EXPECT_EQ(fixture.recorder->save_requests.at(0).proposed, "Anz._vs_UncM.svg");
 }
 
-std::string file_start(const std::filesystem::path& path, size_t length) { return read_file_bytes(path).substr(0, length); }
+std::string file_start(const std::filesystem::path& path, size_t length) {
+    return read_file_bytes(path).substr(0, length);
+}
 
 TEST(ScatterPlotWidget, RasterFilesBySignatureSizeAndQuality) {
     TempProgramFolder folder;
@@ -222,7 +224,8 @@ TEST(ScatterPlotWidget, RasterFilesBySignatureSizeAndQuality) {
     write_file_atomic(folder / "blocker", "x");
     save_as("png", folder / "blocker" / "plot.png");
     ASSERT_EQ(fixture.recorder->errors.size(), 1u);
-    EXPECT_TRUE(fixture.recorder->errors[0].startsWith("PNG-Export fehlgeschlagen")) << fixture.recorder->errors[0].toStdString();
+    EXPECT_TRUE(fixture.recorder->errors[0].startsWith("PNG-Export fehlgeschlagen"))
+        << fixture.recorder->errors[0].toStdString();
     EXPECT_FALSE(fixture.recorder->log.empty());
     save_as("png", folder / "plot.xyz");
     ASSERT_EQ(fixture.recorder->errors.size(), 2u);

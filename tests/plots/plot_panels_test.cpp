@@ -46,10 +46,18 @@ TEST(PlotPanels, EachMetricFollowsItsSwitch) {
         const char* metric;
         PlotSwitches on;  // the one switch that turns it logarithmic, or none
     } cases[] = {
-        {"Zeit", {true, false, false}},  {"Publ.-Eins.", {true, false, false}}, {"Publ.-Erste", {true, false, false}},
-        {"Anz.", {false, true, false}},  {"RMS", {false, false, true}},         {"UncM", {false, false, true}},
-        {"Unc.", {false, false, true}},  {"dUnc.", {}},                         {"Publ.", {}},
-        {"Erste", {}},                   {"Letzte Beob.", {}},                  {"Letzte Eins.", {}},
+        {"Zeit", {true, false, false}},
+        {"Publ.-Eins.", {true, false, false}},
+        {"Publ.-Erste", {true, false, false}},
+        {"Anz.", {false, true, false}},
+        {"RMS", {false, false, true}},
+        {"UncM", {false, false, true}},
+        {"Unc.", {false, false, true}},
+        {"dUnc.", {}},
+        {"Publ.", {}},
+        {"Erste", {}},
+        {"Letzte Beob.", {}},
+        {"Letzte Eins.", {}},
     };
     const PlotSwitches singles[] = {{true, false, false}, {false, true, false}, {false, false, true}};
     for (const auto& c : cases) {
@@ -110,7 +118,8 @@ TEST(PlotPanels, PointsCarryValuesColoursAndSixteenDetailRows) {
     const std::vector<RecordPlotBase> bases = record_plot_bases(records);
     ASSERT_EQ(bases.size(), 2u);
 
-    const std::vector<PlotPoint> by_source = panel_points(records, bases, resolve_panel_choice({"Anz.", "UncM", "Quelle"}));
+    const std::vector<PlotPoint> by_source =
+        panel_points(records, bases, resolve_panel_choice({"Anz.", "UncM", "Quelle"}));
     ASSERT_EQ(by_source.size(), 2u);
     EXPECT_EQ(by_source[0].x, 12.0);
     EXPECT_EQ(by_source[0].y, 2.5);
@@ -121,14 +130,14 @@ TEST(PlotPanels, PointsCarryValuesColoursAndSixteenDetailRows) {
     EXPECT_EQ(by_source[1].label, "2026-K02");
     ASSERT_TRUE(by_source[0].shared_details);
     EXPECT_EQ(by_source[0].shared_details->size(), 13u);
-    EXPECT_EQ(by_source[0].details,
-              (DetailRows{{"Anz.", "12"}, {"UncM", "2.50"}, {"Farbe", "Quelle"}}));
+    EXPECT_EQ(by_source[0].details, (DetailRows{{"Anz.", "12"}, {"UncM", "2.50"}, {"Farbe", "Quelle"}}));
     const std::string hover = format_point_details(by_source[0]);
     EXPECT_EQ(std::count(hover.begin(), hover.end(), '\n'), 15);
     EXPECT_EQ(hover.substr(hover.rfind('\n') + 1, 5), "Farbe") << hover;
 
     // Standard leaves the base colour; the panels share one set of rows per record.
-    const std::vector<PlotPoint> standard = panel_points(records, bases, resolve_panel_choice({"Zeit", "Anz.", "Standard"}));
+    const std::vector<PlotPoint> standard =
+        panel_points(records, bases, resolve_panel_choice({"Zeit", "Anz.", "Standard"}));
     EXPECT_EQ(standard[0].color, std::nullopt);
     EXPECT_EQ(standard[0].shared_details.get(), by_source[0].shared_details.get());
 }

@@ -29,11 +29,11 @@ TEST(PopupGeometry, PlacementKeepsClearOfTheScreenEdges) {
         int width, height, x, y, screen_width, screen_height;
         std::string text;
     } cases[] = {
-        {300, 200, 500, 400, 1920, 1080, "300x200+420+320"},    // 80 left of and above the pointer
-        {300, 200, 50, 60, 1920, 1080, "300x200+34+34"},        // not closer than 34 to the left and top
+        {300, 200, 500, 400, 1920, 1080, "300x200+420+320"},     // 80 left of and above the pointer
+        {300, 200, 50, 60, 1920, 1080, "300x200+34+34"},         // not closer than 34 to the left and top
         {300, 200, 1900, 1070, 1920, 1080, "300x200+1586+798"},  // 34 from the right, 82 from the bottom
-        {3000, 2000, 10, 10, 1920, 1080, "1852x964+34+34"},     // cut to the screen less its margins
-        {300, 200, 500, 400, 100, 100, "300x200+306+198"},      // a tiny screen counts as 640 x 480
+        {3000, 2000, 10, 10, 1920, 1080, "1852x964+34+34"},      // cut to the screen less its margins
+        {300, 200, 500, 400, 100, 100, "300x200+306+198"},       // a tiny screen counts as 640 x 480
     };
     for (const auto& c : cases) {
         EXPECT_EQ(clamped_geometry(c.width, c.height, c.x, c.y, c.screen_width, c.screen_height).text(), c.text);

@@ -138,9 +138,10 @@ TEST(ScatterGeometry, SignedAxisDrawsItsZeroGridLineInTheAxisColour) {
     std::vector<std::pair<double, PlotRgb>> grid;
     for (size_t i = 2; i < 6; ++i) grid.emplace_back(drawing.lines[i].y1, drawing.lines[i].colour);
     // Ticks -5, 0, 5, 10 over 220 pixels.
-    EXPECT_EQ(grid, (std::vector<std::pair<double, PlotRgb>>{
-                        {254.0, GRID_RGB}, {254.0 - 220.0 / 3.0, AXIS_RGB}, {254.0 - 440.0 / 3.0, GRID_RGB},
-                        {34.0, GRID_RGB}}));
+    EXPECT_EQ(
+        grid,
+        (std::vector<std::pair<double, PlotRgb>>{
+            {254.0, GRID_RGB}, {254.0 - 220.0 / 3.0, AXIS_RGB}, {254.0 - 440.0 / 3.0, GRID_RGB}, {34.0, GRID_RGB}}));
     EXPECT_TRUE(find_text(drawing, "-5.0"));
 }
 
@@ -166,10 +167,11 @@ TEST(ScatterGeometry, IncompletePointsAndNoData) {
 TEST(ScatterGeometry, PointColoursAndHollowComets) {
     ScatterSpec spec;
     spec.color = "#1F77B4";
-    const ScatterDrawing drawing = scatter_drawing(
-        spec, {point_at(1.0, 1.0), point_at(2.0, 2.0, true), point_at(3.0, 3.0, false, "#d99a00"),
-               point_at(4.0, 4.0, true, "#d62728"), point_at(5.0, 5.0, false, "kaputt")},
-        400, 300);
+    const ScatterDrawing drawing =
+        scatter_drawing(spec,
+                        {point_at(1.0, 1.0), point_at(2.0, 2.0, true), point_at(3.0, 3.0, false, "#d99a00"),
+                         point_at(4.0, 4.0, true, "#d62728"), point_at(5.0, 5.0, false, "kaputt")},
+                        400, 300);
     ASSERT_EQ(drawing.circles.size(), 5u);
     const std::vector<std::pair<PlotRgb, PlotRgb>> expected{
         {0x1f77b4, 0x1f77b4}, {0x1f77b4, 0xffffff}, {0xd99a00, 0xd99a00}, {0xd62728, 0xffffff}, {0x1f77b4, 0x1f77b4}};
@@ -181,9 +183,9 @@ TEST(ScatterGeometry, PointColoursAndHollowComets) {
 
 TEST(ScatterGeometry, NearestPointWithinTenPixelsEarlierWinsATie) {
     const std::vector<PlottedPoint> plotted{{100, 100, 0}, {120, 100, 1}, {110, 100, 2}, {300, 300, 3}};
-    EXPECT_EQ(nearest_plotted_point(plotted, 110, 110), 2u);    // exactly 10 pixels
+    EXPECT_EQ(nearest_plotted_point(plotted, 110, 110), 2u);  // exactly 10 pixels
     EXPECT_EQ(nearest_plotted_point(plotted, 110, 110.1), std::nullopt);
-    EXPECT_EQ(nearest_plotted_point(plotted, 105, 100), 0u);    // tie between 0 and 2: first drawn
+    EXPECT_EQ(nearest_plotted_point(plotted, 105, 100), 0u);  // tie between 0 and 2: first drawn
     EXPECT_EQ(nearest_plotted_point(plotted, 116, 100), 1u);
     EXPECT_EQ(nearest_plotted_point({}, 0, 0), std::nullopt);
     const std::vector<PlottedPoint> same{{10, 10, 7}, {10, 10, 8}};

@@ -12,7 +12,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path golden(std::string_view name) { return fs::path(ORVANTA_SOURCE_DIR) / "tests/plots/golden" / name; }
+fs::path golden(std::string_view name) {
+    return fs::path(ORVANTA_SOURCE_DIR) / "tests/plots/golden" / name;
+}
 
 PlotPoint point_at(std::optional<double> x, std::optional<double> y, std::string label, bool comet = false,
                    std::optional<std::string> colour = std::nullopt) {
@@ -52,8 +54,11 @@ TEST(ScatterSvg, MatchesTheGoldenDocuments) {
         // Smaller on screen than 900 x 600: drawn at 900 x 600; a negative value lies left of the axis.
         {"hours_unc.svg", spec_of("Publ.-Eins. vs UncM", "hours", "unc"), points, 400, 300},
         // Escaped title and captions, a signed Y axis with its zero grid line in the light colour.
-        {"escaped_signed.svg", spec_of("A & B <x>", "obs", "signed"),
-         {point_at(3.0, -3.2, "2026-K05", false, "#2ca02c\""), point_at(7.0, 5.1, "2026-K06")}, 1000, 640},
+        {"escaped_signed.svg",
+         spec_of("A & B <x>", "obs", "signed"),
+         {point_at(3.0, -3.2, "2026-K05", false, "#2ca02c\""), point_at(7.0, 5.1, "2026-K06")},
+         1000,
+         640},
         // Without a complete point only the background and the title.
         {"empty.svg", spec_of("Leer", "number", "number"), {point_at(std::nullopt, 2.0, "2026-K07")}, 900, 600},
     };
@@ -79,9 +84,14 @@ TEST(ScatterSvg, PlacesPointsByTheSvgMargins) {
               std::string::npos)
         << svg;
     EXPECT_NE(svg.find(R"(<line x1="66" y1="548.0" x2="876" y2="548.0" stroke="#edf0f3"/>)"), std::string::npos);
-    EXPECT_NE(svg.find(R"(<text x="876.0" y="566" text-anchor="middle" font-family="Segoe UI" font-size="11" fill="#51606d">40:00</text>)"), std::string::npos);
+    EXPECT_NE(
+        svg.find(
+            R"(<text x="876.0" y="566" text-anchor="middle" font-family="Segoe UI" font-size="11" fill="#51606d">40:00</text>)"),
+        std::string::npos);
     // A larger plot keeps its size.
-    EXPECT_EQ(scatter_svg(spec_of("T", "hours", "unc"), {}, 1200, 700).rfind(R"(<svg xmlns="http://www.w3.org/2000/svg" width="1200" height="700")", 0), 0u);
+    EXPECT_EQ(scatter_svg(spec_of("T", "hours", "unc"), {}, 1200, 700)
+                  .rfind(R"(<svg xmlns="http://www.w3.org/2000/svg" width="1200" height="700")", 0),
+              0u);
 }
 
 TEST(PlotDataText, ListsCompletePointsOnly) {
@@ -89,8 +99,8 @@ TEST(PlotDataText, ListsCompletePointsOnly) {
     spec.x_label = "Anz.";
     PlotPoint detailed = point_at(5.0, 1.5, "2026-K01");
     detailed.details = {{"MPEC", "2026-K01"}, {"Anz.", "5"}};
-    const std::string text = plot_data_text(
-        spec, {detailed, point_at(std::nullopt, 1.0, "2026-K02"), point_at(2.0, 0.0, "2026-K03")});
+    const std::string text =
+        plot_data_text(spec, {detailed, point_at(std::nullopt, 1.0, "2026-K02"), point_at(2.0, 0.0, "2026-K03")});
     EXPECT_EQ(text,
               "Anz. vs UncM\nX: Anz.\nY: UncM\n\n"
               "MPEC  2026-K01\nAnz.         5\n\n"
