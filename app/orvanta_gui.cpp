@@ -5,15 +5,7 @@
 #include <iostream>
 
 #include "analysis/cli_fetch_once.hpp"
-#include "core/error.hpp"
-
-namespace {
-
-int open_desktop() {
-    throw orvanta::OrvantaError("Die Fensterbibliothek ist in dieser Installation nicht verfuegbar.");
-}
-
-}  // namespace
+#include "desktop/desktop_program.hpp"
 
 int main(int argc, char** argv) {
     CLI::App app{"Orvanta GUI und Cache-Aktualisierung"};
@@ -29,7 +21,7 @@ int main(int argc, char** argv) {
     }
     try {
         if (fetch_once) return orvanta::cli_fetch_once(mpec_count, std::cout);
-        return open_desktop();
+        return orvanta::run_desktop_program(argc, argv);
     } catch (const std::exception& error) {
         std::cerr << error.what() << std::endl;
         return 1;

@@ -1,8 +1,10 @@
 #pragma once
 // The cache file cache/mpec_cache.json: all analysed matches with the run statistics, its
 // backups and the run history.
+#include <chrono>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/json_io.hpp"
@@ -25,6 +27,26 @@ CacheContents write_cache(const std::vector<CacheRecord>& run_records, const Jso
 // empty results without a cache file. A damaged file raises OrvantaError naming the file.
 CacheContents load_cache_records_with_stats();
 std::vector<CacheRecord> load_cache_records();
+
+// One record's changes, made on a copy the caller took earlier: the keys (of the record's JSON
+// form, e.g. "wamo_report_html", "find_orb_status") whose values are taken from `record`.
+struct RecordFieldUpdate {
+    CacheRecord record;
+    std::vector<std::string> fields;
+};
+
+// Under the cache locks (in-process mutex and an flock on cache/mpec_cache.lock, the same locks
+// write_cache holds): reads the stored file, applies only the listed fields of each update to the
+// stored record with the same MPEC identifier (an update whose MPEC the store lacks adds its whole
+// record), merges the keys of `stats_updates` into the stored statistics, backs up, writes
+// atomically and appends the run-history line. Returns the stored contents after the write
+// (records completed as load_cache_records_with_stats completes them is NOT required; they are
+// the stored records). Raises OrvantaError when the write fails.
+CacheContents update_cache_fields(const std::vector<RecordFieldUpdate>& updates, const Json& stats_updates);
+
+// Waits up to `limit` for a cache write in progress in this process to finish; true when none is
+// running (any more).
+bool wait_for_cache_write(std::chrono::milliseconds limit);
 
 // Copies the cache file with its file times to cache/backups/mpec_cache_{YYYYmmdd_HHMMSS}.json
 // (local time; "_{ns}" added when that name exists); nothing without a cache file.
