@@ -42,7 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The lines the answer names form the block its rows are grouped for.
     std::vector<ObservationRecord> block;
     for_each_found_entry(answer, [&](const std::string& line, const Json&) {
-        if (block.size() < 50 && (block.empty() || block.back().line != line)) block.push_back({line, {}, "", true});
+        if (block.size() < 50 && (block.empty() || block.back().line != line)) {
+            ObservationRecord observation;
+            observation.line = line;
+            observation.is_discovery = true;
+            block.push_back(std::move(observation));
+        }
     });
     Json rows = group_wamo_submissions(answer, block);
     sort_discovery_rows(rows);
