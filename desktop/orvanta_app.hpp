@@ -142,7 +142,7 @@ public:
     QLineEdit* scan_stop_date_entry = nullptr;
 
     // ---- Detail windows and cache ------------------------------------------------------------
-    // Placeholders in desktop/shell_placeholders.cpp until the detail windows replace them.
+    // The "Info" menu (desktop/info_menu.cpp).
     void show_info();
     void open_help();
     void show_about();

@@ -1,5 +1,5 @@
-// PLACEHOLDERS: the smallest stand-ins for what the main window layout, the results table and the
-// detail windows provide; each goes when its real part lands.
+// PLACEHOLDERS: the smallest stand-ins for what the main window layout and the results table
+// provide; each goes when its real part lands.
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 #include <fmt/format.h>
 
-#include "core/constants.hpp"
 #include "core/text.hpp"
 #include "desktop/object_names.hpp"
 #include "desktop/orvanta_app.hpp"
@@ -143,11 +142,5 @@ std::optional<Instant> OrvantaApp::scan_stop_before_date() {
 
 // PLACEHOLDER (scan controls): there is no slider yet.
 void OrvantaApp::move_count_slider(long) {}
-
-// PLACEHOLDERS (detail windows): the menu entries only say what is to come.
-void OrvantaApp::show_info() { seams().info(this, QStringLiteral("Info")); }
-void OrvantaApp::open_help() { seams().info(this, QStringLiteral("Hilfe")); }
-void OrvantaApp::show_about() { seams().info(this, QString::fromUtf8(APP_TITLE.data(), APP_TITLE.size())); }
-void OrvantaApp::open_website() { seams().info(this, QStringLiteral("Webseite")); }
 
 }  // namespace orvanta
