@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -26,6 +27,18 @@ void on_close_signal(int) {
     [[maybe_unused]] const auto written = ::write(close_signal_pipe[0], &byte, 1);
 }
 
+// Closes the main window; a modal box that is open (an error box of a queue handler, say) is
+// closed first and the window only after the handler that opened it has returned.
+void request_close(const QPointer<OrvantaApp>& window) {
+    if (window.isNull()) return;
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->close();
+        QTimer::singleShot(50, window.data(), [window] { request_close(window); });
+        return;
+    }
+    window->close();
+}
+
 void route_close_signals(OrvantaApp* window) {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, close_signal_pipe) != 0) return;
     auto* notifier = new QSocketNotifier(close_signal_pipe[1], QSocketNotifier::Read, window);
@@ -33,7 +46,7 @@ void route_close_signals(OrvantaApp* window) {
         char byte = 0;
         [[maybe_unused]] const auto got = ::read(close_signal_pipe[1], &byte, 1);
         notifier->setEnabled(false);
-        window->close();
+        request_close(QPointer<OrvantaApp>(window));
     });
     struct sigaction action {};
     action.sa_handler = on_close_signal;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFont>
 #include <QLabel>
 #include <QMenuBar>
@@ -69,7 +70,13 @@ OrvantaApp::~OrvantaApp() {
     wamo_signals->cancel.store(true);
 }
 
-int OrvantaApp::run() { return QApplication::exec(); }
+int OrvantaApp::run() {
+    // The loop ends when the main window is gone, also when it was closed before it was ever shown
+    // (then no "last window closed" ends the application's loop).
+    QEventLoop loop;
+    connect(this, &QObject::destroyed, &loop, [&loop] { loop.exit(0); });
+    return loop.exec();
+}
 
 void OrvantaApp::_build_menu() {
     QMenu* menu = menuBar()->addMenu(QStringLiteral("Info"));
@@ -257,7 +264,9 @@ void OrvantaApp::on_close() {
     for (const auto& [window, title] : OPEN_CHILD_WINDOWS.open_windows()) {
         window->close();
     }
+    // The main window goes once the close request is done with, shown or not.
     setAttribute(Qt::WA_DeleteOnClose);
+    deleteLater();
 }
 
 WorkerContext OrvantaApp::worker_context() const {
