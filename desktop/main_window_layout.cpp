@@ -19,6 +19,7 @@
 #include "core/storage_stats.hpp"
 #include "desktop/copy_logo.hpp"
 #include "desktop/count_spin_box.hpp"
+#include "desktop/eliding_label.hpp"
 #include "desktop/hover_texts.hpp"
 #include "desktop/logo.hpp"
 #include "desktop/object_names.hpp"
@@ -28,10 +29,13 @@
 #include "desktop/widget_sizes.hpp"
 #include "desktop/window_actions.hpp"
 #include "presentation/scan_controls.hpp"
+#include "record_store/cache_stats.hpp"
 
 namespace orvanta {
 
 namespace {
+
+std::string hit_rate_label_text(const Json& stats) { return hit_rate_label(stats); }
 
 QString qt_text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -228,15 +232,20 @@ QWidget* OrvantaApp::build_status_line(QWidget* parent) {
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    status_label = plain_label(QStringLiteral("Bereit"), line, object_names::STATUS_LABEL);
+    // The status text (the latest log line) and the cache counts share what the counts and the
+    // progress box leave; longer texts are cut at the right instead of widening the window.
+    status_label = new ElidingLabel(QStringLiteral("Bereit"), line, 150);
+    status_label->setObjectName(object_names::STATUS_LABEL);
     status_label->setFont(QFont(QStringLiteral("Segoe UI"), 10, QFont::Bold));
     count_label = plain_label(QStringLiteral("Treffer: 0"), line, object_names::COUNT_LABEL);
     scan_label = plain_label(QStringLiteral("Gescannt: -"), line, object_names::SCAN_LABEL);
-    cache_label = plain_label(QString(), line, object_names::CACHE_LABEL);
-    hit_rate_label = plain_label(QStringLiteral("Trefferquote: -"), line, object_names::HIT_RATE_LABEL);
+    cache_label = new ElidingLabel(QString::fromStdString(cache_status_label(Json::object())), line, 120);
+    cache_label->setObjectName(object_names::CACHE_LABEL);
+    hit_rate_label = plain_label(QString::fromStdString(hit_rate_label_text(Json::object())), line,
+                                 object_names::HIT_RATE_LABEL);
     for (QLabel* label : {status_label, count_label, scan_label, cache_label, hit_rate_label}) {
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        row->addWidget(label);
+        row->addWidget(label, label == status_label ? 3 : label == cache_label ? 2 : 0);
         row->addSpacing(18);
     }
     // The progress box: the bar filling it and its text centred over it.
@@ -260,7 +269,6 @@ QWidget* OrvantaApp::build_status_line(QWidget* parent) {
     stack->addWidget(progress);
     progress_label->raise();
     row->addWidget(bar_box, 0, Qt::AlignRight | Qt::AlignVCenter);
-    row->addStretch(1);
     return line;
 }
 
@@ -374,11 +382,15 @@ void OrvantaApp::_build_ui() {
     grid->addItem(new QSpacerItem(0, 8, QSizePolicy::Minimum, QSizePolicy::Fixed), 1, 0);
 
     table = new ResultsTable(*this, main_area);
+    // The two blocks share the width 2 : 1 whatever their contents ask for.
+    table->block()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     tree = table->view();
     wamo_filter = table->wamo_filter;
     source_filter = table->source_filter;
     grid->addWidget(table->block(), 2, 0);
-    grid->addWidget(build_log_block(main_area), 2, 1);
+    QWidget* log_block = build_log_block(main_area);
+    log_block->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    grid->addWidget(log_block, 2, 1);
     grid->addItem(new QSpacerItem(0, 10, QSizePolicy::Minimum, QSizePolicy::Fixed), 3, 0);
 
     // The chart row: the plot panels fill it.

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QEnterEvent>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "core/text.hpp"
 #include "desktop/copy_logo.hpp"
@@ -43,6 +46,28 @@ bool clickable_column(std::string_view id) {
 std::string_view column_id(int column) {
     if (column < 0 || column >= static_cast<int>(TABLE_COLUMN_COUNT)) return {};
     return table_columns()[static_cast<size_t>(column)].id;
+}
+
+// A cell text of the usual length of each column.
+std::string_view sample_cell(std::string_view id) {
+    if (id == "mpec") return "2026-K123";
+    if (id == "object" || id == "temp") return "2026 KA12 (G...";
+    if (id == "eb" || id == "lb" || id == "ls" || id == "pd") return "05-25 14:03";
+    if (id == "span" || id == "pd_eb" || id == "pd_ls") return "123:45";
+    if (id == "obs") return "1234";
+    if (id == "d_unc") return "+12.34";
+    if (id == "wamo_status") return "teilweise";
+    if (id == "source") return "NEOCP";
+    return "12.34";
+}
+
+// The column's width: the given one, which suits "Segoe UI" 9, widened where the font in use
+// (the wider DejaVu Sans that stands in for it) needs more room for the heading or the usual
+// cell text.
+int column_width(const TableColumn& column, const QFontMetrics& cells, const QFontMetrics& headings) {
+    const int cell = cells.horizontalAdvance(qt_text(sample_cell(column.id))) + 10;
+    const int heading = headings.horizontalAdvance(qt_text(column.heading)) + 12;
+    return std::max({column.width, cell, heading});
 }
 
 QLabel* plain_label(const QString& text, QWidget* parent) {
@@ -89,9 +114,11 @@ ResultsTable::ResultsTable(OrvantaApp& app, QWidget* parent) : QObject(parent), 
     header->setHighlightSections(false);
     header->setStretchLastSection(false);
     header->setMinimumSectionSize(10);
+    const QFontMetrics cell_metrics(view_->font());
+    const QFontMetrics heading_metrics(header->font());
     for (size_t i = 0; i < TABLE_COLUMN_COUNT; ++i) {
         header->setSectionResizeMode(static_cast<int>(i), QHeaderView::Fixed);
-        header->resizeSection(static_cast<int>(i), table_columns()[i].width);
+        header->resizeSection(static_cast<int>(i), column_width(table_columns()[i], cell_metrics, heading_metrics));
     }
     view_->setMouseTracking(true);
     view_->viewport()->setMouseTracking(true);

@@ -112,7 +112,8 @@ TEST(ResultsTableWindow, ColumnsRowsAndStatusLabels) {
     EXPECT_EQ(app.tree->objectName().toStdString(), "tree");
     EXPECT_EQ(app.tree->verticalHeader()->defaultSectionSize(), 23);
     for (size_t i = 0; i < TABLE_COLUMN_COUNT; ++i) {
-        EXPECT_EQ(app.tree->horizontalHeader()->sectionSize(static_cast<int>(i)), table_columns()[i].width);
+        // At least the given width; wider only where the font in use needs it.
+        EXPECT_GE(app.tree->horizontalHeader()->sectionSize(static_cast<int>(i)), table_columns()[i].width);
         EXPECT_EQ(app.tree->horizontalHeader()->sectionResizeMode(static_cast<int>(i)), QHeaderView::Fixed);
         EXPECT_EQ(app.tree->model()->headerData(static_cast<int>(i), Qt::Horizontal).toString().toStdString(),
                   table_columns()[i].heading);
