@@ -27,7 +27,6 @@
 #include "desktop/results_table.hpp"
 #include "desktop/tooltip.hpp"
 #include "desktop/widget_sizes.hpp"
-#include "desktop/window_actions.hpp"
 #include "presentation/scan_controls.hpp"
 #include "record_store/cache_stats.hpp"
 
@@ -195,7 +194,7 @@ QWidget* OrvantaApp::build_header(QWidget* parent) {
             named_button(QStringLiteral("Website bauen"), object_names::LOCAL_WEBSITE_BUTTON, controls);
         row->addWidget(local_website_button);
         connect(local_website_button, &QPushButton::clicked, this,
-                [this] { guarded("Website bauen", [this] { orvanta::build_local_website(*this); }); });
+                [this] { guarded("Website bauen", [this] { build_local_website(); }); });
         add_hover_text(local_website_button, HOVER_WEBSITE);
     }
     grid->addWidget(controls, 0, 3, 2, 1, Qt::AlignVCenter);
@@ -293,9 +292,6 @@ QWidget* OrvantaApp::build_log_block(QWidget* parent) {
     const auto app_action = [this](const char* what, void (OrvantaApp::*action)()) {
         return [this, what, action] { guarded(what, [this, action] { (this->*action)(); }); };
     };
-    const auto part_action = [this](const char* what, void (*action)(OrvantaApp&)) {
-        return [this, what, action] { guarded(what, [this, action] { action(*this); }); };
-    };
     struct Entry {
         const char* text;
         const char* name;
@@ -312,17 +308,17 @@ QWidget* OrvantaApp::build_log_block(QWidget* parent) {
              fixed(HOVER_INTERRUPT)},
             {"Abbrechen", object_names::CANCEL_BUTTON, app_action("Abbrechen", &OrvantaApp::cancel_current_run),
              fixed(HOVER_CANCEL)},
-            {"WAMO", "wamo_overview_button", part_action("WAMO", &orvanta::open_wamo_reports_overview),
+            {"WAMO", "wamo_overview_button", app_action("WAMO", &OrvantaApp::open_wamo_reports_overview),
              fixed(HOVER_WAMO)},
-            {"Cache", "cache_inspector_button", part_action("Cache", &orvanta::open_cache_inspector),
+            {"Cache", "cache_inspector_button", app_action("Cache", &OrvantaApp::open_cache_inspector),
              with_storage(HOVER_CACHE_TAIL)},
-            {"Cache löschen", "clear_cache_button", part_action("Cache löschen", &orvanta::confirm_clear_cache),
+            {"Cache löschen", "clear_cache_button", app_action("Cache löschen", &OrvantaApp::confirm_clear_cache),
              with_storage(HOVER_CLEAR_CACHE_TAIL)},
         },
         {
-            {"Valid.", "validation_button", part_action("Valid.", &orvanta::open_validation_report),
+            {"Valid.", "validation_button", app_action("Valid.", &OrvantaApp::open_validation_report),
              fixed(HOVER_VALID)},
-            {"Scan", "scan_report_button", part_action("Scan", &orvanta::open_scan_report), fixed(HOVER_SCAN)},
+            {"Scan", "scan_report_button", app_action("Scan", &OrvantaApp::open_scan_report), fixed(HOVER_SCAN)},
             {"Log löschen", object_names::CLEAR_LOG_BUTTON, app_action("Log löschen", &OrvantaApp::clear_log),
              fixed(HOVER_CLEAR_LOG)},
             {"Log speichern", "save_log_button", app_action("Log speichern", &OrvantaApp::save_log),
@@ -400,6 +396,7 @@ void OrvantaApp::_build_ui() {
     chart_layout->setContentsMargins(0, 0, 0, 0);
     chart_layout->setSpacing(0);
     grid->addWidget(chart_row, 4, 0, 1, 2);
+    _build_chart_area();
 
     grid->setColumnStretch(0, 2);
     grid->setColumnStretch(1, 1);

@@ -61,6 +61,16 @@ long scale_position_to_count(double position) {
     return std::max(1L, static_cast<long>(count));
 }
 
+std::optional<long> typed_mpec_count(std::string_view text) {
+    const auto value = parse_typed_number(text);
+    if (!value) return std::nullopt;
+    const double whole = std::trunc(*value);
+    // A count that no whole number of the program can hold is as good as no number.
+    if (whole >= 9.0e15) return std::nullopt;
+    if (whole < 1.0) return 1L;
+    return static_cast<long>(whole);
+}
+
 MaxDiffDays max_diff_days_from_text(std::string_view text) {
     const auto value = parse_typed_number(text);
     if (!value) return {DEFAULT_MAX_DIFF_DAYS, true};

@@ -6,10 +6,11 @@
 #include <string_view>
 
 #include "core/timestamps.hpp"
-#include "presentation/desktop_texts.hpp"  // typed_mpec_count and DEFAULT_MPEC_COUNT of the count box
 
 namespace orvanta {
 
+// The count that stands in for a count field holding no number.
+inline constexpr long DEFAULT_MPEC_COUNT = 200;
 // The day limit that stands in for a "Max Diff Tage" field holding no number, and its text.
 inline constexpr double DEFAULT_MAX_DIFF_DAYS = 3.0;
 inline constexpr std::string_view DEFAULT_MAX_DIFF_TEXT = "3";
@@ -20,6 +21,11 @@ double count_to_scale_position(double count);
 // The count at a slider position (clamped to 0.0 ... 1.0): MAX_SCALE_MPECS to the power of the
 // position, rounded half to even, at least 1 (0.5 -> 316).
 long scale_position_to_count(double position);
+
+// The count typed into the count field: a number cut to its whole part, at least 1; nothing when
+// the text is no number or too large for a count (the field then falls back to
+// DEFAULT_MPEC_COUNT). Typed counts above MAX_SCALE_MPECS stay as typed.
+std::optional<long> typed_mpec_count(std::string_view text);
 
 // The day limit of "Max Diff Tage": the typed number, at least 0.0; `reset` when the text is no
 // number (empty too), in which case the limit is DEFAULT_MAX_DIFF_DAYS and the field is to show

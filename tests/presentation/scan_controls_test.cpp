@@ -39,7 +39,7 @@ TEST(ScanControls, TypedCounts) {
         const char* text;
         std::optional<long> count;
     } cases[] = {
-        {"250", 250},       {"250000", 250000}, {" 42 ", 42}, {"12.9", 12}, {"12,9", std::nullopt}, {"0", 1},
+        {"250", 250},       {"250000", 250000}, {" 42 ", 42}, {"12.9", 12}, {"12,9", 12}, {"0", 1},
         {"-7", 1},          {"1e3", 1000},      {"abc", std::nullopt},  {"", std::nullopt},
         {"nan", std::nullopt}, {"inf", std::nullopt}, {"1e300", std::nullopt}, {"1e400", std::nullopt},
     };

@@ -1,5 +1,5 @@
 // Completing records from the cached MPEC page and the WAMO cache, in a real program folder.
-include "mpec_page/cached_page.hpp"
+#include "mpec_page/cached_page.hpp"
 #include "record_store/record_repair.hpp"
 
 #include <gtest/gtest.h>
