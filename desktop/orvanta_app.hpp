@@ -14,11 +14,15 @@
 #include "core/json_io.hpp"
 #include "core/records.hpp"
 #include "core/timestamps.hpp"
+#include "desktop/hover_texts.hpp"
 #include "desktop/message_queue.hpp"
 #include "desktop/run_signals.hpp"
 #include "desktop/seams.hpp"
 
 class QCloseEvent;
+class QComboBox;
+class QSlider;
+class QTableView;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -26,6 +30,12 @@ class QProgressBar;
 class QPushButton;
 
 namespace orvanta {
+
+class CountSpinBox;
+class PlotPanels;
+class HoverTexts;
+class ResultsTable;
+class Tooltip;
 
 struct AppOptions {
     DesktopSeams seams = real_desktop_seams();
@@ -128,19 +138,49 @@ public:
                                                  std::vector<CacheRecord> pending);
 
     // ---- Main window and table (layout and results table) ------------------------------------
-    // Placeholders in desktop/shell_placeholders.cpp until the layout and the table replace them.
+    // desktop/main_window_layout.cpp, desktop/scan_controls_ui.cpp, desktop/results_table.cpp.
     void _build_ui();
     void _set_icon();
+    // Creates the shared tooltip and binds control_tooltip_specs and variable_combo_bindings.
     void _bind_tooltips();
+    // Filters, sorts and shows `records`, sets the status labels and calls redraw_plots.
     void populate_records();
     // The count for a refresh from the count box (200, shown in the box, when it is no number).
     long mpec_count_from_box();
     // The scan date limit of the "Bis" entry; logs a warning for a text it cannot read.
     std::optional<Instant> scan_stop_before_date();
-    // Puts the count slider at the count's position.
+    // Puts the count slider at the count's position (the end for counts above its range).
     void move_count_slider(long count);
-    QLineEdit* mpec_count_box = nullptr;
+    // Slider moved: its count into the count box. Count box left or Return: slider to the count.
+    void on_count_scale(int slider_value);
+    void on_count_spin();
+    // The table's day limit "Max Diff Tage"; an unreadable text is reset to "3".
+    double max_diff_days();
+    // "Log speichern": asks for a file and writes the log's text.
+    void save_log();
+    bool is_local_dev_installation() const;
+    // The shared hover window (made by _bind_tooltips), for the table, the plots and the windows.
+    void tooltip_show(const QString& text, const QPoint& global_position);
+    void tooltip_hide();
+    QLineEdit* mpec_count_box = nullptr;  // the edit field of mpec_count_spin
     QLineEdit* scan_stop_date_entry = nullptr;
+    CountSpinBox* mpec_count_spin = nullptr;
+    QSlider* count_slider = nullptr;  // 0 ... COUNT_SLIDER_STEPS for the positions 0.0 ... 1.0
+    static constexpr int COUNT_SLIDER_STEPS = 10000;
+    QLineEdit* max_diff_entry = nullptr;
+    ResultsTable* table = nullptr;  // the results table with its export bar and filter row
+    QTableView* tree = nullptr;     // the table's view
+    QComboBox* wamo_filter = nullptr;
+    QComboBox* source_filter = nullptr;
+    Tooltip* tooltip = nullptr;
+    // Hover texts bound by _bind_tooltips: the layout's controls, and what the plot panels add
+    // (their preset buttons, their metric and colour boxes) before that call.
+    std::vector<ControlTooltipSpec> control_tooltip_specs;
+    std::vector<ChoiceBoxTooltip> variable_combo_bindings;
+    // The chart row (objectName "chart_row", an empty vertical layout) that the plot panels fill,
+    // and what redraws them with the shown records at the end of every rebuild.
+    QWidget* chart_row = nullptr;
+    std::function<void(const std::vector<CacheRecord>& display_records)> redraw_plots;
 
     // ---- Detail windows and cache ------------------------------------------------------------
     // The "Info" menu (desktop/info_menu.cpp): small windows; help and websites open in the browser.
@@ -167,11 +207,21 @@ public:
     // The detail windows of the table are free functions in desktop/detail_windows.hpp.
 
     // ---- Plots -------------------------------------------------------------------------------
+    // The three plot panels in the chart row (desktop/chart_area.cpp), redrawn by populate_records.
+    void _build_chart_area();
+    PlotPanels* plot_panels = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Main window and table: parts of the layout.
+    QWidget* build_header(QWidget* parent);
+    QWidget* build_status_line(QWidget* parent);
+    QWidget* build_log_block(QWidget* parent);
+    void add_hover_text(QWidget* control, std::string_view text);
+    HoverTexts* hover_texts_ = nullptr;
+
     void _write_pid();
     void _configure_style();
     void _build_menu();

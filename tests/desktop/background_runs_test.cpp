@@ -18,6 +18,7 @@
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
 #include "desktop/background_threads.hpp"
+#include "presentation/table_selection.hpp"
 #include "record_store/cache_store.hpp"
 #include "record_store/record_artifacts.hpp"
 #include "tests/desktop/desktop_test_support.hpp"
@@ -136,7 +137,9 @@ TEST(BackgroundRuns, RefreshFromTheWindowEndsInFertigAndTheWamoRunWritesTheMissi
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "Fertig."), 1);
     ASSERT_FALSE(app.records.empty());
     EXPECT_TRUE(app.refresh_button->isEnabled());
-    EXPECT_EQ(app.scan_label->text().toStdString().rfind("Analysiert: ", 0), 0u);
+    // The rebuilt table shows the scan counts of the new statistics.
+    EXPECT_EQ(app.scan_label->text().toStdString(), scan_count_label(app.stats));
+    EXPECT_EQ(app.scan_label->text().toStdString().rfind("Gescannt: ", 0), 0u);
     EXPECT_TRUE(harness.log_contains(fmt::format("Starte WAMO-All-Berichte schonend im Hintergrund fuer {} fehlende MPECs ...",
                                                  app.records.size())));
     EXPECT_TRUE(harness.log_contains(fmt::format(

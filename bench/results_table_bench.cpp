@@ -1,0 +1,173 @@
+// The results table with 10,000 records, offscreen: a rebuild without the plots (WAMO status from
+// one listing of the WAMO folder, filters, stable sort, model reset), a hover over the same cell,
+// and exporting the shown rows to files. The WAMO status worked out per record with one file
+// look-up each, as before, is measured beside the listing as the baseline.
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTableView>
+
+#include <filesystem>
+#include <memory>
+
+#include "core/file_io.hpp"
+#include "core/paths.hpp"
+#include "core/timestamps.hpp"
+#include "desktop/orvanta_app.hpp"
+#include "desktop/results_table.hpp"
+#include "presentation/export_formats.hpp"
+#include "presentation/table_columns.hpp"
+#include "wamo/wamo_query.hpp"
+#include "wamo/wamo_status.hpp"
+
+namespace {
+
+using namespace orvanta;
+namespace fs = std::filesystem;
+
+constexpr int RECORDS = 10000;
+
+std::vector<CacheRecord> make_records(int count) {
+    std::vector<CacheRecord> records;
+    records.reserve(static_cast<size_t>(count));
+    const Instant start = *make_utc(2020, 1, 1);
+    for (int i = 0; i < count; ++i) {
+        CacheRecord r;
+        r.mpec = fmt::format("{}-{}{:02d}", 2026 - i / 2000, static_cast<char>('A' + i / 100 % 20), i % 100);
+        r.object_name = i % 10 == 0 ? fmt::format("C/{} K{} (Name)", 2020 + i % 7, i) : fmt::format("{} K{}", 2020 + i % 7, i);
+        r.source = i % 9 == 0 ? "PCCP" : "NEOCP";
+        r.temp_designations = {fmt::format("C{:06d}", i)};
+        const Instant first = start + std::chrono::hours(i * 7);
+        r.first_observation = iso_text(first);
+        r.last_observation = iso_text(first + std::chrono::minutes(90 + i % 500));
+        r.last_submission_datetime = iso_text(first + std::chrono::minutes(200 + i % 900));
+        // Many equal publication times, so the stable sort has ties to keep.
+        r.publication_datetime = iso_text(first + std::chrono::hours(20 + i % 40) - std::chrono::hours(i % 3));
+        r.observation_count = 5 + i % 80;
+        r.days_pub_minus_first = (20 + i % 40) / 24.0;
+        r.days_pub_minus_last_submission = (20 + i % 40) / 24.0 - (200 + i % 900) / 1440.0;
+        r.ephemeris_uncertainty = i % 5 == 0 ? std::optional<double>() : 3.0 + i % 7;
+        r.mpec_uncertainty = i % 4 == 0 ? 0.0 : 2.0 + i % 8;
+        r.residual_rms = 0.1 + (i % 50) / 100.0;
+        r.wamo_status = i % 13 == 0 ? "WAMO-Abfrage fehlgeschlagen: HTTP 500" : "WAMO: 4 Obs in 1 Block(s)";
+        r.discovery_residual_table = Json::array({Json{{"station", "G96"}, {"submitted_at", "2026-05-24T02:00:00Z"}}});
+        records.push_back(std::move(r));
+    }
+    return records;
+}
+
+// One program folder for the whole run: every second record has its WAMO "all" answer.
+struct Surroundings {
+    fs::path folder;
+    std::vector<CacheRecord> records;
+    std::unique_ptr<OrvantaApp> app;
+
+    Surroundings() {
+        folder = fs::temp_directory_path() / "orvanta-bench-results-table";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        ::setenv("ORVANTA_ROOT", folder.c_str(), 1);
+        ensure_cache_dirs();
+        records = make_records(RECORDS);
+        for (size_t i = 0; i < records.size(); i += 2) write_file_atomic(wamo_cache_path(records[i].mpec, "all"), "{}");
+        AppOptions options;
+        options.start_timers = false;
+        app = std::make_unique<OrvantaApp>(std::move(options));
+        app->resize(1240, 820);
+        app->show();
+        QApplication::processEvents();
+        app->records = records;
+        app->stats = Json{{"recent_mpecs_scanned", RECORDS}, {"scan_skipped_count", 0}};
+    }
+};
+
+Surroundings& surroundings() {
+    static Surroundings instance;
+    return instance;
+}
+
+void BM_PopulateRecords(benchmark::State& state) {
+    auto& s = surroundings();
+    s.app->sort_column = "pd";
+    s.app->sort_reverse = true;
+    for (auto _ : state) {
+        s.app->populate_records();
+        benchmark::DoNotOptimize(s.app->display_records.data());
+    }
+    state.counters["shown"] = static_cast<double>(s.app->display_records.size());
+}
+BENCHMARK(BM_PopulateRecords)->Unit(benchmark::kMillisecond);
+
+void BM_PopulateRecordsSortedByUncertaintyAscending(benchmark::State& state) {
+    auto& s = surroundings();
+    s.app->sort_column = "ephem_unc";
+    s.app->sort_reverse = false;
+    for (auto _ : state) s.app->populate_records();
+    s.app->sort_column = "pd";
+    s.app->sort_reverse = true;
+}
+BENCHMARK(BM_PopulateRecordsSortedByUncertaintyAscending)->Unit(benchmark::kMillisecond);
+
+void BM_WamoKindsOneListing(benchmark::State& state) {
+    auto& s = surroundings();
+    for (auto _ : state) benchmark::DoNotOptimize(wamo_status_kinds(s.records));
+}
+BENCHMARK(BM_WamoKindsOneListing)->Unit(benchmark::kMillisecond);
+
+// Baseline: one file look-up per record.
+void BM_WamoKindsLookupPerRecord(benchmark::State& state) {
+    auto& s = surroundings();
+    for (auto _ : state)
+        for (const auto& record : s.records) benchmark::DoNotOptimize(wamo_status_kind_for_record(record));
+}
+BENCHMARK(BM_WamoKindsLookupPerRecord)->Unit(benchmark::kMillisecond);
+
+void BM_HoverSameCell(benchmark::State& state) {
+    auto& s = surroundings();
+    s.app->populate_records();
+    QTableView* view = s.app->tree;
+    const int column = static_cast<int>(*table_column_index("object"));
+    const QPoint at = view->visualRect(view->model()->index(0, column)).center();
+    QWidget* viewport = view->viewport();
+    int step = 0;
+    for (auto _ : state) {
+        const QPoint point = at + QPoint(step++ % 3, 0);
+        QMouseEvent move(QEvent::MouseMove, QPointF(point), QPointF(point), QPointF(viewport->mapToGlobal(point)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+    s.app->tooltip_hide();
+}
+BENCHMARK(BM_HoverSameCell)->Unit(benchmark::kMicrosecond);
+
+void BM_ExportShownRows(benchmark::State& state, const char* format) {
+    auto& s = surroundings();
+    s.app->populate_records();
+    const fs::path path = s.folder / (std::string("export.") + std::string(export_file_extension(format)));
+    for (auto _ : state) write_table_export(path, s.app->table->export_rows(), format);
+    state.counters["rows"] = static_cast<double>(s.app->display_records.size());
+}
+BENCHMARK_CAPTURE(BM_ExportShownRows, csv, "csv")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExportShownRows, tab, "tab")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExportShownRows, text, "text")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExportShownRows, json, "json")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExportShownRows, html, "html")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExportShownRows, xss, "xss")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExportShownRows, ods, "ods")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    surroundings().app.reset();
+    fs::remove_all(surroundings().folder);
+    return 0;
+}

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Takes the picture of the main window for the README: refreshes a new temporary program folder
+# against the offline replay (scripts/offline_demo.sh does the same), then shows the window on a
+# virtual display (Xvfb) of the window's size, waits until the cache is loaded and writes a PNG of
+# the screen, which is the window.
+# Usage: scripts/screenshot.sh [AUSGABE.png] [MPEC-Anzahl]   (default docs/orvanta_window.png, 32)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+output=${1:-docs/orvanta_window.png}
+count=${2:-32}
+build_dir=${ORVANTA_BUILD_DIR:-build}
+
+if [[ ! -x $build_dir/orvanta_gui || ! -x $build_dir/tests/programs/offline_replay || ! -x $build_dir/tests/programs/screen_grab ]]; then
+  scripts/setup.sh "$build_dir"
+fi
+
+program_folder=$(mktemp -d "${TMPDIR:-/tmp}/orvanta-screenshot-XXXXXX")
+replay_output=$(mktemp "${TMPDIR:-/tmp}/orvanta-replay-XXXXXX")
+"$build_dir"/tests/programs/offline_replay --port 0 >"$replay_output" &
+replay_pid=$!
+# shellcheck disable=SC2317  # called by the trap
+cleanup() {
+  kill "$replay_pid" 2>/dev/null || true
+  wait "$replay_pid" 2>/dev/null || true
+  rm -f "$replay_output"
+  rm -rf "$program_folder"
+}
+trap cleanup EXIT
+
+url=""
+for _ in $(seq 1 300); do
+  url=$(head -n 1 "$replay_output")
+  [[ -n $url ]] && break
+  kill -0 "$replay_pid" 2>/dev/null || { echo "Die Offline-Wiedergabe ist nicht gestartet." >&2; exit 1; }
+  sleep 0.1
+done
+[[ -n $url ]] || { echo "Die Offline-Wiedergabe nennt keine Adresse." >&2; exit 1; }
+
+export ORVANTA_ROOT=$program_folder ORVANTA_BASE_URL=$url ORVANTA_WAMO_API_URL=$url/api/wamo
+"$build_dir"/orvanta_gui --fetch-once --mpec-count "$count" >/dev/null
+
+mkdir -p "$(dirname "$output")"
+# The window on a screen of its own size, so that the screen is the window; the picture is taken
+# once the cache is loaded and the window shown (a few seconds).
+xvfb-run --auto-servernum --server-args="-screen 0 1240x820x24" bash -c '
+  set -euo pipefail
+  "$1"/orvanta_gui &
+  gui=$!
+  sleep "${ORVANTA_SCREENSHOT_DELAY:-6}"
+  status=0
+  "$1"/tests/programs/screen_grab "$2" || status=$?
+  kill "$gui" 2>/dev/null || true
+  wait "$gui" 2>/dev/null || true
+  exit "$status"
+' screenshot "$build_dir" "$output"
+echo "Bild geschrieben: $output"
