@@ -69,8 +69,16 @@ struct WamoProgress {
         : text(std::move(line)), updates(std::move(changes)), stats_updates(std::move(stats_keys)), write_failed(failed) {}
 };
 
+class OrvantaApp;
+
+// "window_call": what a window action that ran on a worker does with its result on the window
+// thread (a detail window's record update and window), after the log lines posted before it.
+struct WindowCall {
+    std::function<void(OrvantaApp& app)> apply;
+};
+
 using MessagePayload = std::variant<std::monostate, std::string, ScanProgress, LoadedRecords, FailureReport,
-                                    StartupProgress, WebsiteProgress, WamoProgress>;
+                                    StartupProgress, WebsiteProgress, WamoProgress, WindowCall>;
 
 struct DesktopMessage {
     std::string kind;

@@ -53,6 +53,7 @@ public:
     bool running = false;                      // a refresh is active
     bool wamo_running = false;                 // a WAMO reports or repair run is active
     bool website_running = false;              // a local website build is active
+    bool startup_running = false;              // the start-up load of the cache is active
     long wamo_refresh_counter = 0;             // "wamo_update" messages since the run started
     std::optional<double> refresh_started_perf;  // monotonic start of the current refresh
     std::string sort_column = "pd";
@@ -142,11 +143,28 @@ public:
     QLineEdit* scan_stop_date_entry = nullptr;
 
     // ---- Detail windows and cache ------------------------------------------------------------
-    // Placeholders in desktop/shell_placeholders.cpp until the detail windows replace them.
+    // The "Info" menu (desktop/info_menu.cpp): small windows; help and websites open in the browser.
     void show_info();
     void open_help();
     void show_about();
     void open_website();
+    // Report buttons of the log block (desktop/report_windows.cpp): "WAMO", "Valid.", "Scan",
+    // "Cache". Each writes its page, logs it and opens it in the browser.
+    void open_wamo_reports_overview();
+    void open_validation_report();
+    void open_scan_report();
+    void open_cache_inspector();
+    // "Cache löschen" (desktop/cache_clear_dialog.cpp): refused while anything may write into the
+    // cache, else the modal clearing dialog.
+    void confirm_clear_cache();
+    // "Website bauen" (desktop/website_run.cpp): the website builder, linked into the program, on a
+    // background thread; progress, done and error come back through the queue.
+    void build_local_website();
+    static void _website_worker(const std::shared_ptr<MessageQueue>& queue);
+    // Saves the current plot choices without a log line before a website build, so that the
+    // website's plots use them; set by the plot panels.
+    std::function<void()> save_plot_preset_quietly;
+    // The detail windows of the table are free functions in desktop/detail_windows.hpp.
 
     // ---- Plots -------------------------------------------------------------------------------
 

@@ -81,6 +81,10 @@ void OrvantaApp::apply_message(DesktopMessage& message) {
         if (const auto* start_page = std::get_if<std::string>(&payload)) on_website_done(*start_page);
     } else if (kind == "website_error") {
         if (const auto* failure = std::get_if<FailureReport>(&payload)) on_website_error(*failure);
+    } else if (kind == "window_call") {
+        if (const auto* call = std::get_if<WindowCall>(&payload)) {
+            if (call->apply) guarded("Fensteraktion", [this, call] { call->apply(*this); });
+        }
     }
     flush_log_lines();
 }
@@ -130,6 +134,7 @@ void OrvantaApp::on_error(const FailureReport& failure) {
 }
 
 void OrvantaApp::on_startup_done(LoadedRecords& loaded) {
+    startup_running = false;
     // A load that began before a newer result (a refresh, "Cache laden") would put old records over it.
     if (loaded.generation != records_generation_) return;
     set_progress_display(70, 100, "70.0 Prozent - Tabelle");
@@ -150,6 +155,7 @@ void OrvantaApp::on_startup_done(LoadedRecords& loaded) {
 }
 
 void OrvantaApp::on_startup_error(const FailureReport& failure) {
+    startup_running = false;
     set_progress_display(0, 100, "");
     log(fmt::format("Startfehler beim Cache-Lesen: {}", failure.message));
     log(failure.details);

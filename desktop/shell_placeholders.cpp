@@ -144,10 +144,4 @@ std::optional<Instant> OrvantaApp::scan_stop_before_date() {
 // PLACEHOLDER (scan controls): there is no slider yet.
 void OrvantaApp::move_count_slider(long) {}
 
-// PLACEHOLDERS (detail windows): the menu entries only say what is to come.
-void OrvantaApp::show_info() { seams().info(this, QStringLiteral("Info")); }
-void OrvantaApp::open_help() { seams().info(this, QStringLiteral("Hilfe")); }
-void OrvantaApp::show_about() { seams().info(this, QString::fromUtf8(APP_TITLE.data(), APP_TITLE.size())); }
-void OrvantaApp::open_website() { seams().info(this, QStringLiteral("Webseite")); }
-
 }  // namespace orvanta

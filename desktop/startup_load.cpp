@@ -14,6 +14,7 @@ void OrvantaApp::startup_load_cache() {
     set_progress_display(5, 100, "5.0 Prozent - Start");
     if (status_label != nullptr) status_label->setText(QStringLiteral("Start: Cache prüfen"));
     log("Start: prüfe lokalen Cache ...");
+    startup_running = true;
     const WorkerContext context = worker_context();
     const long generation = records_generation_;
     start_background_thread([context, generation] { _startup_worker(context, generation); });

@@ -1,5 +1,6 @@
 // "Website bauen": the static website built from the current cache on a background thread, with
 // the builder linked into the program (so it cannot be missing), reporting through the queue.
+#include <QPushButton>
 #include <fmt/format.h>
 
 #include <chrono>
@@ -39,7 +40,8 @@ private:
 }  // namespace
 
 void OrvantaApp::build_local_website() {
-    if (!local_website_enabled()) {
+    // The "Website bauen" button exists only in a local developer installation.
+    if (local_website_button == nullptr) {
         log("Lokaler Website-Build ist in dieser Installation nicht freigeschaltet.");
         return;
     }
@@ -47,7 +49,7 @@ void OrvantaApp::build_local_website() {
         log("Website-Build laeuft bereits.");
         return;
     }
-    save_plot_choices_quietly();
+    if (save_plot_preset_quietly) save_plot_preset_quietly();
     website_running = true;
     if (local_website_button != nullptr) local_website_button->setEnabled(false);
     set_progress_display(0, 100, "0.0 Prozent");

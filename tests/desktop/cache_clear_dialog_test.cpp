@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <fmt/format.h>
 
@@ -142,14 +143,14 @@ TEST(ClearCacheDialog, IndexAloneEmptiesTheTableAndKeepsPagesWamoAndFindOrb) {
     EXPECT_TRUE(fs::exists(at_root(HTML_CACHE_DIR) / "2026_K12.html"));
     EXPECT_TRUE(fs::exists(at_root(WAMO_CACHE_DIR) / "2026_K12_all.json"));
     EXPECT_TRUE(fs::exists(at_root(FINDORB_CACHE_DIR) / "2026-K12/covar.txt"));
-    EXPECT_EQ(harness.log_messages().back(), "Cache-Bereiche gelöscht: mpec_cache.json, scan_resume.json.");
+    EXPECT_EQ(harness.log_messages().back(), "Cache-Bereiche gelöscht: mpec_cache.json, scan_resume.json, plot_preset.json.");
     EXPECT_EQ(app.progress->value(), 0);
 }
 
 TEST(ClearCacheDialog, RawAloneKeepsTheRecordsAndTenPathsNameEightAndTheRest) {
     DesktopHarness harness;
     fill_cache();
-    for (int i = 0; i < 7; ++i) write_file_atomic(at_root(REPORT_DIR) / fmt::format("wamo_report_{}.txt", i), "T");
+    for (int i = 0; i < 8; ++i) write_file_atomic(at_root(REPORT_DIR) / fmt::format("wamo_report_{}.txt", i), "T");
     OrvantaApp& app = harness.app();
     QPointer<CacheClearDialog> raw = open_dialog(harness);
     area(raw, "raw")->setChecked(true);
@@ -160,7 +161,7 @@ TEST(ClearCacheDialog, RawAloneKeepsTheRecordsAndTenPathsNameEightAndTheRest) {
     EXPECT_FALSE(fs::exists(at_root(HTML_CACHE_DIR) / "2026_K12.html"));
     EXPECT_TRUE(fs::is_directory(at_root(HTML_CACHE_DIR)));  // folders made again
 
-    // "wamo": cache/wamo and the seven reports; "findorb": one more; ten paths in all.
+    // "wamo": cache/wamo and the eight reports; "findorb": one more; ten paths in all.
     QPointer<CacheClearDialog> many = open_dialog(harness);
     area(many, "wamo")->setChecked(true);
     area(many, "findorb")->setChecked(true);
