@@ -1,5 +1,5 @@
-// PLACEHOLDERS: the smallest stand-ins for what the main window layout, the results table and the
-// detail windows provide; each goes when its real part lands.
+// PLACEHOLDERS: the smallest stand-ins for what the main window layout and the results table
+// provide; each goes when its real part lands.
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,11 +11,9 @@
 #include <QVBoxLayout>
 #include <fmt/format.h>
 
-#include "core/constants.hpp"
-#include "core/text.hpp"
 #include "desktop/object_names.hpp"
 #include "desktop/orvanta_app.hpp"
-#include "presentation/desktop_texts.hpp"
+#include "presentation/scan_controls.hpp"
 
 namespace orvanta {
 
@@ -125,20 +123,12 @@ long OrvantaApp::mpec_count_from_box() {
     return DEFAULT_MPEC_COUNT;
 }
 
-// PLACEHOLDER (scan controls): only the form YYYY-MM-DD.
+// PLACEHOLDER (scan controls): the "Bis" entry read as the scan controls read it.
 std::optional<Instant> OrvantaApp::scan_stop_before_date() {
     if (scan_stop_date_entry == nullptr) return std::nullopt;
-    const std::string text(trim(scan_stop_date_entry->text().toStdString()));
-    if (text.empty()) return std::nullopt;
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    char rest = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &rest) == 3) {
-        if (const auto date = make_utc(year, month, day)) return date;
-    }
-    log(fmt::format("Ungueltige Scan-Datumsgrenze ignoriert: {}. Erwartet YYYY-MM-DD.", text));
-    return std::nullopt;
+    const ScanStopDate limit = scan_stop_date_from_text(scan_stop_date_entry->text().toStdString());
+    if (limit.warning) log(*limit.warning);
+    return limit.date;
 }
 
 // PLACEHOLDER (scan controls): there is no slider yet.

@@ -3,11 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <limits>
 
-#include "core/text.hpp"
 #include "formatting/value_format.hpp"
 
 namespace orvanta {
@@ -36,19 +33,6 @@ std::string child_window_list_text(const std::vector<std::string>& titles) {
         text += fmt::format("\n{:>3}  {}", index + 1, titles[index]);
     }
     return text;
-}
-
-std::optional<long> typed_mpec_count(std::string_view text) {
-    std::string_view digits = trim(text);
-    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-    double value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    const double whole = std::trunc(value);
-    if (whole >= static_cast<double>(std::numeric_limits<long>::max())) return std::nullopt;
-    return std::max(1L, static_cast<long>(std::max(whole, 0.0)));
 }
 
 }  // namespace orvanta

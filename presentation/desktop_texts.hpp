@@ -1,9 +1,8 @@
 #pragma once
-// Texts and typed values of the desktop window that need no window: the progress texts, the list
-// of open auxiliary windows and the number of MPECs typed into the count box.
+// Texts of the desktop window that need no window: the progress texts and the list of open
+// auxiliary windows.
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace orvanta {
@@ -20,12 +19,5 @@ std::string scan_progress_text(double done, double total, std::optional<double> 
 // The question before closing the auxiliary windows: "Folgende Zusatzfenster schliessen?", an
 // empty line, the heading "Nr.  Titel", 60 hyphens and one numbered line per title.
 std::string child_window_list_text(const std::vector<std::string>& titles);
-
-// The number of MPECs typed into the count box: read without locale, a decimal cut to its whole
-// part, at least 1. Nothing for a text that is no finite number or does not fit a whole number.
-std::optional<long> typed_mpec_count(std::string_view text);
-
-// The count a refresh takes from the box: typed_mpec_count, else 200.
-inline constexpr long DEFAULT_MPEC_COUNT = 200;
 
 }  // namespace orvanta
