@@ -3,8 +3,10 @@
 // WAMO reports, a Find_Orb folder of eight outputs), on a warm disk cache.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
 
-#include "core/file_io.hpp"
+#include <fstream>
+
 #include "core/paths.hpp"
 #include "findorb/findorb_workdir.hpp"
 #include "mpec_page/cached_page.hpp"
@@ -31,6 +33,12 @@ CacheRecord record_for(int i) {
     return r;
 }
 
+// Setting up 120,000 files: plain writes, without the program's flush to disk per file.
+void put(const fs::path& path, const std::string& content) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+}
+
 // One program folder for all benchmarks of the run.
 struct CacheFolder {
     testing::TempProgramFolder folder;
@@ -42,14 +50,14 @@ struct CacheFolder {
         for (int i = 0; i < RECORD_COUNT; ++i) {
             records.push_back(record_for(i));
             const CacheRecord& r = records.back();
-            write_file_atomic(cached_mpec_path(r), page);
-            write_file_atomic(wamo_cache_path(r.mpec, WAMO_SCOPE_ALL), small);
-            write_file_atomic(wamo_report_path(r.mpec), small);
-            write_file_atomic(wamo_report_html_path(r.mpec), small);
+            put(cached_mpec_path(r), page);
+            put(wamo_cache_path(r.mpec, WAMO_SCOPE_ALL), small);
+            put(wamo_report_path(r.mpec), small);
+            put(wamo_report_html_path(r.mpec), small);
             const fs::path findorb = findorb_output_dir(r.mpec);
             for (const char* name : {"covar.txt", "elements.txt", "ephemeri.txt", "mpec.htm", "residual.txt",
                                      "summary.json", "zobs.txt", "find_orb.log"}) {
-                write_file_atomic(findorb / name, small);
+                put(findorb / name, small);
             }
         }
     }
@@ -59,6 +67,30 @@ CacheFolder& cache_folder() {
     static CacheFolder folder;
     return folder;
 }
+
+// Baseline: the least any overview of the cached files must do, one stat of each cached file of
+// every record (page, WAMO answer, both reports, the Find_Orb folder and its eight files).
+void BM_BaselineStatEveryCachedFile(benchmark::State& state) {
+    const auto& records = cache_folder().records;
+    static constexpr const char* FINDORB_FILES[] = {"covar.txt",    "elements.txt", "ephemeri.txt", "mpec.htm",
+                                                    "residual.txt", "summary.json", "zobs.txt",     "find_orb.log"};
+    for (auto _ : state) {
+        long found = 0;
+        struct stat info {};
+        for (const CacheRecord& r : records) {
+            for (const fs::path& path : {cached_mpec_path(r), wamo_cache_path(r.mpec, WAMO_SCOPE_ALL),
+                                         wamo_report_path(r.mpec), wamo_report_html_path(r.mpec),
+                                         findorb_output_dir(r.mpec)}) {
+                found += ::stat(path.c_str(), &info) == 0;
+            }
+            const fs::path findorb = findorb_output_dir(r.mpec);
+            for (const char* name : FINDORB_FILES) found += ::stat((findorb / name).c_str(), &info) == 0;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["records"] = RECORD_COUNT;
+}
+BENCHMARK(BM_BaselineStatEveryCachedFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CacheInspectorPage(benchmark::State& state) {
     const auto& records = cache_folder().records;

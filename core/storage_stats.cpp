@@ -1,7 +1,11 @@
 #include "core/storage_stats.hpp"
 
 #include <fmt/format.h>
+#include <dirent.h>
+#include <fcntl.h>
 #include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/paths.hpp"
 
@@ -33,27 +37,50 @@ long count_dirs(const fs::path& path) {
     return count;
 }
 
+namespace {
+
+// Adds the plain files below the open folder `folder_fd` (links to files counted with their
+// target's size, links to folders not entered), each looked up relative to its folder.
+void add_folder_files(int folder_fd, StorageStats& stats) {
+    DIR* listing = ::fdopendir(folder_fd);
+    if (listing == nullptr) {
+        ::close(folder_fd);
+        return;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat info {};
+        if (entry->d_type == DT_DIR ||
+            (entry->d_type == DT_UNKNOWN && ::fstatat(folder_fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+             S_ISDIR(info.st_mode))) {
+            const int child = ::openat(folder_fd, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (child >= 0) add_folder_files(child, stats);  // unreadable folders are passed over
+            continue;
+        }
+        if (::fstatat(folder_fd, entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode)) continue;
+        stats.total_bytes += static_cast<std::uintmax_t>(info.st_size);
+        ++stats.file_count;
+    }
+    ::closedir(listing);
+}
+
+}  // namespace
+
 StorageStats folder_storage_stats(const std::vector<fs::path>& paths) {
     StorageStats stats;
     for (const auto& path : paths) {
-        std::error_code error;
-        if (!fs::exists(path, error)) continue;
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0) continue;
         stats.existing.push_back(path);
-        const auto add_file = [&](const fs::path& file) {
-            std::error_code size_error;
-            const auto size = fs::file_size(file, size_error);
-            stats.total_bytes += size_error ? 0 : size;
+        if (!S_ISDIR(info.st_mode)) {
+            // A file counts itself (a size that cannot be read counts 0).
+            stats.total_bytes += S_ISREG(info.st_mode) ? static_cast<std::uintmax_t>(info.st_size) : 0;
             ++stats.file_count;
-        };
-        if (!fs::is_directory(path, error)) {
-            add_file(path);
             continue;
         }
-        for (fs::recursive_directory_iterator it(path, fs::directory_options::skip_permission_denied, error), end;
-             !error && it != end; it.increment(error)) {
-            std::error_code type_error;
-            if (it->is_regular_file(type_error)) add_file(it->path());
-        }
+        const int folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder >= 0) add_folder_files(folder, stats);
     }
     return stats;
 }

@@ -1,7 +1,9 @@
 #include "formatting/html_report.hpp"
 
 #include <fmt/format.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <system_error>
 
 #include "core/file_io.hpp"
@@ -40,8 +42,10 @@ std::string display_path(const std::filesystem::path& path) {
     return relative.make_preferred().string();
 }
 
-std::string file_uri(const std::filesystem::path& path) {
-    std::string text = resolved(path).generic_string();
+std::string file_uri(const std::filesystem::path& path) { return file_uri_of_resolved(resolved(path)); }
+
+std::string file_uri_of_resolved(const std::filesystem::path& resolved_path) {
+    std::string text = resolved_path.generic_string();
     std::string uri = "file://";
     size_t start = 0;
     // A drive letter stays as written: file:///C:/...
@@ -68,6 +72,42 @@ std::string html_file_link(const std::filesystem::path& path, const std::optiona
         return fmt::format("<a href=\"{}\">{}</a>", html_escape(file_uri(path)), html_escape(shown));
     }
     return fmt::format("<span class=\"missing\">{} fehlt</span>", html_escape(shown));
+}
+
+PathProbe FileLinker::probe(const std::filesystem::path& path) const {
+    PathProbe probe;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return probe;
+    if (S_ISLNK(info.st_mode)) {
+        probe.is_link = true;
+        if (::stat(path.c_str(), &info) != 0) return probe;  // a dangling link counts as missing
+    }
+    probe.exists = true;
+    probe.is_directory = S_ISDIR(info.st_mode);
+    if (S_ISREG(info.st_mode)) {
+        const auto since_epoch = std::chrono::seconds{info.st_mtim.tv_sec} + std::chrono::nanoseconds{info.st_mtim.tv_nsec};
+        probe.file_modified = std::filesystem::file_time_type::clock::from_sys(
+            std::chrono::sys_time<std::chrono::nanoseconds>(since_epoch));
+    }
+    return probe;
+}
+
+std::filesystem::path FileLinker::resolved_folder(const std::filesystem::path& folder) {
+    for (const auto& [known, resolved_path] : folders_) {
+        if (known == folder) return resolved_path;
+    }
+    folders_.emplace_back(folder, resolved(folder));
+    return folders_.back().second;
+}
+
+std::string FileLinker::link(const std::filesystem::path& path, const PathProbe& probe, const std::string& label) {
+    const std::string shown = label.empty() ? display_path(path) : label;
+    if (!probe.exists) return fmt::format("<span class=\"missing\">{} fehlt</span>", html_escape(shown));
+    const std::filesystem::path absolute = std::filesystem::absolute(path).lexically_normal();
+    const bool plain_name = absolute.has_filename() && absolute.filename() != "." && absolute.filename() != "..";
+    const std::filesystem::path target =
+        probe.is_link || !plain_name ? resolved(path) : resolved_folder(absolute.parent_path()) / absolute.filename();
+    return fmt::format("<a href=\"{}\">{}</a>", html_escape(file_uri_of_resolved(target)), html_escape(shown));
 }
 
 std::string html_page(std::string_view title, std::string_view body) {

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace orvanta {
 
@@ -28,11 +30,35 @@ std::string display_path(const std::filesystem::path& path);
 
 // The file URI of a path, fully resolved: file:///tmp/a%20b.html (file:///C:/... on Windows).
 std::string file_uri(const std::filesystem::path& path);
+// The same for a path that is resolved already (nothing is looked up).
+std::string file_uri_of_resolved(const std::filesystem::path& resolved_path);
 
 // A link to a local file or folder. The shown text is the label, or display_path of the path
 // when there is no label. An existing path gives <a href="{file URI}">{text}</a>; a missing one
 // <span class="missing">{text} fehlt</span>. Texts and URI are escaped.
 std::string html_file_link(const std::filesystem::path& path, const std::optional<std::string>& label = std::nullopt);
+
+// What one look at a path tells: whether it exists (links followed), whether it is a link itself,
+// and for a plain file (links followed) its modification time.
+struct PathProbe {
+    bool exists = false;
+    bool is_link = false;
+    bool is_directory = false;
+    std::optional<std::filesystem::file_time_type> file_modified;
+};
+
+// html_file_link for many paths in a few folders, as a report over all records needs it: each
+// folder is resolved once, a path is looked at once (probe), and a path that is a link itself is
+// resolved on its own. Gives exactly what html_file_link gives.
+class FileLinker {
+public:
+    PathProbe probe(const std::filesystem::path& path) const;
+    std::string link(const std::filesystem::path& path, const PathProbe& probe, const std::string& label);
+
+private:
+    std::filesystem::path resolved_folder(const std::filesystem::path& folder);
+    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> folders_;
+};
 
 // The whole page: doctype, html lang=de, meta charset, title, style sheet, and the body under
 // an h1 heading of the title. The title is escaped; the body is inserted as it is (the reports

@@ -26,14 +26,12 @@ ReportEntries list_report_entries() {
     ReportEntries entries;
     const fs::path folder = at_root(REPORT_DIR);
     std::error_code error;
-    std::vector<fs::directory_entry> listing;
+    std::vector<std::pair<std::string, fs::directory_entry>> listing;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        listing.push_back(*it);
+        listing.emplace_back(it->path().filename().string(), *it);
     }
-    std::sort(listing.begin(), listing.end(),
-              [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
-    for (const auto& entry : listing) {
-        const std::string name = entry.path().filename().string();
+    std::sort(listing.begin(), listing.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [name, entry] : listing) {
         std::error_code type_error;
         if (name.starts_with(WAMO_REPORT_PREFIX)) {
             entries.wamo.push_back(entry.path());

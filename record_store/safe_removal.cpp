@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
 #include <set>
 #include <string>
 #include <system_error>
@@ -21,13 +22,24 @@ namespace {
 // The entry the path names: its folder resolved (links, "." and ".." as far as it exists), its
 // own name as written, so that a link is named and not what it points to. Relative paths count
 // from the program folder.
-fs::path resolved_entry(const fs::path& path) {
+// Resolved folders, kept while one list of paths is looked at.
+using FolderCache = std::map<fs::path, fs::path>;
+
+fs::path resolved_entry(const fs::path& path, FolderCache* folders = nullptr) {
     fs::path absolute = path.is_absolute() ? path : program_root() / path;
     absolute = absolute.lexically_normal();
     if (!absolute.has_filename() && absolute.has_relative_path()) absolute = absolute.parent_path();
-    std::error_code error;
-    fs::path parent = fs::weakly_canonical(absolute.parent_path(), error);
-    if (error) parent = absolute.parent_path();
+    const fs::path folder = absolute.parent_path();
+    fs::path parent;
+    if (const auto known = folders != nullptr ? folders->find(folder) : FolderCache::iterator{};
+        folders != nullptr && known != folders->end()) {
+        parent = known->second;
+    } else {
+        std::error_code error;
+        parent = fs::weakly_canonical(folder, error);
+        if (error) parent = folder;
+        if (folders != nullptr) folders->emplace(folder, parent);
+    }
     if (!absolute.has_relative_path()) return parent;  // the file-system root
     return parent / absolute.filename();
 }
@@ -120,8 +132,9 @@ void remove_entry_at(int dir_fd, const char* name, CacheRemoval& outcome) {
 std::vector<fs::path> unique_existing_paths(const std::vector<fs::path>& paths) {
     std::vector<fs::path> unique;
     std::set<fs::path> seen;
+    FolderCache folders;
     for (const auto& path : paths) {
-        if (seen.insert(resolved_entry(path)).second) unique.push_back(path);
+        if (seen.insert(resolved_entry(path, &folders)).second) unique.push_back(path);
     }
     return unique;
 }

@@ -1,7 +1,10 @@
 #include "reporting/cache_inspector.hpp"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <optional>
@@ -24,55 +27,84 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using TimePoint = std::chrono::system_clock::time_point;
+using FileTime = fs::file_time_type;
 
-// The modification time of a plain file (links followed), or nothing.
-std::optional<TimePoint> file_modified(const fs::path& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    return TimePoint{std::chrono::duration_cast<TimePoint::duration>(std::chrono::seconds{info.st_mtim.tv_sec} +
-                                                                     std::chrono::nanoseconds{info.st_mtim.tv_nsec})};
-}
-
-void keep_latest(std::optional<TimePoint>& latest, std::optional<TimePoint> candidate) {
+void keep_latest(std::optional<FileTime>& latest, std::optional<FileTime> candidate) {
     if (candidate && (!latest || *candidate > *latest)) latest = candidate;
 }
 
-bool present(const fs::path& path) {
-    std::error_code error;
-    return fs::exists(path, error);
-}
-
-}  // namespace
-
-std::string cache_last_change_text(const CacheRecord& record) {
-    std::optional<TimePoint> latest;
-    keep_latest(latest, file_modified(cached_mpec_path(record)));
-    keep_latest(latest, file_modified(wamo_cache_path(record.mpec, WAMO_SCOPE_ALL)));
-    keep_latest(latest, file_modified(wamo_report_path(record.mpec)));
-    std::error_code error;
-    for (fs::directory_iterator it(findorb_output_dir(record.mpec), error), end; !error && it != end;
-         it.increment(error)) {
-        keep_latest(latest, file_modified(it->path()));
+// The latest modification among the plain files directly in the folder (links followed).
+std::optional<FileTime> latest_in_folder(const fs::path& folder) {
+    std::optional<FileTime> latest;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return latest;
+    DIR* listing = ::fdopendir(fd);
+    if (listing == nullptr) {
+        ::close(fd);
+        return latest;
     }
-    if (!latest) return std::string(MISSING_TEXT);
-    return local_time_text(*latest, "%Y-%m-%d %H:%M:%S");
+    while (const dirent* entry = ::readdir(listing)) {
+        struct stat info {};
+        if (entry->d_type == DT_DIR || ::fstatat(fd, entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode)) continue;
+        const auto since_epoch = std::chrono::seconds{info.st_mtim.tv_sec} + std::chrono::nanoseconds{info.st_mtim.tv_nsec};
+        keep_latest(latest, FileTime::clock::from_sys(std::chrono::sys_time<std::chrono::nanoseconds>(since_epoch)));
+    }
+    ::closedir(listing);
+    return latest;
 }
 
-std::string cache_inspector_row(const CacheRecord& record) {
+std::string change_text(const std::optional<FileTime>& latest) {
+    if (!latest) return std::string(MISSING_TEXT);
+    return local_time_text(std::chrono::time_point_cast<std::chrono::system_clock::duration>(FileTime::clock::to_sys(*latest)),
+                           "%Y-%m-%d %H:%M:%S");
+}
+
+// The row, with every file looked at once.
+std::string inspector_row(const CacheRecord& record, FileLinker& linker) {
     const fs::path page = cached_mpec_path(record);
     const fs::path wamo_answer = wamo_cache_path(record.mpec, WAMO_SCOPE_ALL);
     const fs::path text_report = wamo_report_path(record.mpec);
     const fs::path html_report = wamo_report_html_path(record.mpec);
     const fs::path findorb_folder = findorb_output_dir(record.mpec);
-    const auto linked = [](const fs::path& path, bool found) {
-        return html_file_link(path, std::string(yes_no(found)));
+    const PathProbe page_probe = linker.probe(page);
+    const PathProbe wamo_probe = linker.probe(wamo_answer);
+    const PathProbe text_probe = linker.probe(text_report);
+    const PathProbe html_probe = linker.probe(html_report);
+    const PathProbe findorb_probe = linker.probe(findorb_folder);
+
+    std::optional<FileTime> latest;
+    keep_latest(latest, page_probe.file_modified);
+    keep_latest(latest, wamo_probe.file_modified);
+    keep_latest(latest, text_probe.file_modified);
+    if (findorb_probe.is_directory) keep_latest(latest, latest_in_folder(findorb_folder));
+
+    const auto linked = [&linker](const fs::path& path, const PathProbe& probe, bool found) {
+        return linker.link(path, probe, std::string(yes_no(found)));
     };
     return fmt::format("<tr><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>",
-                       html_escape(record.mpec), linked(page, present(page)), linked(wamo_answer, present(wamo_answer)),
-                       linked(present(html_report) ? html_report : text_report, present(text_report)),
-                       linked(findorb_folder, present(findorb_folder)), html_escape(wamo_status_label(record)),
-                       html_escape(cache_last_change_text(record)));
+                       html_escape(record.mpec), linked(page, page_probe, page_probe.exists),
+                       linked(wamo_answer, wamo_probe, wamo_probe.exists),
+                       html_probe.exists ? linked(html_report, html_probe, text_probe.exists)
+                                         : linked(text_report, text_probe, text_probe.exists),
+                       linked(findorb_folder, findorb_probe, findorb_probe.exists),
+                       html_escape(wamo_status_label(record)), html_escape(change_text(latest)));
+}
+
+}  // namespace
+
+std::string cache_last_change_text(const CacheRecord& record) {
+    FileLinker linker;
+    std::optional<FileTime> latest;
+    keep_latest(latest, linker.probe(cached_mpec_path(record)).file_modified);
+    keep_latest(latest, linker.probe(wamo_cache_path(record.mpec, WAMO_SCOPE_ALL)).file_modified);
+    keep_latest(latest, linker.probe(wamo_report_path(record.mpec)).file_modified);
+    keep_latest(latest, latest_in_folder(findorb_output_dir(record.mpec)));
+    return change_text(latest);
+}
+
+std::string cache_inspector_row(const CacheRecord& record) {
+    FileLinker linker;
+    return inspector_row(record, linker);
 }
 
 std::string cache_inspector_body(const std::vector<CacheRecord>& records) {
@@ -80,7 +112,8 @@ std::string cache_inspector_body(const std::vector<CacheRecord>& records) {
     std::string body = "<p>Root: " + html_file_link(root, root.string()) +
                        "</p><table><thead><tr><th>MPEC</th><th>MPEC HTML</th><th>WAMO all</th><th>WAMO Bericht</th>"
                        "<th>Find_Orb</th><th>WAMO</th><th>Letzte Aenderung</th></tr></thead><tbody>";
-    for (const auto& record : records) body += cache_inspector_row(record);
+    FileLinker linker;
+    for (const auto& record : records) body += inspector_row(record, linker);
     body += "</tbody></table>";
     return body;
 }

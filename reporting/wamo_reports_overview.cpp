@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <system_error>
 
 #include "core/text.hpp"
 #include "findorb/findorb_workdir.hpp"
@@ -26,17 +25,30 @@ std::string_view wamo_overview_status_word(WamoStatusKind kind) {
     return "fehlt";
 }
 
-std::string wamo_overview_row(const CacheRecord& record) {
+namespace {
+
+std::string overview_row(const CacheRecord& record, FileLinker& linker) {
+    const fs::path page = cached_mpec_path(record);
     const fs::path html_report = wamo_report_html_path(record.mpec);
-    std::error_code error;
-    const fs::path report = fs::exists(html_report, error) ? html_report : wamo_report_path(record.mpec);
-    return fmt::format(
-        "<tr><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>",
-        html_file_link(cached_mpec_path(record), record.mpec), html_escape(record.object_name),
-        html_escape(wamo_overview_status_word(wamo_status_kind_for_record(record))),
-        html_escape(format_datetime(record.last_submission_datetime)), html_file_link(report, "Bericht"),
-        html_file_link(wamo_cache_path(record.mpec, WAMO_SCOPE_ALL), "WAMO JSON"),
-        html_file_link(findorb_output_dir(record.mpec), "Find_Orb"));
+    const fs::path text_report = wamo_report_path(record.mpec);
+    const fs::path wamo_answer = wamo_cache_path(record.mpec, WAMO_SCOPE_ALL);
+    const fs::path findorb_folder = findorb_output_dir(record.mpec);
+    const PathProbe html_probe = linker.probe(html_report);
+    const std::string report = html_probe.exists ? linker.link(html_report, html_probe, "Bericht")
+                                                 : linker.link(text_report, linker.probe(text_report), "Bericht");
+    return fmt::format("<tr><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>",
+                       linker.link(page, linker.probe(page), record.mpec), html_escape(record.object_name),
+                       html_escape(wamo_overview_status_word(wamo_status_kind_for_record(record))),
+                       html_escape(format_datetime(record.last_submission_datetime)), report,
+                       linker.link(wamo_answer, linker.probe(wamo_answer), "WAMO JSON"),
+                       linker.link(findorb_folder, linker.probe(findorb_folder), "Find_Orb"));
+}
+
+}  // namespace
+
+std::string wamo_overview_row(const CacheRecord& record) {
+    FileLinker linker;
+    return overview_row(record, linker);
 }
 
 std::string wamo_overview_body(const std::vector<CacheRecord>& records) {
@@ -44,7 +56,8 @@ std::string wamo_overview_body(const std::vector<CacheRecord>& records) {
         "<p>Doppelklick in der Spalte Letzte Einsendung erzeugt fehlende Einzelberichte.</p><table><thead><tr>"
         "<th>MPEC</th><th>Objekt</th><th>Status</th><th>Letzte Einsendung</th><th>Bericht</th><th>WAMO Cache</th>"
         "<th>Find_Orb</th></tr></thead><tbody>";
-    for (const auto& record : records) body += wamo_overview_row(record);
+    FileLinker linker;
+    for (const auto& record : records) body += overview_row(record, linker);
     body += "</tbody></table>";
     return body;
 }
