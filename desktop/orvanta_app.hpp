@@ -27,6 +27,9 @@ class QPushButton;
 
 namespace orvanta {
 
+class PlotPanels;
+struct PlotServices;
+
 struct AppOptions {
     DesktopSeams seams = real_desktop_seams();
     // The start-up timers: queue poll after 100 ms, cache load after 300 ms, showing after 500 ms.
@@ -149,6 +152,12 @@ public:
     void open_website();
 
     // ---- Plots -------------------------------------------------------------------------------
+    // The chart area (desktop/plot_panels.cpp), made once for the main window's chart row and
+    // redrawn from populate_records with the displayed records (desktop/app_plots.cpp).
+    PlotPanels* plot_panels_ = nullptr;
+    PlotPanels* build_plot_panels(QWidget* parent);
+    // What the plots use of the application: its seams, the window registry and the log.
+    std::shared_ptr<const PlotServices> plot_services();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
