@@ -258,7 +258,7 @@ CacheContents RefreshRun::finish(std::vector<CacheRecord> records) {
         }
     }
     stats["refresh_elapsed_seconds"] = round_to(seconds_since(started_), 3);
-    CacheContents merged = write_cache(records, stats);
+    CacheContents merged = write_cache(records, stats, options_.log);
     const std::string file = cache_file.string();
     if (cancelled) {
         log(fmt::format("Abgebrochener Lauf als vollstaendiger Zwischenstand geschrieben: {}", file));

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdlib>
@@ -78,13 +80,19 @@ void BM_StartupShowsCachedRecords(benchmark::State& state) {
         const auto app = quiet_app();
         app->_poll_queue();
         app->startup_load_cache();
+        // The event loop waits as the program's does; a 10 ms tick notes how late it comes.
+        QEventLoop loop;
+        QTimer tick;
+        tick.setInterval(10);
         auto last_turn = Clock::now();
-        while (app->records.size() != expected) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
             const auto now = Clock::now();
             max_gap_ms = std::max(max_gap_ms, std::chrono::duration<double, std::milli>(now - last_turn).count());
             last_turn = now;
-        }
+            if (app->records.size() == expected) loop.quit();
+        });
+        tick.start();
+        loop.exec();
         state.PauseTiming();
         wait_for_background_threads(std::chrono::seconds(60));
         state.ResumeTiming();

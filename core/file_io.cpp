@@ -35,12 +35,19 @@ void write_all(int fd, std::string_view content, const fs::path& path) {
 
 std::atomic<unsigned long> temp_counter{0};
 
+constexpr std::string_view TEMP_MARK = ".tmp.";
+
+// The name write_file_atomic gives the temporary file of `path`: ".{name}.tmp.{pid}.{n}".
+fs::path temp_path_for(const fs::path& path) {
+    return path.parent_path() / ("." + path.filename().string() + std::string(TEMP_MARK) + std::to_string(::getpid()) +
+                                 "." + std::to_string(temp_counter.fetch_add(1)));
+}
+
 }  // namespace
 
 void write_file_atomic(const fs::path& path, std::string_view content) {
     if (path.has_parent_path()) fs::create_directories(path.parent_path());
-    const fs::path temp = path.parent_path() / ("." + path.filename().string() + ".tmp." + std::to_string(::getpid()) +
-                                                "." + std::to_string(temp_counter.fetch_add(1)));
+    const fs::path temp = temp_path_for(path);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) raise_os_error("Datei kann nicht angelegt werden", temp, errno);
     try {
@@ -61,6 +68,19 @@ void write_file_atomic(const fs::path& path, std::string_view content) {
         ::unlink(temp.c_str());
         raise_os_error("Datei kann nicht ersetzt werden", path, error);
     }
+}
+
+size_t remove_leftover_temp_files(const fs::path& folder, std::string_view name_prefix) {
+    const std::string start = "." + std::string(name_prefix);
+    size_t removed = 0;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(start) || name.find(TEMP_MARK, start.size()) == std::string::npos) continue;
+        std::error_code ignored;
+        if (it->is_regular_file(ignored) && fs::remove(it->path(), ignored)) ++removed;
+    }
+    return removed;
 }
 
 void append_to_file(const fs::path& path, std::string_view content) {
@@ -99,7 +119,9 @@ std::string read_file_bytes(const fs::path& path) {
     return bytes;
 }
 
-std::string read_text_file(const fs::path& path) { return utf8_sanitize(read_file_bytes(path)); }
+std::string read_text_file(const fs::path& path) {
+    return utf8_sanitize(read_file_bytes(path));
+}
 
 std::optional<std::string> read_text_file_if_exists(const fs::path& path) {
     try {

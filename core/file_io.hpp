@@ -13,6 +13,12 @@ namespace orvanta {
 // std::filesystem::filesystem_error (the operating-system error) and leave no temporary file.
 void write_file_atomic(const std::filesystem::path& path, std::string_view content);
 
+// Removes the temporary files that write_file_atomic left in `folder` for target names starting
+// with `name_prefix` (a writer killed between creating and renaming them) and returns how many
+// it removed. Only for targets whose writers the caller's lock serialises: a temporary file of a
+// writer still at work would be taken from under it. Files that cannot be removed are passed over.
+size_t remove_leftover_temp_files(const std::filesystem::path& folder, std::string_view name_prefix);
+
 // Appends `content` to a file (the run history), creating it if needed.
 void append_to_file(const std::filesystem::path& path, std::string_view content);
 

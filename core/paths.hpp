@@ -20,6 +20,8 @@ inline constexpr std::string_view CACHE_BACKUP_DIR = "cache/backups";
 inline constexpr std::string_view REPORT_DIR = "reports";
 inline constexpr std::string_view CACHE_FILE = "cache/mpec_cache.json";
 inline constexpr std::string_view RUN_HISTORY_FILE = "cache/run_history.jsonl";
+// Writers of the cache file and the run history hold an flock on it (several processes may write).
+inline constexpr std::string_view CACHE_LOCK_FILE = "cache/mpec_cache.lock";
 inline constexpr std::string_view PLOT_PRESET_FILE = "cache/plot_preset.json";
 inline constexpr std::string_view SCAN_RESUME_FILE = "cache/scan_resume.json";
 inline constexpr std::string_view SCAN_REPORT_FILE = "reports/scanbericht.html";

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <mutex>
 #include <unordered_map>
 
 #include "core/error.hpp"
@@ -14,7 +13,9 @@
 #include "core/paths.hpp"
 #include "core/settings.hpp"
 #include "core/timestamps.hpp"
+#include "record_store/cache_lock.hpp"
 #include "record_store/cache_stats.hpp"
+#include "record_store/record_artifacts.hpp"
 #include "record_store/record_enrichment.hpp"
 
 namespace orvanta {
@@ -22,11 +23,6 @@ namespace orvanta {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::mutex& cache_write_mutex() {
-    static std::mutex mutex;
-    return mutex;
-}
 
 Json source_urls() {
     Json urls = Json::object();
@@ -76,9 +72,7 @@ const Json* find_key(const Json& object, const char* key) {
     return it == object.end() ? nullptr : &*it;
 }
 
-}  // namespace
-
-std::optional<fs::path> backup_cache_file() {
+std::optional<fs::path> backup_unlocked() {
     const fs::path cache_file = at_root(CACHE_FILE);
     if (!fs::exists(cache_file)) return std::nullopt;
     const fs::path backup_dir = at_root(CACHE_BACKUP_DIR);
@@ -97,7 +91,7 @@ std::optional<fs::path> backup_cache_file() {
     return target;
 }
 
-void append_run_history(const Json& merged_stats, long incoming_count, long total_count) {
+void append_history_unlocked(const Json& merged_stats, long incoming_count, long total_count) {
     const Json stats = merged_stats.is_object() ? merged_stats : Json::object();
     const auto value_or_null = [&](const char* key) {
         const Json* value = find_key(stats, key);
@@ -119,7 +113,10 @@ void append_run_history(const Json& merged_stats, long incoming_count, long tota
     append_to_file(at_root(RUN_HISTORY_FILE), dump_sorted_line(line) + "\n");
 }
 
-CacheContents load_cache_records_with_stats() {
+// The stored file read as it is: records not completed, statistics not normalised. Read and
+// syntax errors reach the caller; a file that is no object, or whose "records" is no list, raises
+// OrvantaError naming the file.
+CacheContents read_stored_file(bool complete_records) {
     const fs::path cache_file = at_root(CACHE_FILE);
     CacheContents contents;
     if (!fs::exists(cache_file)) return contents;
@@ -142,53 +139,137 @@ CacheContents load_cache_records_with_stats() {
         for (const auto& item : *records) {
             try {
                 CacheRecord record = cache_record_from_json(item);
-                contents.records.push_back(std::move(enrich_record_with_findorb_outputs(record)));
+                if (complete_records) enrich_record_with_findorb_outputs(record);
+                contents.records.push_back(std::move(record));
             } catch (const OrvantaError& error) {
                 throw OrvantaError(fmt::format("Cache-Datei {}: {}", relative_to_root(cache_file), error.what()));
             }
         }
     }
     const Json* stats = find_key(document, "stats");
-    contents.stats = normalize_cache_stats(contents.records, stats && stats->is_object() ? *stats : Json::object());
+    if (stats && stats->is_object()) contents.stats = *stats;
     return contents;
 }
 
-std::vector<CacheRecord> load_cache_records() { return load_cache_records_with_stats().records; }
+// What a writer merges into: the stored file, or nothing when it is damaged (the backup keeps it).
+CacheContents stored_or_empty(bool complete_records) {
+    try {
+        return read_stored_file(complete_records);
+    } catch (const std::exception&) {
+        return CacheContents{};
+    }
+}
 
-CacheContents write_cache(const std::vector<CacheRecord>& run_records, const Json& run_stats) {
-    const std::lock_guard lock(cache_write_mutex());
-    fs::create_directories(at_root(CACHE_DIR));
-    fs::create_directories(at_root(HTML_CACHE_DIR));
+// The second half of every write, under the cache locks: the file object, the backup, the
+// removal of leftovers of an interrupted write, the atomic write and the history line.
+void write_stored_file(const CacheContents& contents, long incoming, const LogFn& log) {
+    Json document = Json::object();
+    document["schema_version"] = 1;
+    document["generated_at"] = iso_text(now_utc());
+    document["source_urls"] = source_urls();
+    document["stats"] = contents.stats;
+    Json records = Json::array();
+    for (const auto& record : contents.records) records.push_back(cache_record_to_json(record));
+    document["records"] = std::move(records);
 
-    CacheContents stored;
-    if (fs::exists(at_root(CACHE_FILE))) {
-        try {
-            stored = load_cache_records_with_stats();
-        } catch (const std::exception&) {
-            stored = CacheContents{};  // a damaged file counts as empty; the backup below keeps it
+    const fs::path cache_file = at_root(CACHE_FILE);
+    const size_t leftovers = remove_leftover_temp_files(cache_file.parent_path(), cache_file.filename().string()) +
+                             remove_leftover_temp_files(at_root(CACHE_BACKUP_DIR), "mpec_cache_");
+    if (leftovers > 0) {
+        log(fmt::format(
+            "Cache: {} uebrig gebliebene temporaere Datei(en) eines abgebrochenen Schreibvorgangs entfernt.",
+            leftovers));
+    }
+    backup_unlocked();
+    write_file_atomic(cache_file, dump_pretty(document));
+    append_history_unlocked(contents.stats, incoming, static_cast<long>(contents.records.size()));
+}
+
+// Applies the listed fields of `update` to `stored` through the JSON form.
+void apply_fields(CacheRecord& stored, const RecordFieldUpdate& update) {
+    apply_record_fields(stored, update.record, update.fields);
+}
+
+void check_field_names(const std::vector<RecordFieldUpdate>& updates) {
+    const auto& known = cache_record_fields();
+    for (const auto& update : updates) {
+        for (const auto& field : update.fields) {
+            if (field == "mpec" || std::find(known.begin(), known.end(), field) == known.end()) {
+                throw OrvantaError(fmt::format(
+                    "Cache-Datei nicht geschrieben: \"{}\" ist kein aenderbares Feld eines Cache-Datensatzes ({}).",
+                    field, update.record.mpec));
+            }
         }
     }
+}
 
+}  // namespace
+
+std::optional<fs::path> backup_cache_file() {
+    const CacheWriteLock lock;
+    return backup_unlocked();
+}
+
+void append_run_history(const Json& merged_stats, long incoming_count, long total_count) {
+    const CacheWriteLock lock;
+    append_history_unlocked(merged_stats, incoming_count, total_count);
+}
+
+CacheContents load_cache_records_with_stats() {
+    CacheContents contents = read_stored_file(true);
+    contents.stats = normalize_cache_stats(contents.records, contents.stats);
+    return contents;
+}
+
+std::vector<CacheRecord> load_cache_records() {
+    return load_cache_records_with_stats().records;
+}
+
+CacheContents write_cache(const std::vector<CacheRecord>& run_records, const Json& run_stats, const LogFn& log) {
+    const CacheWriteLock lock(log);
+    fs::create_directories(at_root(HTML_CACHE_DIR));
+
+    CacheContents stored = stored_or_empty(true);
+    stored.stats = normalize_cache_stats(stored.records, stored.stats);
     CacheContents merged;
     merged.records = merge_records(std::move(stored.records), run_records);
     sort_newest_first(merged.records);
     const long incoming = static_cast<long>(run_records.size());
     const long total = static_cast<long>(merged.records.size());
     merged.stats = normalize_cache_stats(merged.records, merge_cache_stats(stored.stats, run_stats, incoming, total));
-
-    Json document = Json::object();
-    document["schema_version"] = 1;
-    document["generated_at"] = iso_text(now_utc());
-    document["source_urls"] = source_urls();
-    document["stats"] = merged.stats;
-    Json records = Json::array();
-    for (const auto& record : merged.records) records.push_back(cache_record_to_json(record));
-    document["records"] = std::move(records);
-
-    backup_cache_file();
-    write_file_atomic(at_root(CACHE_FILE), dump_pretty(document));
-    append_run_history(merged.stats, incoming, total);
+    write_stored_file(merged, incoming, log);
     return merged;
+}
+
+CacheContents update_cache_fields(const std::vector<RecordFieldUpdate>& updates, const Json& stats_updates) {
+    return update_cache_fields(updates, stats_updates, log_noop);
+}
+
+CacheContents update_cache_fields(const std::vector<RecordFieldUpdate>& updates, const Json& stats_updates,
+                                  const LogFn& log) {
+    check_field_names(updates);
+    const CacheWriteLock lock(log);
+    fs::create_directories(at_root(HTML_CACHE_DIR));
+
+    CacheContents stored = stored_or_empty(false);
+    std::unordered_map<std::string, size_t> index;
+    for (size_t i = 0; i < stored.records.size(); ++i) index.emplace(stored.records[i].mpec, i);
+    for (const auto& update : updates) {
+        const auto found = index.find(update.record.mpec);
+        if (found != index.end()) {
+            apply_fields(stored.records[found->second], update);
+        } else {
+            index.emplace(update.record.mpec, stored.records.size());
+            stored.records.push_back(update.record);
+        }
+    }
+    sort_newest_first(stored.records);
+    if (stats_updates.is_object()) {
+        for (auto it = stats_updates.begin(); it != stats_updates.end(); ++it) stored.stats[it.key()] = it.value();
+    }
+    stored.stats = normalize_cache_stats(stored.records, stored.stats);
+    write_stored_file(stored, static_cast<long>(updates.size()), log);
+    return stored;
 }
 
 }  // namespace orvanta

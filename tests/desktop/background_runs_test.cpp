@@ -88,6 +88,17 @@ private:
     bool open_ = false;
 };
 
+// The replayed MPC for a fresh program folder, with the addresses set for direct refreshes too and
+// no Find_Orb on the search path.
+struct ReplayedProgramFolder {
+    ReplayedMpc mpc;
+    testing::TempProgramFolder folder;
+    testing::ScopedEnv no_find_orb{"PATH", (folder.path() / "no-programs").string()};
+    testing::ScopedEnv base{"ORVANTA_BASE_URL", mpc.server.base_url()};
+    testing::ScopedEnv wamo{"ORVANTA_WAMO_API_URL", mpc.server.url(testing::REPLAY_WAMO_PATH)};
+    HarnessOptions harness(bool timers = false) const { return mpc.harness(false, timers); }
+};
+
 void start_polling(OrvantaApp& app) { app._poll_queue(); }
 
 bool idle(OrvantaApp& app) { return !app.running && !app.wamo_running; }
@@ -106,9 +117,8 @@ CacheContents refresh_directly(long count) {
 }
 
 TEST(BackgroundRuns, RefreshFromTheWindowEndsInFertigAndTheWamoRunWritesTheMissingReports) {
-    ReplayedMpc mpc;
-    testing::TempProgramFolder folder;
-    testing::ScopedEnv no_find_orb("PATH", (folder.path() / "no-programs").string());
+    ReplayedProgramFolder replay;
+    const ReplayedMpc& mpc = replay.mpc;
     DesktopHarness harness(mpc.harness(false));
     OrvantaApp& app = harness.app();
     app.mpec_count_box->setText(QStringLiteral("10"));
@@ -146,9 +156,8 @@ TEST(BackgroundRuns, RefreshFromTheWindowEndsInFertigAndTheWamoRunWritesTheMissi
 }
 
 TEST(BackgroundRuns, StartUpWithoutACacheFileRefreshesByItself) {
-    ReplayedMpc mpc;
-    testing::TempProgramFolder folder;
-    testing::ScopedEnv no_find_orb("PATH", (folder.path() / "no-programs").string());
+    ReplayedProgramFolder replay;
+    const ReplayedMpc& mpc = replay.mpc;
     DesktopHarness harness(mpc.harness(false, true));
     OrvantaApp& app = harness.app();
     app.mpec_count_box->setText(QStringLiteral("6"));
@@ -163,11 +172,8 @@ TEST(BackgroundRuns, StartUpWithoutACacheFileRefreshesByItself) {
 }
 
 TEST(BackgroundRuns, StartUpWithRecordsShowsThemAndStartsNoRun) {
-    ReplayedMpc mpc;
-    testing::TempProgramFolder folder;
-    testing::ScopedEnv no_find_orb("PATH", (folder.path() / "no-programs").string());
-    testing::ScopedEnv base("ORVANTA_BASE_URL", mpc.server.base_url());
-    testing::ScopedEnv wamo("ORVANTA_WAMO_API_URL", mpc.server.url(testing::REPLAY_WAMO_PATH));
+    ReplayedProgramFolder replay;
+    const ReplayedMpc& mpc = replay.mpc;
     const size_t stored = refresh_directly(6).records.size();
     const int requests = mpc.server.request_count();
     DesktopHarness harness(mpc.harness(false, true));
@@ -199,11 +205,8 @@ TEST(BackgroundRuns, ADamagedCacheFileAtStartUpIsReportedAndKept) {
 }
 
 TEST(BackgroundRuns, InterruptKeepsTheCacheFileWhileCancelWritesThePartialState) {
-    ReplayedMpc mpc;
-    testing::TempProgramFolder folder;
-    testing::ScopedEnv no_find_orb("PATH", (folder.path() / "no-programs").string());
-    testing::ScopedEnv base("ORVANTA_BASE_URL", mpc.server.base_url());
-    testing::ScopedEnv wamo("ORVANTA_WAMO_API_URL", mpc.server.url(testing::REPLAY_WAMO_PATH));
+    ReplayedProgramFolder replay;
+    const ReplayedMpc& mpc = replay.mpc;
     const size_t stored_count = refresh_directly(6).records.size();
 
     for (const bool interrupt : {true, false}) {
@@ -254,11 +257,8 @@ TEST(BackgroundRuns, StopRequestsWithNothingRunning) {
 }
 
 TEST(BackgroundRuns, WamoRunWritesEveryTenthRecordAndStopsAsAsked) {
-    ReplayedMpc mpc;
-    testing::TempProgramFolder folder;
-    testing::ScopedEnv no_find_orb("PATH", (folder.path() / "no-programs").string());
-    testing::ScopedEnv base("ORVANTA_BASE_URL", mpc.server.base_url());
-    testing::ScopedEnv wamo("ORVANTA_WAMO_API_URL", mpc.server.url(testing::REPLAY_WAMO_PATH));
+    ReplayedProgramFolder replay;
+    const ReplayedMpc& mpc = replay.mpc;
     const CacheContents filled = refresh_directly(32);
     const size_t n = filled.records.size();
     ASSERT_GE(n, 13u);
@@ -304,11 +304,8 @@ TEST(BackgroundRuns, WamoRunWritesEveryTenthRecordAndStopsAsAsked) {
 }
 
 TEST(BackgroundRuns, ARefreshOverlappingAWamoRunKeepsTheNewerRecordsInTheFile) {
-    ReplayedMpc mpc;
-    testing::TempProgramFolder folder;
-    testing::ScopedEnv no_find_orb("PATH", (folder.path() / "no-programs").string());
-    testing::ScopedEnv base("ORVANTA_BASE_URL", mpc.server.base_url());
-    testing::ScopedEnv wamo("ORVANTA_WAMO_API_URL", mpc.server.url(testing::REPLAY_WAMO_PATH));
+    ReplayedProgramFolder replay;
+    const ReplayedMpc& mpc = replay.mpc;
     std::vector<CacheRecord> old_copies = refresh_directly(6).records;
     for (CacheRecord& record : old_copies) record.title = "alte Fassung";
     write_cache(old_copies, Json::object());
@@ -337,9 +334,8 @@ TEST(BackgroundRuns, ARefreshOverlappingAWamoRunKeepsTheNewerRecordsInTheFile) {
 }
 
 TEST(BackgroundRuns, RunsWhoseCacheWriteFailsStillEnd) {
-    ReplayedMpc mpc;
-    testing::TempProgramFolder folder;
-    testing::ScopedEnv no_find_orb("PATH", (folder.path() / "no-programs").string());
+    ReplayedProgramFolder replay;
+    const ReplayedMpc& mpc = replay.mpc;
     DesktopHarness harness(mpc.harness(false));
     OrvantaApp& app = harness.app();
     // A folder where the cache file belongs: neither read nor written.
@@ -431,11 +427,8 @@ TEST(BackgroundRuns, RepairMakesMissingReportsAndFindOrbRunsWithItsTexts) {
 }
 
 TEST(BackgroundRuns, RepairWithoutFindOrbReportsTheRecordAndKeepsItsStatus) {
-    ReplayedMpc mpc;
-    testing::TempProgramFolder folder;
-    testing::ScopedEnv no_find_orb("PATH", (folder.path() / "no-programs").string());
-    testing::ScopedEnv base("ORVANTA_BASE_URL", mpc.server.base_url());
-    testing::ScopedEnv wamo("ORVANTA_WAMO_API_URL", mpc.server.url(testing::REPLAY_WAMO_PATH));
+    ReplayedProgramFolder replay;
+    const ReplayedMpc& mpc = replay.mpc;
     refresh_directly(3);
     DesktopHarness harness(mpc.harness(false));
     OrvantaApp& app = harness.app();
