@@ -6,12 +6,13 @@
 namespace orvanta {
 
 std::vector<RecordPlotBase> record_plot_bases(const std::vector<CacheRecord>& records) {
+    const std::vector<WamoStatusKind> kinds = wamo_status_kinds(records);
     std::vector<RecordPlotBase> bases;
     bases.reserve(records.size());
-    for (const CacheRecord& record : records) {
+    for (size_t index = 0; index < records.size(); ++index) {
         RecordPlotBase base;
-        base.wamo_status = wamo_status_kind_for_record(record);
-        base.details = std::make_shared<const DetailRows>(point_details_for_record(record, base.wamo_status));
+        base.wamo_status = kinds[index];
+        base.details = std::make_shared<const DetailRows>(point_details_for_record(records[index], base.wamo_status));
         bases.push_back(std::move(base));
     }
     return bases;

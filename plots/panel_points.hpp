@@ -12,7 +12,7 @@
 namespace orvanta {
 
 // What the panels share of one record: its detail rows and its WAMO status (which looks at the
-// cache folder, so it is asked once).
+// cache folder: asked once for all records, from one listing of the folder).
 struct RecordPlotBase {
     std::shared_ptr<const DetailRows> details;
     WamoStatusKind wamo_status = WamoStatusKind::missing;
