@@ -1,12 +1,8 @@
 // What the table and the plots cost per rebuild: every shown value, plot value and hover text of
 // a few thousand records.
 #include <benchmark/benchmark.h>
-#include <fmt/format.h>
-#include <stdlib.h>
 
-#include <filesystem>
-
-#include "core/timestamps.hpp"
+#include "bench/bench_records.hpp"
 #include "formatting/value_format.hpp"
 #include "presentation/color_modes.hpp"
 #include "presentation/plot_metrics.hpp"
@@ -18,46 +14,9 @@ namespace {
 
 using namespace orvanta;
 
-std::vector<CacheRecord> make_records(int count) {
-    std::vector<CacheRecord> records;
-    records.reserve(static_cast<size_t>(count));
-    const Instant start = *make_utc(2020, 1, 1);
-    for (int i = 0; i < count; ++i) {
-        CacheRecord r;
-        r.mpec = fmt::format("{}-{}{}", 2020 + i % 7, static_cast<char>('A' + i % 24), i % 300 + 1);
-        r.object_name = fmt::format("{} K{}", 2020 + i % 7, i);
-        r.source = i % 9 == 0 ? "PCCP" : "NEOCP";
-        r.temp_designations = {fmt::format("C{:06d}", i)};
-        const Instant first = start + std::chrono::hours(i * 7);
-        r.first_observation = iso_text(first);
-        r.last_observation = iso_text(first + std::chrono::minutes(90 + i % 500));
-        r.last_submission_datetime = iso_text(first + std::chrono::minutes(200 + i % 900));
-        r.publication_datetime = iso_text(first + std::chrono::hours(20 + i % 40));
-        r.observation_count = 5 + i % 80;
-        r.days_pub_minus_first = (20 + i % 40) / 24.0;
-        r.days_pub_minus_last_submission = (20 + i % 40) / 24.0 - (200 + i % 900) / 1440.0;
-        r.ephemeris_uncertainty = i % 5 == 0 ? std::optional<double>() : 3.0 + i % 7;
-        r.mpec_uncertainty = i % 4 == 0 ? 0.0 : 2.0 + i % 8;
-        r.residual_rms = 0.1 + (i % 50) / 100.0;
-        r.wamo_status = i % 13 == 0 ? "WAMO-Abfrage fehlgeschlagen: HTTP 500" : "WAMO: 4 Obs in 1 Block(s)";
-        records.push_back(std::move(r));
-    }
-    return records;
-}
-
-// An empty program folder, so the WAMO status looks for cache files that are not there.
-void use_empty_program_folder() {
-    static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() / "orvanta-bench-presentation";
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    ::setenv("ORVANTA_ROOT", folder.c_str(), 1);
-}
-
 // Baseline: copying the records, as the table's rebuild does anyway.
 void BM_CopyRecords(benchmark::State& state) {
-    const auto records = make_records(static_cast<int>(state.range(0)));
+    const auto records = make_bench_records(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         auto copy = records;
         benchmark::DoNotOptimize(copy.data());
@@ -67,8 +26,8 @@ void BM_CopyRecords(benchmark::State& state) {
 
 // The seventeen shown texts of a table row.
 void BM_TableRowTexts(benchmark::State& state) {
-    use_empty_program_folder();
-    const auto records = make_records(static_cast<int>(state.range(0)));
+    use_empty_bench_program_folder();
+    const auto records = make_bench_records(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         for (const auto& r : records) {
             benchmark::DoNotOptimize(format_datetime_compact(r.first_observation));
@@ -91,8 +50,8 @@ void BM_TableRowTexts(benchmark::State& state) {
 
 // Both axes of the three plots with every metric, and the colour of every point.
 void BM_PlotValuesAndColours(benchmark::State& state) {
-    use_empty_program_folder();
-    const auto records = make_records(static_cast<int>(state.range(0)));
+    use_empty_bench_program_folder();
+    const auto records = make_bench_records(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         for (const auto& r : records) {
             for (auto name : plot_metric_names()) benchmark::DoNotOptimize(plot_metric_value(r, name));
@@ -104,8 +63,8 @@ void BM_PlotValuesAndColours(benchmark::State& state) {
 
 // The hover text of a point: its details and their aligned text.
 void BM_PointDetailsText(benchmark::State& state) {
-    use_empty_program_folder();
-    const auto records = make_records(static_cast<int>(state.range(0)));
+    use_empty_bench_program_folder();
+    const auto records = make_bench_records(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         for (const auto& r : records) {
             PlotPoint point;

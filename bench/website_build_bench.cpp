@@ -1,5 +1,6 @@
 // What building the website costs: the whole site (table, snapshot, five fixed and three preset
-// plots) from 10,000 records, against writing the snapshot alone as the baseline.
+// plots, the station page with its trend plot and the station report) from 10,000 records, against
+// writing the snapshot alone as the baseline.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <stdlib.h>
@@ -52,6 +53,17 @@ std::vector<CacheRecord> make_records(int count) {
         r.ephemeris_uncertainty = i % 5 == 0 ? std::optional<double>() : 1.0 + next(80) / 10.0;
         r.mpec_uncertainty = i % 9 == 0 ? 0.0 : 0.5 + next(85) / 10.0;
         r.residual_rms = 0.1 + next(60) / 100.0;
+        // The discovery block: one submission of four observations at one of twelve stations.
+        Json observations = Json::array();
+        for (int k = 0; k < 4; ++k) {
+            observations.push_back(Json{{"obs80", ""},
+                                        {"station", fmt::format("{}{:02d}", static_cast<char>('A' + i % 12), i % 12)},
+                                        {"observed_at", *r.first_observation},
+                                        {"residual", nullptr},
+                                        {"status", ""}});
+        }
+        r.discovery_residual_table = Json::array({Json{{"submitted_at", *r.last_submission_datetime},
+                                                       {"observations", std::move(observations)}}});
         records.push_back(std::move(r));
     }
     return records;

@@ -89,16 +89,24 @@ PngCanvas::PngCanvas(int width, int height)
     cairo_paint(context());
 }
 
-void PngCanvas::line(double x1, double y1, double x2, double y2, Rgb colour) {
+void PngCanvas::line(double x1, double y1, double x2, double y2, Rgb colour, double width) {
     // A 1-pixel line through pixel centres, so it stays sharp.
-    if (y1 == y2) y1 = y2 = std::floor(y1) + 0.5;
-    if (x1 == x2) x1 = x2 = std::floor(x1) + 0.5;
+    if (width == 1.0 && y1 == y2) y1 = y2 = std::floor(y1) + 0.5;
+    if (width == 1.0 && x1 == x2) x1 = x2 = std::floor(x1) + 0.5;
     cairo_t* cr = context();
     set_colour(cr, colour);
-    cairo_set_line_width(cr, 1.0);
+    cairo_set_line_width(cr, width);
     cairo_move_to(cr, x1, y1);
     cairo_line_to(cr, x2, y2);
     cairo_stroke(cr);
+}
+
+void PngCanvas::fill_rect(double x, double y, double width, double height, Rgb colour) {
+    cairo_t* cr = context();
+    cairo_new_path(cr);
+    cairo_rectangle(cr, x, y, width, height);
+    set_colour(cr, colour);
+    cairo_fill(cr);
 }
 
 void PngCanvas::dot(double x, double y, Rgb outline, Rgb fill) {

@@ -31,8 +31,10 @@ public:
     int height() const { return height_; }
     cairo_t* context() const { return context_.get(); }
 
-    // A line 1 pixel wide; horizontal and vertical ones cover whole pixels.
-    void line(double x1, double y1, double x2, double y2, Rgb colour);
+    // A line 1 pixel wide (or `width`); horizontal and vertical lines 1 pixel wide cover whole pixels.
+    void line(double x1, double y1, double x2, double y2, Rgb colour, double width = 1.0);
+    // A filled rectangle without outline.
+    void fill_rect(double x, double y, double width, double height, Rgb colour);
     // A dot of radius 3 with a 1-pixel outline.
     void dot(double x, double y, Rgb outline, Rgb fill);
     // The text with the top-left corner of its measured box at (x, y).

@@ -11,50 +11,16 @@
 #include <cmath>
 #include <optional>
 
-#include "build_website/png_canvas.hpp"
-#include "build_website/website_layout.hpp"
-#include "core/file_io.hpp"
+#include "build_website/png_plot_parts.hpp"
 #include "plots/axis_ticks.hpp"
 #include "plots/date_axis.hpp"
+#include "formatting/value_format.hpp"
 
 namespace orvanta {
 
+using namespace png_parts;
+
 namespace {
-
-constexpr Rgb TITLE_COLOUR{23, 33, 43};
-constexpr Rgb NO_DATA_COLOUR{102, 116, 130};
-constexpr Rgb AXIS_COLOUR{94, 107, 119};
-constexpr Rgb GRID_COLOUR{232, 236, 240};
-constexpr Rgb TICK_LABEL_COLOUR{81, 96, 109};
-constexpr Rgb CAPTION_COLOUR{52, 64, 76};
-constexpr Rgb YEAR_LINE_COLOUR{138, 148, 160};
-constexpr Rgb WHITE{255, 255, 255};
-
-constexpr double LEFT = 88;
-constexpr double RIGHT = 34;
-constexpr double TOP = 58;
-constexpr double CAPTION_STRIP = 34;  // height of the y caption's strip before it is turned
-
-struct Fonts {
-    PngFont message = load_font(16);
-    PngFont small = load_font(13);
-    PngFont title = load_font(19, true);
-};
-
-struct Area {
-    double left = LEFT;
-    double top = TOP;
-    double width = 0;
-    double height = 0;
-    double bottom() const { return top + height; }
-    double right() const { return left + width; }
-};
-
-struct Axis {
-    double min = 0;
-    double max = 1;
-    std::vector<double> ticks;
-};
 
 bool keeps_negatives(std::string_view kind) { return kind == "signed" || kind == "datetime"; }
 
@@ -77,71 +43,8 @@ Axis value_axis(const std::vector<double>& values, std::string_view kind) {
     return axis;
 }
 
-double fraction(double value, const Axis& axis) { return (value - axis.min) / (axis.max - axis.min); }
-
-void draw_title(PngCanvas& canvas, const Fonts& fonts, std::string_view title) {
-    draw_center(canvas, {canvas.width() / 2.0, 28.0}, title, fonts.title, TITLE_COLOUR);
-}
-
-void draw_no_data(PngCanvas& canvas, const Fonts& fonts) {
-    draw_center(canvas, {canvas.width() / 2.0, canvas.height() / 2.0}, "Keine Daten", fonts.message, NO_DATA_COLOUR);
-}
-
-void save(const PngCanvas& canvas, const std::filesystem::path& path) { write_file_atomic(path, canvas.png_bytes()); }
-
-void draw_axis_lines(PngCanvas& canvas, const Area& area) {
-    canvas.line(area.left, area.top, area.left, area.bottom(), AXIS_COLOUR);
-    canvas.line(area.left, area.bottom(), area.right(), area.bottom(), AXIS_COLOUR);
-}
-
-// Grid lines from 5 pixels left of the axis across the plot area (the one at 0 in the axis
-// colour) with their labels right-aligned 10 pixels left of the axis. The axis lines are drawn
-// last, so the grid does not break them.
-void draw_y_ticks(PngCanvas& canvas, const Fonts& fonts, const Area& area, const Axis& axis, std::string_view kind) {
-    for (const double value : axis.ticks) {
-        const double y = area.bottom() - fraction(value, axis) * area.height;
-        canvas.line(area.left - 5, y, area.right(), y, value == 0.0 ? AXIS_COLOUR : GRID_COLOUR);
-        const std::string label = format_axis(value, kind);
-        const auto [width, height] = text_size(canvas, label, fonts.small);
-        canvas.text(area.left - 10 - width, y - height / 2.0, label, fonts.small, TICK_LABEL_COLOUR);
-    }
-    draw_axis_lines(canvas, area);
-}
-
-// The caption reads upwards in a strip 34 pixels wide at x = 14 beside the plot area, which cuts
-// a caption longer than the plot height at both ends. Only the caption's own pixels are drawn:
-// a white strip would cut off wide tick labels such as "150:00" that reach into it.
-void draw_y_caption(PngCanvas& canvas, const Fonts& fonts, const Area& area, std::string_view caption) {
-    cairo_t* cr = canvas.context();
-    cairo_save(cr);
-    cairo_rectangle(cr, 14, area.top, CAPTION_STRIP, area.height);
-    cairo_clip(cr);
-    cairo_translate(cr, 14 + CAPTION_STRIP / 2.0, area.top + area.height / 2.0);
-    cairo_rotate(cr, -M_PI / 2.0);
-    draw_center(canvas, {0.0, 0.0}, caption, fonts.small, CAPTION_COLOUR);
-    cairo_restore(cr);
-}
-
-void draw_point(PngCanvas& canvas, double x, double y, bool is_comet, Rgb colour) {
-    canvas.dot(x, y, colour, is_comet ? WHITE : colour);
-}
-
-Area plot_area(int width, int height, double bottom_margin) {
-    Area area;
-    area.width = std::max(1.0, width - LEFT - RIGHT);
-    area.height = std::max(1.0, height - TOP - bottom_margin);
-    return area;
-}
-
-// Labels every k-th month from the first January (k of 1, 2, 3, 6, 12, 24, 60, 120), the smallest
-// k whose labels do not run into each other.
-size_t month_label_step(const std::vector<double>& xs, double label_width) {
-    for (const size_t step : {1, 2, 3, 6, 12, 24, 60, 120}) {
-        bool fits = true;
-        for (size_t i = step; i < xs.size() && fits; i += step) fits = xs[i] - xs[i - step] >= label_width + 6.0;
-        if (fits) return step;
-    }
-    return 120;
+std::function<std::string(double)> axis_labels(std::string_view kind) {
+    return [kind](double value) { return format_axis(value, kind); };
 }
 
 }  // namespace
@@ -180,7 +83,7 @@ void draw_scatter_png(const std::filesystem::path& path, std::string_view title,
     const Axis x_axis = value_axis(xs, x_kind);
     const Axis y_axis = value_axis(ys, y_kind);
 
-    draw_y_ticks(canvas, fonts, area, y_axis, y_kind);
+    draw_y_ticks(canvas, fonts, area, y_axis, axis_labels(y_kind));
     for (const double value : x_axis.ticks) {
         const double x = area.left + fraction(value, x_axis) * area.width;
         canvas.line(x, area.bottom(), x, area.bottom() + 5, AXIS_COLOUR);
@@ -226,11 +129,8 @@ void draw_publication_png(const std::filesystem::path& path, std::string_view ti
         kept.begin(), kept.end(), [](const Dated& a, const Dated& b) { return a.moment < b.moment; });
     const int first_year = static_cast<int>(year_month_day{floor<days>(earliest->moment)}.year());
     const int last_year = static_cast<int>(year_month_day{floor<days>(latest->moment)}.year());
-    const auto january = [](int year_number) {
-        return Instant{sys_days{year{year_number} / January / 1}};
-    };
-    const Instant start = january(first_year);
-    const Instant end = january(last_year + 1);
+    const Instant start = year_start(first_year);
+    const Instant end = year_start(last_year + 1);
     const double total = std::max(1.0, static_cast<double>((end - start).count()));
     const auto x_of = [&](Instant moment) {
         return area.left + static_cast<double>((moment - start).count()) / total * area.width;
@@ -244,44 +144,94 @@ void draw_publication_png(const std::filesystem::path& path, std::string_view ti
     y_axis.max = y_axis.ticks.empty() ? 1.0 : *std::max_element(y_axis.ticks.begin(), y_axis.ticks.end());
     if (y_axis.max <= 0.0) y_axis.max = 1.0;
 
-    draw_y_ticks(canvas, fonts, area, y_axis, y_kind);
+    draw_y_ticks(canvas, fonts, area, y_axis, axis_labels(y_kind));
 
-    for (int year_number = first_year; year_number <= last_year + 1; ++year_number) {
-        const Instant line_moment = january(year_number);
-        if (line_moment < start || line_moment > end) continue;
-        const double x = x_of(line_moment);
-        canvas.line(x, area.top, x, area.bottom(), YEAR_LINE_COLOUR);
-        const std::string label = std::to_string(year_number);
-        const double label_width = text_size(canvas, label, fonts.small).first;
-        // A number that would run off the image stands left of its line.
-        const double label_x = x + 4 + label_width <= width ? x + 4 : x - 4 - label_width;
-        canvas.text(label_x, area.top + 6, label, fonts.small, TICK_LABEL_COLOUR);
-    }
-
-    std::vector<std::pair<double, std::string>> months;
-    for (std::optional<Instant> month = start; month && *month <= end; month = add_months(*month, 1)) {
-        const year_month_day date{floor<days>(*month)};
-        months.emplace_back(x_of(*month), fmt::format("{}/{}", MONTH_LABELS[static_cast<unsigned>(date.month()) - 1],
-                                                      static_cast<int>(date.year())));
-    }
-    double widest = 0.0;
-    std::vector<double> xs;
-    for (const auto& [x, label] : months) {
-        widest = std::max(widest, text_size(canvas, label, fonts.small).first);
-        xs.push_back(x);
-    }
-    const size_t label_step = month_label_step(xs, widest);
-    for (size_t i = 0; i < months.size(); ++i) {
-        const auto& [x, label] = months[i];
-        canvas.line(x, area.bottom(), x, area.bottom() + 6, AXIS_COLOUR);
-        if (i % label_step == 0) draw_center(canvas, {x, area.bottom() + 22}, label, fonts.small, TICK_LABEL_COLOUR);
-    }
+    draw_calendar_axis(canvas, fonts, area, start, end, x_of);
 
     for (const auto& point : kept) {
         draw_point(canvas, x_of(point.moment), area.bottom() - std::max(0.0, point.value) / y_axis.max * area.height,
                    point.is_comet, colour);
     }
     draw_center(canvas, {area.left + area.width / 2.0, height - 24.0}, "Publikationsdatum des MPEC", fonts.small,
+                CAPTION_COLOUR);
+    draw_y_caption(canvas, fonts, area, y_caption);
+    save(canvas, path);
+}
+
+void draw_monthly_band_png(const std::filesystem::path& path, std::string_view title, std::string_view y_caption,
+                           const std::vector<MonthlyBand>& months, Rgb colour, Rgb band, int width, int height) {
+    PngCanvas canvas(width, height);
+    const Fonts fonts;
+    const Area area = plot_area(width, height, 82);
+    draw_title(canvas, fonts, title);
+
+    struct Placed {
+        Instant begin;
+        Instant end;
+        MonthlyBand values;
+    };
+    std::vector<Placed> kept;
+    for (const MonthlyBand& month : months) {
+        if (!month.median || !std::isfinite(*month.median)) continue;
+        const auto begin = make_utc(month.year, month.month, 1);
+        const auto end = begin ? add_months(*begin, 1) : std::nullopt;
+        if (begin && end) kept.push_back({*begin, *end, month});
+    }
+    if (kept.empty()) {
+        draw_no_data(canvas, fonts);
+        save(canvas, path);
+        return;
+    }
+    std::sort(kept.begin(), kept.end(), [](const Placed& a, const Placed& b) { return a.begin < b.begin; });
+
+    const auto year_of = [](Instant moment) {
+        return static_cast<int>(std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(moment)}.year());
+    };
+    const Instant start = year_start(year_of(kept.front().begin));
+    const Instant end = year_start(year_of(kept.back().begin) + 1);
+    const double total = std::max(1.0, static_cast<double>((end - start).count()));
+    const auto x_of = [&](Instant moment) {
+        return area.left + static_cast<double>((moment - start).count()) / total * area.width;
+    };
+
+    const auto usable = [](std::optional<double> value) { return value && std::isfinite(*value); };
+    double lowest = 0.0;
+    double highest = 0.0;
+    for (const Placed& month : kept) {
+        for (const auto value : {month.values.low, month.values.median, month.values.high}) {
+            if (!usable(value)) continue;
+            lowest = std::min(lowest, *value);
+            highest = std::max(highest, *value);
+        }
+    }
+    if (highest <= lowest) highest = lowest + 1.0;
+    Axis y_axis;
+    y_axis.ticks = tick_values_between(lowest, highest, "signed");
+    y_axis.min = y_axis.ticks.empty() ? lowest : y_axis.ticks.front();
+    y_axis.max = y_axis.ticks.empty() ? highest : y_axis.ticks.back();
+    if (y_axis.max <= y_axis.min) y_axis.max = y_axis.min + 1.0;
+    const auto y_of = [&](double value) { return area.bottom() - fraction(value, y_axis) * area.height; };
+
+    // Grid first, then the bands over it, then the calendar axis and the medians on top.
+    draw_y_ticks(canvas, fonts, area, y_axis, [](double value) { return format_hours(value); });
+    for (const Placed& month : kept) {
+        if (!usable(month.values.low) || !usable(month.values.high)) continue;
+        const double top = y_of(std::max(*month.values.low, *month.values.high));
+        const double bottom = y_of(std::min(*month.values.low, *month.values.high));
+        canvas.fill_rect(x_of(month.begin), top, x_of(month.end) - x_of(month.begin), std::max(1.0, bottom - top),
+                         band);
+    }
+    draw_calendar_axis(canvas, fonts, area, start, end, x_of);
+
+    const auto middle_of = [&](const Placed& month) { return (x_of(month.begin) + x_of(month.end)) / 2.0; };
+    for (size_t i = 1; i < kept.size(); ++i) {
+        if (kept[i].begin != kept[i - 1].end) continue;  // no line across a month without data
+        canvas.line(middle_of(kept[i - 1]), y_of(*kept[i - 1].values.median), middle_of(kept[i]),
+                    y_of(*kept[i].values.median), colour, 2.0);
+    }
+    for (const Placed& month : kept) draw_point(canvas, middle_of(month), y_of(*month.values.median), false, colour);
+
+    draw_center(canvas, {area.left + area.width / 2.0, height - 24.0}, "Monat der Publikation (UT)", fonts.small,
                 CAPTION_COLOUR);
     draw_y_caption(canvas, fonts, area, y_caption);
     save(canvas, path);
@@ -310,6 +260,11 @@ void draw_scatter_png(const std::filesystem::path&, std::string_view, std::strin
 
 void draw_publication_png(const std::filesystem::path&, std::string_view, std::string_view,
                           const std::vector<PlotPoint>&, std::string_view, Rgb, int, int) {
+    no_image_library();
+}
+
+void draw_monthly_band_png(const std::filesystem::path&, std::string_view, std::string_view,
+                           const std::vector<MonthlyBand>&, Rgb, Rgb, int, int) {
     no_image_library();
 }
 

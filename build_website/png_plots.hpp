@@ -1,7 +1,9 @@
 #pragma once
-// The website's two PNG plot kinds: a scatter plot over two value axes (linear only) and a plot
-// over the MPEC publication date with a calendar axis.
+// The website's PNG plot kinds: a scatter plot over two value axes (linear only), a plot over the
+// MPEC publication date with a calendar axis, and a monthly median with its quartile band on the
+// same calendar axis.
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -32,5 +34,23 @@ void draw_scatter_png(const std::filesystem::path& path, std::string_view title,
 void draw_publication_png(const std::filesystem::path& path, std::string_view title, std::string_view y_caption,
                           const std::vector<PlotPoint>& points, std::string_view y_kind, Rgb colour,
                           int width = 1180, int height = 540);
+
+// One calendar month of the band plot; values in hours.
+struct MonthlyBand {
+    int year = 0;
+    int month = 0;  // 1 to 12
+    std::optional<double> low;   // lower edge of the band (25th percentile)
+    std::optional<double> median;
+    std::optional<double> high;  // upper edge of the band (75th percentile)
+};
+
+// Each month with a median as a band from `low` to `high` over the month's width, in `band`
+// colour, and its median as a dot in the middle of the month, joined to the median of the month
+// before when that month has one. The value axis includes 0 and keeps negative values, labelled
+// as hours and minutes; the time axis is that of draw_publication_png. Without any median, the
+// title and "Keine Daten".
+void draw_monthly_band_png(const std::filesystem::path& path, std::string_view title, std::string_view y_caption,
+                           const std::vector<MonthlyBand>& months, Rgb colour, Rgb band, int width = 1180,
+                           int height = 540);
 
 }  // namespace orvanta

@@ -4,12 +4,15 @@
 #include <iostream>
 
 #include "build_website/public_snapshot.hpp"
+#include "build_website/station_page.hpp"
 #include "build_website/website_layout.hpp"
 #include "build_website/website_pages.hpp"
 #include "build_website/website_plots.hpp"
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
+#include "findorb/observatory_names.hpp"
 #include "record_store/cache_store.hpp"
+#include "reporting/station_report.hpp"
 
 namespace orvanta {
 
@@ -63,10 +66,16 @@ void build(const WebsiteProgressFn& progress, const WebsiteBuildOptions& options
     write_file_atomic(site / "index.html", index_page);
     write_file_atomic(site / "grafiken.html", graphics_page);
     write_file_atomic(site / "datenstand.html", data_status_html(published, chosen.stats));
+    // The page shows the published records, like every page of the site; the local report covers
+    // all chosen records.
+    const ObservatoryNames names = load_observatory_names();
+    const fs::path stations = write_station_page(published, names);
+    write_station_report(chosen.records, names);
 
     std::cout << "Website gebaut: " << (site / "index.html").string() << '\n'
               << "Grafiken gebaut: " << (site / "grafiken.html").string() << '\n'
-              << "Datenstand gebaut: " << (site / "datenstand.html").string() << std::endl;
+              << "Datenstand gebaut: " << (site / "datenstand.html").string() << '\n'
+              << "Stationen gebaut: " << stations.string() << std::endl;
 }
 
 }  // namespace orvanta

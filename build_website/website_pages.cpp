@@ -66,6 +66,7 @@ constexpr NavLink NAV_LINKS[] = {
     {"", "Export", "index.html#export"},
     {"Dateien", "Download", "index.html#download"},
     {"", "Grafiken", "grafiken.html"},
+    {"", "Stationen", "stationen.html"},
     {"", "Datenstand", "datenstand.html"},
     {"", "JSON-Daten", "data/orvanta.json"},
 };
@@ -271,7 +272,9 @@ std::string help_page_html() {
     content += section(
         "findorb", "Find_Orb",
         "<p>Find_Orb wird lokal gesucht und mit den Beobachtungen des MPEC gefüttert. Es liefert RMS, lokale "
-        "Unc.-Angaben und Ephemeriden zum Publikationszeitpunkt. UncM stammt direkt aus dem Orbitblock des MPEC.</p>");
+        "Unc.-Angaben und Ephemeriden zum Publikationszeitpunkt. Die Ephemeride berechnet Find_Orb selbst: "
+        "geozentrisch, stündlich, für zehn Tage ab der Publikationszeit des MPEC (UT). UncM stammt direkt aus dem "
+        "Orbitblock des MPEC.</p>");
     content += section(
         "wamo", "WAMO",
         fmt::format("<p>{} wird mit allen im MPEC veröffentlichten Beobachtungen abgefragt. Der Bericht gruppiert die "
@@ -283,6 +286,16 @@ std::string help_page_html() {
         "<p>Die Grafiken sind PNG-Dateien im Ordner <code>plots</code>. Asteroiden sind gefüllt, Kometen ungefüllt. Die "
         "Zeitachsen sind in Stunden beschriftet; die lineare Publikationszeitachse markiert Jahres- und "
         "Monatsanfänge.</p>");
+    content += section(
+        "stationen", "Stationen",
+        fmt::format("<p>Die Seite {} zeigt für jede Entdeckungsstation, wie viele MPECs sie hat und wie lange das MPC "
+                    "bis zur Publikation brauchte: Median, 25. und 75. Perzentil und den Anteil innerhalb von 24 "
+                    "Stunden, jeweils für Publikation minus erste Beobachtung, minus letzte Beobachtung und minus "
+                    "letzte Einsendung. Die Grafik zeigt den Monatsmedian von Publikation minus letzte Einsendung mit "
+                    "dem Quartilsband. Die Zahlen liegen auch in {}; das Desktop-Programm schreibt sie mit "
+                    "<code>--station-report</code> als Bericht nach <code>reports/stationen.html</code> und "
+                    "<code>reports/stationen.txt</code>.</p>",
+                    link("stationen.html", "Stationen"), link("data/stationen.json", "data/stationen.json")));
     content += section(
         "export", "Export",
         fmt::format("<p>Das Desktop-Programm exportiert Tabellen als CSV, Text, Tab, JSON, XSS, HTML, ODS und XLS. Die "

@@ -149,6 +149,16 @@ std::string table_html(const std::vector<CacheRecord>& records, const WebsitePro
     return html;
 }
 
-std::string_view sortable_script() { return SORTABLE_SCRIPT; }
+std::string sortable_script(std::string_view table_id) {
+    std::string script(SORTABLE_SCRIPT);
+    constexpr std::string_view placeholder = "\"mpec-table\"";
+    // The id stands in a JavaScript string: only the characters of the builder's own ids pass.
+    std::string id;
+    for (const char c : table_id) {
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-') id += c;
+    }
+    script.replace(script.find(placeholder), placeholder.size(), "\"" + id + "\"");
+    return script;
+}
 
 }  // namespace orvanta

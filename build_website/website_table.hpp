@@ -39,7 +39,7 @@ std::vector<TableCell> record_cells(const CacheRecord& record);
 std::string table_html(const std::vector<CacheRecord>& records, const WebsiteProgressFn& progress = {},
                        std::optional<long> progress_total = std::nullopt);
 
-// The <script> element that sorts the table when a header is clicked.
-std::string_view sortable_script();
+// The <script> element that sorts the table with the given id when a header is clicked.
+std::string sortable_script(std::string_view table_id = "mpec-table");
 
 }  // namespace orvanta

@@ -11,6 +11,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include "core/error.hpp"
@@ -63,14 +65,53 @@ struct SpawnSetup {
     SpawnSetup& operator=(const SpawnSetup&) = delete;
 };
 
+// The programs run_child_process is waiting for, so that a closing program can end them.
+std::mutex& running_mutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::set<pid_t>& running_children() {
+    static std::set<pid_t> children;
+    return children;
+}
+
+// Keeps the child in the running set while it is waited for; it leaves the set before it is
+// reaped, so a kill from another thread never reaches a reused process number.
+class RunningChild {
+public:
+    explicit RunningChild(pid_t pid) : pid_(pid) {
+        const std::lock_guard lock(running_mutex());
+        running_children().insert(pid_);
+    }
+    ~RunningChild() { leave(); }
+    RunningChild(const RunningChild&) = delete;
+    RunningChild& operator=(const RunningChild&) = delete;
+
+    void leave() {
+        const std::lock_guard lock(running_mutex());
+        running_children().erase(pid_);
+    }
+
+private:
+    pid_t pid_;
+};
+
+int reap(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
 int exit_code_of(int status) {
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     return -1;
 }
 
-// Waits for the child's end until the deadline; true when it ended (status filled in).
-bool wait_until(pid_t pid, Clock::time_point deadline, int& status) {
+// Waits for the child's end until the deadline; true when it ended. The child is left unreaped,
+// so its number stays taken until the caller reaps it.
+bool wait_until(pid_t pid, Clock::time_point deadline) {
 #ifdef SYS_pidfd_open
     // A process file descriptor becomes readable when the process ends: no polling delay.
     const FileDescriptor pidfd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
@@ -79,9 +120,10 @@ bool wait_until(pid_t pid, Clock::time_point deadline, int& status) {
 #endif
     auto step = std::chrono::milliseconds(1);
     for (;;) {
-        const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid) return true;
-        if (done < 0 && errno != EINTR) {
+        siginfo_t info{};
+        const int checked = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+        if (checked == 0 && info.si_pid == pid) return true;
+        if (checked < 0 && errno != EINTR) {
             throw OrvantaError(fmt::format("Warten auf das Programm fehlgeschlagen ({})", std::strerror(errno)));
         }
         const auto now = Clock::now();
@@ -137,19 +179,28 @@ ChildProcessResult run_child_process(const ChildProcessRequest& request) {
     }
 
     ChildProcessResult result;
-    int status = 0;
-    if (wait_until(pid, start + request.timeout, status)) {
-        result.exit_code = exit_code_of(status);
-    } else {
+    RunningChild running(pid);
+    if (!wait_until(pid, start + request.timeout)) {
         ::kill(-pid, SIGKILL);  // the whole group: the program and whatever it started
         ::kill(pid, SIGKILL);
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
         result.timed_out = true;
-        result.exit_code = exit_code_of(status);
     }
+    running.leave();
+    result.exit_code = exit_code_of(reap(pid));
     result.elapsed_seconds = std::chrono::duration<double>(Clock::now() - start).count();
     return result;
+}
+
+int kill_running_child_processes() {
+    const std::lock_guard lock(running_mutex());
+    int signalled = 0;
+    for (const pid_t pid : running_children()) {
+        // The child is not reaped before it leaves the set, so its number cannot have been reused.
+        ::kill(-pid, SIGKILL);
+        ::kill(pid, SIGKILL);
+        ++signalled;
+    }
+    return signalled;
 }
 
 }  // namespace orvanta

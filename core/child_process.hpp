@@ -30,4 +30,9 @@ struct ChildProcessResult {
 // returns. Failures to start (missing program, folder or output file) raise OrvantaError.
 ChildProcessResult run_child_process(const ChildProcessRequest& request);
 
+// Kills the process groups of every program that run_child_process is waiting for at this moment
+// (the program's end is then reported as usual). For a program that closes while outside programs
+// still run; gives the number of groups signalled.
+int kill_running_child_processes();
+
 }  // namespace orvanta

@@ -1,6 +1,7 @@
 #include "core/json_io.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "core/file_io.hpp"
@@ -51,7 +52,142 @@ std::string dump_sorted_line(const Json& value) {
     return out;
 }
 
-Json parse_json(std::string_view text) { return Json::parse(text.begin(), text.end()); }
+namespace {
+
+struct TooDeep {};
+
+// Builds the tree of a JSON text from the reader's events. Against the library's own builder it
+// stops at JSON_MAX_DEPTH, and it finds a repeated key through a hash index once an object has
+// many members, so an object with thousands of keys costs linear time, not quadratic.
+class TreeBuilder {
+public:
+    explicit TreeBuilder(Json& root) : root_(root) {}
+
+    bool null() { return put(Json(nullptr)); }
+    bool boolean(bool value) { return put(Json(value)); }
+    bool number_integer(Json::number_integer_t value) { return put(Json(value)); }
+    bool number_unsigned(Json::number_unsigned_t value) { return put(Json(value)); }
+    bool number_float(Json::number_float_t value, const Json::string_t&) { return put(Json(value)); }
+    bool string(Json::string_t& value) { return put(Json(std::move(value))); }
+    bool binary(Json::binary_t& value) { return put(Json::binary(std::move(value))); }
+    bool start_object(std::size_t) { return open(Json::object()); }
+    bool start_array(std::size_t) { return open(Json::array()); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+
+    bool key(Json::string_t& name) {
+        key_ = std::move(name);
+        return true;
+    }
+
+    [[noreturn]] bool parse_error(std::size_t position, const std::string&, const Json::exception& error) {
+        if (const auto* syntax = dynamic_cast<const Json::parse_error*>(&error)) throw *syntax;
+        // A number beyond the range of a double: reported as bad syntax like every other fault.
+        throw Json::parse_error::create(101, position, error.what(), nullptr);
+    }
+
+private:
+    using Members = Json::object_t::Container;
+
+    // Objects with fewer members are searched from the front, as the library does.
+    static constexpr size_t INDEX_FROM = 16;
+
+    struct Open {
+        Json* value;
+        std::unordered_map<std::string, size_t> index;  // member name -> place, once built
+    };
+
+    bool put(Json&& value) {
+        slot() = std::move(value);
+        return true;
+    }
+
+    bool open(Json&& container) {
+        Json& placed = slot();
+        placed = std::move(container);
+        if (open_.size() >= JSON_MAX_DEPTH) throw TooDeep{};
+        open_.push_back(Open{&placed, {}});
+        return true;
+    }
+
+    bool close() {
+        open_.pop_back();
+        return true;
+    }
+
+    // Where the next value goes: the root, a new element, or the member named by the last key
+    // (a repeated key keeps its place and takes the new value).
+    Json& slot() {
+        if (open_.empty()) return root_;
+        Open& top = open_.back();
+        if (top.value->is_array()) {
+            top.value->get_ref<Json::array_t&>().emplace_back();
+            return top.value->get_ref<Json::array_t&>().back();
+        }
+        Members& members = top.value->get_ref<Json::object_t&>();
+        if (members.size() < INDEX_FROM) {
+            for (auto& member : members) {
+                if (member.first == key_) return member.second;
+            }
+        } else {
+            if (top.index.empty()) {
+                for (size_t i = 0; i < members.size(); ++i) top.index.emplace(members[i].first, i);
+            }
+            const auto [place, added] = top.index.try_emplace(key_, members.size());
+            if (!added) return members[place->second].second;
+        }
+        members.emplace_back(std::move(key_), Json());
+        return members.back().second;
+    }
+
+    Json& root_;
+    std::vector<Open> open_;
+    std::string key_;
+};
+
+// The byte (counted from 1, as the reader counts) at which the text first opens more than
+// JSON_MAX_DEPTH arrays and objects; 0 when it never does.
+size_t too_deep_position(std::string_view text) {
+    size_t depth = 0;
+    bool in_string = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                in_string = false;
+            }
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > JSON_MAX_DEPTH) return i + 1;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+Json parse_json(std::string_view text) {
+    // The library's reader takes a NUL byte for the end of the text and would accept whatever
+    // follows it; no JSON text holds one.
+    if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        throw Json::parse_error::create(101, nul + 1, "NUL-Byte im Text", nullptr);
+    }
+    Json root;
+    TreeBuilder builder(root);
+    try {
+        Json::sax_parse(text.begin(), text.end(), &builder);
+    } catch (const TooDeep&) {
+        throw Json::parse_error::create(
+            101, too_deep_position(text),
+            "Verschachtelung tiefer als " + std::to_string(JSON_MAX_DEPTH) + " Ebenen", nullptr);
+    }
+    return root;
+}
 
 Json read_json_file(const std::filesystem::path& path) { return parse_json(read_file_bytes(path)); }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/error.hpp"
+#include "core/json_numbers.hpp"
 
 namespace orvanta {
 
@@ -67,14 +68,12 @@ public:
     void whole_number(std::string_view field, long& out, bool has_default = false) const {
         if (const Json* v = find(field, has_default)) {
             if (v->is_null() && has_default) return;
-            if (v->is_number_integer()) {
-                out = v->get<long>();
-            } else if (v->is_number_float() && std::isfinite(v->get<double>()) &&
-                       v->get<double>() == std::floor(v->get<double>())) {
-                out = static_cast<long>(v->get<double>());
-            } else {
-                field_error(field, "ist keine ganze Zahl");
-            }
+            const bool whole = v->is_number_integer() || (v->is_number_float() && std::isfinite(v->get<double>()) &&
+                                                          v->get<double>() == std::floor(v->get<double>()));
+            if (!whole) field_error(field, "ist keine ganze Zahl");
+            const auto value = json_whole(*v);
+            if (!value) field_error(field, "liegt ausserhalb des Zahlenbereichs");
+            out = *value;
         }
     }
 

@@ -5,9 +5,12 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/timestamps.hpp"
 
 namespace orvanta {
 
@@ -51,12 +54,30 @@ inline constexpr std::chrono::milliseconds FINDORB_TIMEOUT{60000};
 // Files of Find_Orb's folder at or above this size are not copied into the working folder.
 inline constexpr std::uintmax_t FINDORB_COPY_SIZE_LIMIT = 209715200;  // 200 MiB
 
+// The ephemeris asked for with the run on all observations of an MPEC: geocentric, one row per
+// hour from the publication hour for ten days (241 rows), written as "ephemeri.txt" into the
+// working folder. Only the console Find_Orb of Linux and other Unix systems is asked for it.
+inline constexpr std::string_view FINDORB_EPHEMERIS_FILE = "ephemeri.txt";
+inline constexpr int FINDORB_EPHEMERIS_STEPS = 241;
+inline constexpr std::string_view FINDORB_EPHEMERIS_STEP_SIZE = "1h";
+#ifdef _WIN32
+inline constexpr bool FINDORB_ASKS_FOR_EPHEMERIS = false;
+#else
+inline constexpr bool FINDORB_ASKS_FOR_EPHEMERIS = true;
+#endif
+
+// The start of the ephemeris as Find_Orb reads it, in UTC to the minute: "2024 12 20 15:21".
+std::string findorb_ephemeris_start_text(Instant start);
+
 // The command line of a run in `work_dir` with the executable's copy there. On Windows: the copy,
 // "zobs.txt", "-c". Elsewhere the console Find_Orb reads its settings only from the folder named
 // by "-x" (with a trailing slash) and keeps its outputs only in the folder named by "-O", so both
-// name the working folder; "-c" comes last because a name behind it would rename the object.
+// name the working folder; with an ephemeris start, "-e" names "ephemeri.txt" in the working
+// folder and the settings EPHEM_START, EPHEM_STEPS and EPHEM_STEP_SIZE follow it; "-c" comes last
+// because a name behind it would rename the object.
 std::vector<std::string> findorb_command_line(const std::filesystem::path& executable_copy,
-                                              const std::filesystem::path& work_dir);
+                                              const std::filesystem::path& work_dir,
+                                              const std::optional<Instant>& ephemeris_start = std::nullopt);
 
 // The text of "environ.dat": the nine lines, each ended by a line feed.
 std::string findorb_environment_text();

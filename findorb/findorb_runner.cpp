@@ -84,15 +84,33 @@ Json read_summary(const fs::path& path) {
     return summary;
 }
 
+bool has_output(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error) && fs::file_size(path, error) > 0 && !error;
+}
+
+// Whether the run stored in the summary was already asked for the ephemeris from this start. A run
+// that was asked for it and wrote none is not repeated: Find_Orb would only fail again.
+bool ephemeris_asked(const Json& summary, const std::string& ephemeris_start) {
+    const auto it = summary.find(FINDORB_SUMMARY_EPHEMERIS_KEY);
+    return it != summary.end() && it->is_string() && it->get<std::string>() == ephemeris_start;
+}
+
+// `ephemeris_start`: the EPHEM_START text when this call asks for an ephemeris. A cached run of the
+// same input without "ephemeri.txt" is then run once more.
 std::optional<FindOrbRun> from_cache(const fs::path& target, const std::string& input, std::string_view exe,
-                                     const LogFn& log) {
+                                     const std::optional<std::string>& ephemeris_start, const LogFn& log) {
     const fs::path summary_path = target / FINDORB_SUMMARY_FILE;
     const fs::path stored_input = target / FINDORB_INPUT_FILE;
     if (!file_exists(summary_path) || !file_exists(stored_input)) return std::nullopt;
     if (read_file_bytes(stored_input) != input) return std::nullopt;
 
-    log(fmt::format("Cache gelesen: {}", relative_to_root(summary_path)));
     Json summary = read_summary(summary_path);
+    if (ephemeris_start && !has_output(target / FINDORB_EPHEMERIS_FILE) &&
+        !ephemeris_asked(summary, *ephemeris_start)) {
+        return std::nullopt;
+    }
+    log(fmt::format("Cache gelesen: {}", relative_to_root(summary_path)));
     if (file_exists(target / "total.json")) {
         Json result = summary.contains("find_orb_json") && summary["find_orb_json"].is_object()
                           ? summary["find_orb_json"]
@@ -119,7 +137,7 @@ struct WorkResult {
 
 // Prepares the working folder, runs Find_Orb there and copies its outputs into the target folder.
 WorkResult run_in_work_dir(const std::string& exe, const fs::path& target, const std::string& input,
-                           std::chrono::milliseconds timeout) {
+                           const std::optional<Instant>& ephemeris_start, std::chrono::milliseconds timeout) {
     const fs::path work = findorb_work_dir();
     WorkFolderLock lock(work);
     const fs::path copy = prepare_findorb_workdir(exe, work);
@@ -136,7 +154,7 @@ WorkResult run_in_work_dir(const std::string& exe, const fs::path& target, const
     write_findorb_environment(work);
 
     ChildProcessRequest request;
-    request.arguments = findorb_command_line(copy, work);
+    request.arguments = findorb_command_line(copy, work, ephemeris_start);
     request.working_dir = work;
     request.stdout_path = target / FINDORB_STDOUT_FILE;
     request.stderr_path = target / FINDORB_STDERR_FILE;
@@ -150,7 +168,7 @@ WorkResult run_in_work_dir(const std::string& exe, const fs::path& target, const
     }
     for (std::string_view name : FINDORB_OUTPUT_FILES) {
         const fs::path output = work / name;
-        if (!fs::is_regular_file(output, error) || fs::file_size(output, error) == 0 || error) continue;
+        if (!has_output(output)) continue;
         copy_file_keeping_time(output, target / name);
         result.copied.emplace_back(name);
     }
@@ -179,7 +197,8 @@ std::string findorb_input_text(std::string_view object_name, const std::vector<O
 
 FindOrbRun run_find_orbit(std::string_view mpec, std::string_view object_name,
                           const std::vector<ObservationRecord>& observations, const LogFn& log,
-                          std::chrono::milliseconds timeout, const std::optional<std::string>& cache_tag) {
+                          std::chrono::milliseconds timeout, const std::optional<std::string>& cache_tag,
+                          const std::optional<Instant>& publication) {
     const std::optional<std::string> exe = find_find_orbit();
     if (!exe) return FindOrbRun{Json::object(), std::string(FINDORB_NOT_FOUND_STATUS)};
 
@@ -188,13 +207,18 @@ FindOrbRun run_find_orbit(std::string_view mpec, std::string_view object_name,
         fs::create_directories(target);
         const std::string input = findorb_input_text(object_name, observations);
 
-        if (auto cached = from_cache(target, input, *exe, log)) return std::move(*cached);
+        const std::optional<Instant> ephemeris_start =
+            FINDORB_ASKS_FOR_EPHEMERIS ? publication : std::optional<Instant>();
+        const std::optional<std::string> ephemeris_start_text =
+            ephemeris_start ? std::optional(findorb_ephemeris_start_text(*ephemeris_start)) : std::nullopt;
+
+        if (auto cached = from_cache(target, input, *exe, ephemeris_start_text, log)) return std::move(*cached);
         if (input.empty()) {
             return FindOrbRun{Json::object(),
                               fmt::format("find_orbit gefunden: {}; keine gueltigen MPC-80-Beobachtungen.", *exe)};
         }
 
-        const WorkResult work = run_in_work_dir(*exe, target, input, timeout);
+        const WorkResult work = run_in_work_dir(*exe, target, input, ephemeris_start, timeout);
 
         write_file_atomic(target / FINDORB_INPUT_FILE, input);
         Json result = parse_findorb_outputs(target);
@@ -206,6 +230,7 @@ FindOrbRun run_find_orbit(std::string_view mpec, std::string_view object_name,
         summary["elapsed_seconds"] = round_to(work.process.elapsed_seconds, 3);
         summary["files"] = work.copied;
         summary["find_orb_json"] = result;
+        if (ephemeris_start_text) summary[FINDORB_SUMMARY_EPHEMERIS_KEY] = *ephemeris_start_text;
         const fs::path summary_path = target / FINDORB_SUMMARY_FILE;
         write_json_file(summary_path, summary);
         log(fmt::format("Cache geschrieben: {}", relative_to_root(summary_path)));

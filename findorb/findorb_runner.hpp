@@ -12,6 +12,7 @@
 #include "core/json_io.hpp"
 #include "core/log.hpp"
 #include "core/records.hpp"
+#include "core/timestamps.hpp"
 #include "findorb/findorb_interface.hpp"
 
 namespace orvanta {
@@ -48,14 +49,24 @@ inline constexpr std::string_view FINDORB_NOT_FOUND_STATUS =
 // characters in the name become blanks; empty when no line is long enough.
 std::string findorb_input_text(std::string_view object_name, const std::vector<ObservationRecord>& observations);
 
+// The summary key that records the EPHEM_START of a run that was asked for the ephemeris.
+inline constexpr const char* FINDORB_SUMMARY_EPHEMERIS_KEY = "ephemeris_start";
+
 // Runs Find_Orb on the observations, or reuses the outputs of an earlier run of the same input,
 // in the target folder findorb_target_dir(cache_tag or mpec). Runs are serialised: they share one
 // working folder. A time-out raises FindOrbTimeoutError and keeps nothing; an unreadable summary
 // and errors of the file system or of the start raise OrvantaError. A non-zero exit code is only
 // recorded.
+//
+// `publication` (given for the run on all observations of an MPEC) asks Find_Orb, where it is
+// asked at all (FINDORB_ASKS_FOR_EPHEMERIS), for the hourly ephemeris of the ten days from that
+// moment; the summary then records its start under FINDORB_SUMMARY_EPHEMERIS_KEY. A cached run of
+// the same input whose target folder has no "ephemeri.txt" is run once more, unless it was already
+// asked for that ephemeris.
 FindOrbRun run_find_orbit(std::string_view mpec, std::string_view object_name,
                           const std::vector<ObservationRecord>& observations, const LogFn& log = log_noop,
                           std::chrono::milliseconds timeout = FINDORB_TIMEOUT,
-                          const std::optional<std::string>& cache_tag = std::nullopt);
+                          const std::optional<std::string>& cache_tag = std::nullopt,
+                          const std::optional<Instant>& publication = std::nullopt);
 
 }  // namespace orvanta

@@ -4,15 +4,9 @@
 #include <optional>
 
 #include "core/json_io.hpp"
+#include "core/json_numbers.hpp"
 
 namespace orvanta {
-
-// A finite number, or a text that is one (blanks around it allowed); nothing for null, booleans,
-// other texts, lists and maps.
-std::optional<double> json_real(const Json& value);
-
-// The same as a whole number: a real is cut towards zero, a text must be a whole number.
-std::optional<long> json_whole(const Json& value);
 
 // The value of `key` in a map read by json_real / json_whole; nothing when the key is missing.
 std::optional<double> json_real_at(const Json& map, const char* key);

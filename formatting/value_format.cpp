@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/numbers.hpp"
 #include "formatting/text_cells.hpp"
 
 namespace orvanta {
@@ -13,15 +14,6 @@ namespace {
 
 bool usable(std::optional<double> value) {
     return value.has_value() && std::isfinite(*value);
-}
-
-// Rounds to a whole number, an exact half to the even neighbour.
-double round_half_even(double value) {
-    const double down = std::floor(value);
-    const double rest = value - down;
-    if (rest > 0.5) return down + 1.0;
-    if (rest < 0.5) return down;
-    return std::fmod(down, 2.0) == 0.0 ? down : down + 1.0;
 }
 
 // Quotient and remainder of a whole, non-negative number, written with `width` digits at least.

@@ -41,16 +41,17 @@ size_t find_caseless(std::string_view text, std::string_view lower_needle, size_
 }
 
 // A comment or a script element that begins at `pos` is skipped as a whole, so that markup
-// written inside it ends no row and no cell. Gives the position after it, or `pos` when none
-// begins there (or it is never closed).
+// written inside it ends no row and no cell. Gives the position after it, the end of the text
+// when it is never closed (as a browser reads it; searching on from the next "<" instead would
+// search the rest of the text again for every unclosed one), or `pos` when none begins there.
 size_t skip_opaque(std::string_view text, size_t pos) {
     if (text.compare(pos, 4, "<!--") == 0) {
         const size_t end = text.find("-->", pos + 4);
-        return end == npos ? pos : end + 3;
+        return end == npos ? text.size() : end + 3;
     }
     if (tag_at(text, pos, "<script")) {
         const size_t close = find_caseless(text, "</script", pos + 7);
-        if (close == npos) return pos;
+        if (close == npos) return text.size();
         const size_t after = after_tag(text, close);
         return after == npos ? text.size() : after;
     }

@@ -16,9 +16,15 @@ std::string_view color_legend_text(std::string_view mode) {
 }
 
 std::optional<std::string> plot_color_for_record(const CacheRecord& record, std::string_view mode) {
+    if (mode != "WAMO") return plot_color_for_record(record, mode, WamoStatusKind::missing);
+    return plot_color_for_record(record, mode, wamo_status_kind_for_record(record));
+}
+
+std::optional<std::string> plot_color_for_record(const CacheRecord& record, std::string_view mode,
+                                                 WamoStatusKind wamo_status) {
     if (mode == "Quelle") return std::string(record.source == "PCCP" ? "#d34a32" : "#1f77b4");
     if (mode == "WAMO") {
-        switch (wamo_status_kind_for_record(record)) {
+        switch (wamo_status) {
             case WamoStatusKind::complete:
                 return std::string("#2ca02c");
             case WamoStatusKind::partial:

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/records.hpp"
+#include "wamo/wamo_status.hpp"
 
 namespace orvanta {
 
@@ -17,5 +18,8 @@ std::string_view color_legend_text(std::string_view mode);
 // The point's colour ("#rrggbb"), or absent when the plot's own base colour applies ("Standard"
 // and any unknown mode).
 std::optional<std::string> plot_color_for_record(const CacheRecord& record, std::string_view mode);
+// The same with the record's WAMO status already known.
+std::optional<std::string> plot_color_for_record(const CacheRecord& record, std::string_view mode,
+                                                 WamoStatusKind wamo_status);
 
 }  // namespace orvanta

@@ -7,10 +7,6 @@
 
 namespace orvanta {
 
-namespace {
-
-}  // namespace
-
 const std::array<std::string_view, 17>& export_row_headers() {
     static const std::array<std::string_view, 17> headers{
         "MPEC",
@@ -35,6 +31,10 @@ const std::array<std::string_view, 17>& export_row_headers() {
 }
 
 ExportRow export_row_for_record(const CacheRecord& record) {
+    return export_row_for_record(record, wamo_status_kind_for_record(record));
+}
+
+ExportRow export_row_for_record(const CacheRecord& record, WamoStatusKind wamo) {
     const std::string values[] = {
         record.mpec,
         record.object_name,
@@ -51,7 +51,7 @@ ExportRow export_row_for_record(const CacheRecord& record) {
         format_ephemeris_uncertainty(record.mpec_uncertainty),
         format_signed_number(uncertainty_delta(record)),
         format_residual_rms(record.residual_rms),
-        std::string(wamo_status_label(record)),
+        std::string(wamo_status_kind_label(wamo)),
         record.source,
     };
     const auto& headers = export_row_headers();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/records.hpp"
+#include "wamo/wamo_status.hpp"
 
 namespace orvanta {
 
@@ -21,6 +22,8 @@ const std::array<std::string_view, 17>& export_row_headers();
 // MPEC, object name, designations, the times, span, count, differences, uncertainties, RMS,
 // WAMO status label and source, formatted as the table shows them.
 ExportRow export_row_for_record(const CacheRecord& record);
+// The same with the record's WAMO status kind already worked out.
+ExportRow export_row_for_record(const CacheRecord& record, WamoStatusKind wamo);
 std::vector<ExportRow> export_rows_for_records(const std::vector<CacheRecord>& records);
 
 // The keys of the first row in order; the seventeen headers when there are no rows.

@@ -22,6 +22,10 @@ std::string coordinate_text(std::optional<double> value) {
 }  // namespace
 
 DetailRows point_details_for_record(const CacheRecord& record, const DetailRows& extra) {
+    return point_details_for_record(record, wamo_status_kind_for_record(record), extra);
+}
+
+DetailRows point_details_for_record(const CacheRecord& record, WamoStatusKind wamo_status, const DetailRows& extra) {
     DetailRows rows{
         {"MPEC", record.mpec},
         {"Objekt", record.object_name},
@@ -35,7 +39,7 @@ DetailRows point_details_for_record(const CacheRecord& record, const DetailRows&
         {"Unc.", format_ephemeris_uncertainty(record.ephemeris_uncertainty)},
         {"UncM", format_ephemeris_uncertainty(record.mpec_uncertainty)},
         {"dUnc", format_signed_number(uncertainty_delta(record))},
-        {"WAMO", std::string(wamo_status_label(record))},
+        {"WAMO", std::string(wamo_status_kind_label(wamo_status))},
     };
     rows.insert(rows.end(), extra.begin(), extra.end());
     return rows;
@@ -43,26 +47,34 @@ DetailRows point_details_for_record(const CacheRecord& record, const DetailRows&
 
 std::string format_point_details(const PlotPoint& point) {
     DetailRows fallback;
-    const DetailRows* rows = &point.details;
-    if (point.details.empty()) {
+    const DetailRows* shared =
+        point.shared_details && !point.shared_details->empty() ? point.shared_details.get() : nullptr;
+    const DetailRows* own = &point.details;
+    if (!shared && point.details.empty()) {
         fallback = {{"MPEC", point.label.empty() ? std::string(MISSING_TEXT) : point.label},
                     {"X", coordinate_text(point.x)},
                     {"Y", coordinate_text(point.y)}};
-        rows = &fallback;
+        own = &fallback;
     }
+    const auto each_row = [&](auto visit) {
+        if (shared) {
+            for (const auto& row : *shared) visit(row);
+        }
+        for (const auto& row : *own) visit(row);
+    };
     size_t label_width = 0;
     size_t value_width = 0;
-    for (const auto& [label, value] : *rows) {
-        label_width = std::max(label_width, char_count(label));
-        value_width = std::max(value_width, char_count(value));
-    }
+    each_row([&](const auto& row) {
+        label_width = std::max(label_width, char_count(row.first));
+        value_width = std::max(value_width, char_count(row.second));
+    });
     std::string out;
-    for (const auto& [label, value] : *rows) {
+    each_row([&](const auto& row) {
         if (!out.empty()) out += '\n';
-        out += pad_right(label, label_width);
+        out += pad_right(row.first, label_width);
         out += "  ";
-        out += pad_left(value, value_width);
-    }
+        out += pad_left(row.second, value_width);
+    });
     return out;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // Plot points and their hover text: the (label, value) rows a record shows for its point.
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/records.hpp"
+#include "wamo/wamo_status.hpp"
 
 namespace orvanta {
 
@@ -18,6 +20,9 @@ struct PlotPoint {
     std::string label;                 // the MPEC identifier
     bool is_comet = false;             // drawn as a hollow circle
     std::optional<std::string> color;  // absent: the plot's base colour
+    // Rows shown before `details`, built once per record and shared by the points of several
+    // plots (compared by identity).
+    std::shared_ptr<const DetailRows> shared_details;
     DetailRows details;
     bool operator==(const PlotPoint&) const = default;
 };
@@ -25,10 +30,13 @@ struct PlotPoint {
 // MPEC, Objekt, Temp, Quelle, the times, Beobachtungen, Publikationsdatum, Unc., UncM, dUnc and
 // WAMO, followed by the caller's extra rows.
 DetailRows point_details_for_record(const CacheRecord& record, const DetailRows& extra = {});
+// The same with the record's WAMO status already known.
+DetailRows point_details_for_record(const CacheRecord& record, WamoStatusKind wamo_status,
+                                    const DetailRows& extra = {});
 
-// The point's detail rows (or, without any, MPEC/X/Y from its label and coordinates, "-" for a
-// missing, empty or zero value) as aligned lines: labels left-aligned, values right-aligned, two
-// blanks between, joined by line feeds.
+// The point's detail rows (the shared ones, then its own; or, without any, MPEC/X/Y from its label and coordinates, "-"
+// for a missing, empty or zero value) as aligned lines: labels left-aligned, values right-aligned, two blanks between,
+// joined by line feeds.
 std::string format_point_details(const PlotPoint& point);
 
 }  // namespace orvanta

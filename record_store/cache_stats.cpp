@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
+#include "core/json_numbers.hpp"
 #include "core/paths.hpp"
 #include "core/storage_stats.hpp"
 #include "core/text.hpp"
@@ -17,26 +17,9 @@ std::optional<long> stat_whole_number(const Json& stats, const std::string& key)
     if (!stats.is_object()) return 0;
     const auto it = stats.find(key);
     if (it == stats.end() || it->is_null()) return 0;
-    if (it->is_number_integer()) return it->get<long>();
-    if (it->is_number_float()) {
-        const double value = it->get<double>();
-        if (!std::isfinite(value)) return std::nullopt;
-        return static_cast<long>(value);
-    }
     if (it->is_boolean()) return it->get<bool>() ? 1 : 0;
-    if (it->is_string()) {
-        const std::string_view text = trim(it->get_ref<const std::string&>());
-        if (text.empty()) return 0;
-        size_t pos = (text[0] == '-' || text[0] == '+') ? 1 : 0;
-        if (pos == text.size()) return std::nullopt;
-        long value = 0;
-        for (; pos < text.size(); ++pos) {
-            if (text[pos] < '0' || text[pos] > '9') return std::nullopt;
-            value = value * 10 + (text[pos] - '0');
-        }
-        return text[0] == '-' ? -value : value;
-    }
-    return std::nullopt;
+    if (it->is_string() && trim(it->get_ref<const std::string&>()).empty()) return 0;
+    return json_whole(*it);
 }
 
 namespace {
@@ -79,7 +62,8 @@ Json normalize_cache_stats(const std::vector<CacheRecord>& records, const Json& 
         std::max(stat_whole_number(result, "scan_skipped_count").value_or(0), resume.skipped_count);
     result["scan_resume_loaded_count"] = resume.loaded_count;
     const auto stored_pages = result.find("all_mpec_pages_cached");
-    const long stored_all = stored_pages != result.end() && stored_pages->is_number() ? stored_pages->get<long>() : 0;
+    const long stored_all =
+        stored_pages != result.end() && stored_pages->is_number() ? json_whole(*stored_pages).value_or(0) : 0;
     result["all_mpec_pages_cached"] = std::max(stored_all, pages);
     const auto scanned = result.find("recent_mpecs_scanned");
     const bool scanned_usable = scanned != result.end() && scanned->is_number() && scanned->get<double>() > 0;

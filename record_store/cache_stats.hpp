@@ -11,7 +11,7 @@
 namespace orvanta {
 
 // A value read as a whole number: missing, null and "" count 0; numbers are cut to whole; a text
-// of digits is read; anything else gives nothing.
+// of digits is read; anything else, and a value beyond the range of long, gives nothing.
 std::optional<long> stat_whole_number(const Json& stats, const std::string& key);
 
 // Counts what lies in the cache folders and the resume file and sets the derived keys.

@@ -15,6 +15,7 @@
 #include "core/timestamps.hpp"
 #include "record_store/cache_lock.hpp"
 #include "record_store/cache_stats.hpp"
+#include "record_store/record_artifacts.hpp"
 #include "record_store/record_enrichment.hpp"
 
 namespace orvanta {
@@ -186,10 +187,7 @@ void write_stored_file(const CacheContents& contents, long incoming, const LogFn
 
 // Applies the listed fields of `update` to `stored` through the JSON form.
 void apply_fields(CacheRecord& stored, const RecordFieldUpdate& update) {
-    Json target = cache_record_to_json(stored);
-    const Json source = cache_record_to_json(update.record);
-    for (const auto& field : update.fields) target[field] = source.at(field);
-    stored = cache_record_from_json(target);
+    apply_record_fields(stored, update.record, update.fields);
 }
 
 void check_field_names(const std::vector<RecordFieldUpdate>& updates) {

@@ -11,9 +11,10 @@ std::string findorb_timeout_status(const FindOrbTimeoutError& error) {
 
 FindOrbRun run_find_orbit_in_analysis(std::string_view mpec, std::string_view object_name,
                                       const std::vector<ObservationRecord>& observations, const LogFn& log,
-                                      std::chrono::milliseconds timeout, const std::optional<std::string>& cache_tag) {
+                                      std::chrono::milliseconds timeout, const std::optional<std::string>& cache_tag,
+                                      const std::optional<Instant>& publication) {
     try {
-        return run_find_orbit(mpec, object_name, observations, log, timeout, cache_tag);
+        return run_find_orbit(mpec, object_name, observations, log, timeout, cache_tag, publication);
     } catch (const FindOrbTimeoutError& error) {
         FindOrbRun run{Json::object(), findorb_timeout_status(error)};
         log(run.status);

@@ -10,6 +10,7 @@
 
 #include "core/log.hpp"
 #include "core/records.hpp"
+#include "core/timestamps.hpp"
 #include "findorb/findorb_runner.hpp"
 
 namespace orvanta {
@@ -22,6 +23,7 @@ std::string findorb_timeout_status(const FindOrbTimeoutError& error);
 FindOrbRun run_find_orbit_in_analysis(std::string_view mpec, std::string_view object_name,
                                       const std::vector<ObservationRecord>& observations, const LogFn& log,
                                       std::chrono::milliseconds timeout,
-                                      const std::optional<std::string>& cache_tag = std::nullopt);
+                                      const std::optional<std::string>& cache_tag = std::nullopt,
+                                      const std::optional<Instant>& publication = std::nullopt);
 
 }  // namespace orvanta

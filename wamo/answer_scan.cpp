@@ -3,8 +3,7 @@
 #include <array>
 #include <exception>
 #include <string>
-#include <utility>
-#include <vector>
+#include <unordered_map>
 
 #include "core/json_io.hpp"
 #include "wamo/submission_times.hpp"
@@ -242,7 +241,7 @@ private:
 
     // A group: observation line -> entries. A line named twice keeps its last value.
     Latest group() {
-        std::vector<std::pair<std::string_view, Latest>> lines;
+        std::unordered_map<std::string_view, Latest> lines;
         object([&](std::string_view line) {
             Latest latest;
             if (peek() == '[') {
@@ -256,13 +255,7 @@ private:
             } else {
                 skip_value();
             }
-            for (auto& [seen, value] : lines) {
-                if (seen == line) {
-                    value = latest;
-                    return;
-                }
-            }
-            lines.emplace_back(line, latest);
+            lines.insert_or_assign(line, latest);
         });
         Latest latest;
         for (const auto& [line, value] : lines) take_later(latest, value);

@@ -5,7 +5,8 @@
 // JSON on the way, and only the submission identifiers of the entries are looked at. Texts the
 // scan does not take on itself (non-ASCII, \u escapes, duplicate keys on the way to an entry,
 // numbers with exponents) go through the full JSON reader, so the result is always that of
-// latest_submission_from_wamo_payload of the parsed answer.
+// latest_submission_from_wamo_payload of the parsed answer. A NUL byte anywhere, also after a
+// whole answer, makes the text no JSON on both ways.
 #include <optional>
 #include <string_view>
 

@@ -2,6 +2,7 @@
 
 #include "core/numbers.hpp"
 #include "findorb/result_values.hpp"
+#include "mpc/mpec_page_text.hpp"
 #include "mpec_page/mpec_page_parser.hpp"
 #include "wamo/analysis_fit.hpp"
 #include "wamo/discovery_rows.hpp"
@@ -46,7 +47,9 @@ ResidualAnalysis analyze_residuals(const ParsedMpecPage& page, std::string_view 
     const std::vector<ObservationRecord> block = discovery_block(observations);
     analysis.initial_residual_rms = residual_rms(block).value;
 
-    const FindOrbRun fit = run_find_orbit_in_analysis(mpec, object_name, observations, log, findorb_timeout);
+    // The fit on all observations also gives the ephemeris of the ten days from the publication.
+    const FindOrbRun fit = run_find_orbit_in_analysis(mpec, object_name, observations, log, findorb_timeout,
+                                                      std::nullopt, parse_publication_datetime(page));
     analysis.find_orbit_status = fit.status;
     take_fit_values(fit.result, analysis);
 

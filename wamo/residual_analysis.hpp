@@ -28,7 +28,8 @@ struct ResidualAnalysis {
 };
 
 // Reads the observations and residuals of the page (the comet mean residual where no observation
-// has one), fits all observations with Find_Orb (its RMS and count replace the published ones),
+// has one), fits all observations with Find_Orb (its RMS and count replace the published ones; the
+// fit is also asked for the hourly ephemeris of the ten days from the page's publication time),
 // builds the discovery rows and determines the last submission. WAMO failures become status
 // texts; so does a Find_Orb run past the time limit, after which the published residuals stand.
 // Other errors of the Find_Orb runner reach the caller.

@@ -33,7 +33,7 @@ Json parse_answer_object(std::string_view text, std::string_view what) {
 
 }  // namespace
 
-std::filesystem::path wamo_cache_path(std::string_view mpec, std::string_view scope) {
+std::string wamo_cache_file_name(std::string_view mpec, std::string_view scope) {
     std::string name;
     append_name_part(name, mpec);
     if (!scope.empty()) {
@@ -41,7 +41,11 @@ std::filesystem::path wamo_cache_path(std::string_view mpec, std::string_view sc
         append_name_part(name, scope);
     }
     name += ".json";
-    return at_root(WAMO_CACHE_DIR) / name;
+    return name;
+}
+
+std::filesystem::path wamo_cache_path(std::string_view mpec, std::string_view scope) {
+    return at_root(WAMO_CACHE_DIR) / wamo_cache_file_name(mpec, scope);
 }
 
 HttpRequest wamo_request(std::span<const ObservationRecord> observations) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "core/json_io.hpp"
@@ -23,6 +24,8 @@ inline constexpr std::string_view WAMO_SCOPE_ALL = "all";
 // MPEC identifier with "-" replaced by "_" (2026-K12 -> 2026_K12_all.json). Characters that have
 // no place in a file name become "_" too, so no identifier reaches outside the folder.
 std::filesystem::path wamo_cache_path(std::string_view mpec, std::string_view scope = "");
+// The file name alone: 2026_K12_all.json.
+std::string wamo_cache_file_name(std::string_view mpec, std::string_view scope = "");
 
 // The request: a GET to the WAMO address carrying a JSON array of the observation lines (UTF-8),
 // with "Accept" and "Content-Type" set to application/json, 45 s time-out.

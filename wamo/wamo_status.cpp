@@ -1,24 +1,62 @@
 #include "wamo/wamo_status.hpp"
 
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <unordered_set>
 
+#include "core/paths.hpp"
 #include "core/text.hpp"
 #include "wamo/wamo_query.hpp"
 
 namespace orvanta {
 
-WamoStatusKind wamo_status_kind_for_record(const CacheRecord& record) {
+namespace {
+
+bool names_failure(const CacheRecord& record) {
     const std::string status = to_lower_ascii(record.wamo_status);
-    if (status.find("fehler") != std::string::npos || status.find("fehlgeschlagen") != std::string::npos)
-        return WamoStatusKind::error;
+    return status.find("fehler") != std::string::npos || status.find("fehlgeschlagen") != std::string::npos;
+}
+
+}  // namespace
+
+WamoStatusKind wamo_status_kind_for_record(const CacheRecord& record) {
+    if (names_failure(record)) return WamoStatusKind::error;
     std::error_code ignored;
-    const bool all_file = std::filesystem::exists(wamo_cache_path(record.mpec, WAMO_SCOPE_ALL), ignored);
+    return wamo_status_kind_for_record(
+        record, std::filesystem::exists(wamo_cache_path(record.mpec, WAMO_SCOPE_ALL), ignored));
+}
+
+WamoStatusKind wamo_status_kind_for_record(const CacheRecord& record, bool all_file) {
+    if (names_failure(record)) return WamoStatusKind::error;
     const bool has_last = record.last_submission_datetime.has_value() && !record.last_submission_datetime->empty();
     if (all_file && has_last && !record.last_submission_is_fallback) return WamoStatusKind::complete;
     const bool has_rows = record.discovery_residual_table.is_array() && !record.discovery_residual_table.empty();
     if (all_file || has_rows || record.last_submission_is_fallback) return WamoStatusKind::partial;
     return WamoStatusKind::missing;
+}
+
+std::vector<WamoStatusKind> wamo_status_kinds(std::span<const CacheRecord> records) {
+    // The names of everything in the folder that exists (a dangling link does not).
+    std::unordered_set<std::string> present;
+    std::error_code error;
+    const auto folder = at_root(WAMO_CACHE_DIR);
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code ignored;
+        if (it->is_symlink(ignored) && !std::filesystem::exists(it->path(), ignored)) continue;
+        present.insert(it->path().filename().string());
+    }
+    std::vector<WamoStatusKind> kinds;
+    kinds.reserve(records.size());
+    for (const auto& record : records) {
+        if (names_failure(record)) {
+            kinds.push_back(WamoStatusKind::error);
+            continue;
+        }
+        const bool all_file = present.contains(wamo_cache_file_name(record.mpec, WAMO_SCOPE_ALL));
+        kinds.push_back(wamo_status_kind_for_record(record, all_file));
+    }
+    return kinds;
 }
 
 std::string_view wamo_status_kind_text(WamoStatusKind kind) {

@@ -1,7 +1,9 @@
 #pragma once
 // The WAMO status of a record, one of four kinds with a German label, as the table, the plots,
 // the reports and the website show it.
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "core/records.hpp"
 
@@ -14,6 +16,11 @@ enum class WamoStatusKind { complete, partial, missing, error };
 // submission is known; "partial" when the "all" file exists, discovery rows exist or the last
 // submission is a fallback; else "missing".
 WamoStatusKind wamo_status_kind_for_record(const CacheRecord& record);
+// The same with the presence of the "all" cache file already known.
+WamoStatusKind wamo_status_kind_for_record(const CacheRecord& record, bool all_file_exists);
+// The kinds of many records, in their order, from one listing of the WAMO cache folder instead of
+// one file look-up per record.
+std::vector<WamoStatusKind> wamo_status_kinds(std::span<const CacheRecord> records);
 
 // "complete", "partial", "missing", "error".
 std::string_view wamo_status_kind_text(WamoStatusKind kind);

@@ -11,6 +11,7 @@
 #include "core/error.hpp"
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
+#include "findorb/ephemeris_texts.hpp"
 #include "tests/findorb/findorb_test_support.hpp"
 #include "tests/support/fake_server.hpp"
 #include "tests/support/offline_replay.hpp"
@@ -112,10 +113,34 @@ TEST(Refresh, RunsTheFakeFindOrbOnEveryMatch) {
     const CacheContents result = refresh_cache(options);
     ASSERT_FALSE(result.records.empty());
     EXPECT_EQ(result.stats["find_orbit_path"], find_orb.exe().string());
+    size_t asked = 0;
+    for (const std::string& call : find_orb.calls()) asked += call.find("\t-e\t") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(asked, result.records.size());  // the runs on all observations, not the discovery-block steps
     for (const auto& record : result.records) {
-        EXPECT_TRUE(fs::exists(find_orb.target(record.mpec) / "total.json")) << record.mpec;
+        SCOPED_TRACE(record.mpec);
+        EXPECT_TRUE(fs::exists(find_orb.target(record.mpec) / "total.json"));
         EXPECT_FALSE(record.find_orbit_status.empty());
+
+        // The ephemeris Find_Orb computed from the publication shows in the record's texts.
+        const auto published = parse_iso_datetime(record.publication_datetime);
+        ASSERT_TRUE(published);
+        const std::string at_publication = publication_ephemeris_text(record);
+        const std::string header = "#(500) Geocentric: " + record.object_name + "\nDate (UTC) HH   RA";
+        EXPECT_TRUE(at_publication.starts_with("Ephemeride am Publikationszeitpunkt:\n" + header)) << at_publication;
+        const std::string row = at_publication.substr(at_publication.rfind('\n') + 1);
+        const auto row_at = ephemeris_row_datetime(row);
+        ASSERT_TRUE(row_at) << row;
+        EXPECT_LE(*row_at > *published ? *row_at - *published : *published - *row_at, std::chrono::minutes(30));
+        const std::string ten_days = ten_day_ephemeris_text(record);
+        EXPECT_NE(ten_days.find("Zeitraum: naechste 10 Tage ab Publikation\n\n" + header), std::string::npos);
+        EXPECT_GE(ephemeris_rows_from_text(ten_days).size(), 240u);
+        EXPECT_NE(record.ephemeris_detail_text.find("\nFind_Orb Ephemeride:\n" + header), std::string::npos);
     }
+
+    // A second refresh takes every fit from the cache.
+    const size_t calls = find_orb.calls().size();
+    refresh_cache(options);
+    EXPECT_EQ(find_orb.calls().size(), calls);
 }
 
 TEST(Refresh, WarnsWhenTheScanDeliversFewerMpecsThanAsked) {

@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#ifdef ORVANTA_HAVE_CAIRO
-#include <cairo.h>
-#endif
-
 #include <set>
 
 #include "build_website/font_files.hpp"
@@ -13,6 +9,7 @@
 #include "core/error.hpp"
 #include "core/paths.hpp"
 #include "plots/date_axis.hpp"
+#include "tests/build_website/png_image.hpp"
 #include "tests/build_website/website_test_support.hpp"
 #include "tests/support/test_env.hpp"
 
@@ -45,43 +42,11 @@ TEST(PngFonts, FontFilesAreFoundByNameInTheWorkingFolderThenTheFontFolders) {
 
 #ifdef ORVANTA_HAVE_CAIRO
 
+using testing::Image;
+
 constexpr Rgb BLUE{31, 119, 180};
 constexpr Rgb AXIS{94, 107, 119};
 constexpr Rgb YEAR_LINE{138, 148, 160};
-
-// A PNG file decoded into its pixels.
-class Image {
-public:
-    explicit Image(const fs::path& path)
-        : surface_(cairo_image_surface_create_from_png(path.c_str()), cairo_surface_destroy) {
-        decoded_ = cairo_surface_status(surface_.get()) == CAIRO_STATUS_SUCCESS;
-        if (decoded_) cairo_surface_flush(surface_.get());
-    }
-    bool decoded() const { return decoded_; }
-    int width() const { return cairo_image_surface_get_width(surface_.get()); }
-    int height() const { return cairo_image_surface_get_height(surface_.get()); }
-    Rgb at(int x, int y) const {
-        const unsigned char* row =
-            cairo_image_surface_get_data(surface_.get()) + y * cairo_image_surface_get_stride(surface_.get());
-        const uint32_t pixel = reinterpret_cast<const uint32_t*>(row)[x];
-        return Rgb{static_cast<int>((pixel >> 16) & 0xff), static_cast<int>((pixel >> 8) & 0xff),
-                   static_cast<int>(pixel & 0xff)};
-    }
-    // Pixels of exactly this colour, optionally only within x0 <= x < x1.
-    std::vector<std::pair<int, int>> find(Rgb colour, int x0 = 0, int x1 = -1) const {
-        std::vector<std::pair<int, int>> found;
-        for (int y = 0; y < height(); ++y) {
-            for (int x = x0; x < (x1 < 0 ? width() : x1); ++x) {
-                if (at(x, y) == colour) found.emplace_back(x, y);
-            }
-        }
-        return found;
-    }
-
-private:
-    std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> surface_;
-    bool decoded_ = false;
-};
 
 PlotPoint point(std::optional<double> x, std::optional<double> y, bool is_comet = false) {
     PlotPoint p;

@@ -72,6 +72,23 @@ TEST(ChildProcess, TimeOutKillsTheProgramAndWhatItStarted) {
     EXPECT_TRUE(process_gone(static_cast<pid_t>(std::stol(child))));
 }
 
+TEST(ChildProcess, RunningProgramsCanBeKilledWithWhatTheyStarted) {
+    TempProgramFolder folder;
+    EXPECT_EQ(kill_running_child_processes(), 0);
+    ChildProcessResult result;
+    std::thread waiting([&] { result = run_child_process(shell(folder, "sleep 30 & echo $! > child.pid; sleep 30")); });
+    for (int attempt = 0; attempt < 1000 && read_text_file_if_exists(folder / "child.pid").value_or("").empty();
+         ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(kill_running_child_processes(), 1);
+    waiting.join();
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.exit_code, 128 + SIGKILL);
+    EXPECT_TRUE(process_gone(static_cast<pid_t>(std::stol(read_text_file(folder / "child.pid")))));
+    EXPECT_EQ(kill_running_child_processes(), 0);
+}
+
 TEST(ChildProcess, StartFailuresRaiseGermanErrors) {
     TempProgramFolder folder;
     ChildProcessRequest missing = shell(folder, "true");

@@ -1,4 +1,7 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include "core/error.hpp"
 #include "core/records.hpp"
@@ -118,6 +121,39 @@ TEST(CacheRecordJson, MissingRequiredFieldOrWrongTypeIsAGermanError) {
         }
     }
     EXPECT_THROW(cache_record_from_json(Json::array()), OrvantaError);
+}
+
+TEST(CacheRecordJson, WholeNumbersBeyondTheRangeAreErrors) {
+    struct Case {
+        const char* text;  // the value as the file writes it
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"1e300", "liegt ausserhalb des Zahlenbereichs"},
+        {"-1e300", "liegt ausserhalb des Zahlenbereichs"},
+        {"9223372036854775808.0", "liegt ausserhalb des Zahlenbereichs"},
+        {"18446744073709551615", "liegt ausserhalb des Zahlenbereichs"},
+        {"2.5", "ist keine ganze Zahl"},
+    };
+    for (const char* field : {"observation_count", "residual_count"}) {
+        for (const Case& c : cases) {
+            Json json = cache_record_to_json(full_record());
+            json[field] = parse_json(c.text);
+            try {
+                cache_record_from_json(json);
+                ADD_FAILURE() << "no error for " << field << " = " << c.text;
+            } catch (const OrvantaError& error) {
+                EXPECT_EQ(error.what(), fmt::format("Cache-Datensatz ungueltig: Feld \"{}\" {}", field, c.problem));
+            }
+        }
+    }
+    // The ends of the range are read.
+    Json json = cache_record_to_json(full_record());
+    json["observation_count"] = parse_json("9223372036854775807");
+    json["residual_count"] = parse_json("-9223372036854775808.0");
+    const CacheRecord record = cache_record_from_json(json);
+    EXPECT_EQ(record.observation_count, std::numeric_limits<long>::max());
+    EXPECT_EQ(record.residual_count, std::numeric_limits<long>::min());
 }
 
 }  // namespace

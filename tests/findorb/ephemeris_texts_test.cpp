@@ -6,6 +6,7 @@
 #include <map>
 
 #include "core/file_io.hpp"
+#include "findorb/orbit_texts.hpp"
 #include "tests/support/test_env.hpp"
 
 namespace orvanta {
@@ -145,6 +146,59 @@ TEST(TenDayEphemeris, WithoutRowsTheDetailTextOrTheReport) {
     const std::string text = ten_day_ephemeris_text(record);
     EXPECT_TRUE(text.starts_with(head + "Find_Orb Pseudo-MPEC-Orbit fuer 2026-K12 / 2026 KA\n")) << text;
     EXPECT_NE(text.find("\nephemeri.txt\n"), std::string::npos);
+}
+
+// The ephemeris the real Find_Orb wrote for MPEC 2024-Y17 (published 2024 Dec. 20, 15:21 UT),
+// asked for from the publication, hourly for ten days.
+TEST(RealEphemeris, Mpec2024Y17FromItsPublication) {
+    ORVANTA_REAL_FIXTURES(real);
+    TempProgramFolder folder;
+    const fs::path outputs = real / "findorb/linux-runs/E_ephemeris_K24Y17/outputs";
+    const fs::path target = folder / "cache/findorb/2024-Y17";
+    fs::create_directories(target);
+    for (const char* name : {"ephemeri.txt", "elements.txt", "covar.txt", "total.json"}) {
+        fs::copy_file(outputs / name, target / name);
+    }
+    const std::string text = read_file_bytes(outputs / "ephemeri.txt");
+    std::vector<std::string> lines;
+    for (size_t begin = 0; begin < text.size();) {
+        const size_t end = text.find('\n', begin);
+        lines.push_back(text.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    ASSERT_EQ(lines.size(), 244u);
+    const std::string header = lines[0] + "\n" + lines[1] + "\n" + lines[2];
+    EXPECT_EQ(lines[0], "#(500) Geocentric: 2024 YD");
+
+    const std::vector<std::string> rows = ephemeris_rows_from_text(text);
+    ASSERT_EQ(rows.size(), 241u);
+    EXPECT_EQ(rows.front(), lines[3]);
+    EXPECT_EQ(iso_or_none(ephemeris_row_datetime(rows.front())), "2024-12-20T15:00:00Z");
+    EXPECT_EQ(iso_or_none(ephemeris_row_datetime(rows.back())), "2024-12-30T15:00:00Z");
+
+    CacheRecord record;
+    record.mpec = "2024-Y17";
+    record.object_name = "2024 YD";
+    record.publication_datetime = "2024-12-20T15:21:00Z";
+    EXPECT_EQ(publication_ephemeris_text(record), "Ephemeride am Publikationszeitpunkt:\n" + header +
+                                                      "\n2024 12 20 15  22 12 55.141   +57 38 40.55  466556 "
+                                                      ".98415  97.1 17.7 .655  61");
+
+    // From 16 h (15 h lies before the publication) to 15 h ten days later, which lies within.
+    std::string ten_days =
+        "Find_Orb Ephemeride fuer 2024-Y17 / 2024 YD\nPublikationszeit: 2024-12-20 15:21:00 UT\n"
+        "Zeitraum: naechste 10 Tage ab Publikation\n\n" +
+        header;
+    for (size_t i = 4; i < lines.size(); ++i) ten_days += "\n" + lines[i];
+    EXPECT_EQ(ten_day_ephemeris_text(record), ten_days);
+
+    // The hover text of the uncertainty shows the file's first 80 lines.
+    std::string shown = "\n\nFind_Orb Ephemeride:\n";
+    for (size_t i = 0; i < 80; ++i) shown += lines[i] + "\n";
+    shown += "... (164 weitere Zeilen)\n\nelements.txt:\n";
+    const EphemerisSummary summary = findorb_ephemeris_summary("2024-Y17", record.publication_datetime);
+    EXPECT_NE(summary.detail_text.find(shown), std::string::npos) << summary.detail_text;
+    EXPECT_EQ(summary.detail_text.find("Keine separate ephemeri.txt"), std::string::npos);
 }
 
 }  // namespace

@@ -132,6 +132,8 @@ TEST(FindOrbOutputs, TotalJsonShapes) {
     const Case cases[] = {
         {"cut off", "{\n  \"num\": 0,\n  \"ids\":\n  [\n", "total.json ist kein gueltiges JSON"},
         {"empty file", "", "total.json ist kein gueltiges JSON"},
+        {"nested too deep", "{\"ids\": " + std::string(100000, '[') + std::string(100000, ']') + ", \"objects\": {}}",
+         "total.json ist kein gueltiges JSON"},
         {"a list", "[1, 2]", no_structure},
         {"no ids", R"({"objects": {"a": {}}})", no_structure},
         {"empty ids", R"({"ids": [], "objects": {"a": {}}})", no_structure},

@@ -8,6 +8,7 @@
 #include "core/file_io.hpp"
 #include "core/regex.hpp"
 #include "core/text.hpp"
+#include "findorb/ephemeris_texts.hpp"
 #include "findorb/findorb_workdir.hpp"
 #include "tests/findorb/findorb_test_support.hpp"
 
@@ -144,6 +145,79 @@ TEST(FindOrbRunner, RunsOnceThenReadsTheCacheUntilTheObservationsChange) {
     run_find_orbit("2026-K12", "2026 KA12", FOUR, log_noop, FINDORB_TIMEOUT, "2026-K12_wamo_block_001");
     EXPECT_EQ(fake.calls().size(), 3u);
     EXPECT_TRUE(fs::exists(fake.target("2026-K12_wamo_block_001") / "findorb_summary.json"));
+}
+
+// The run on all observations of an MPEC asks for the hourly ephemeris of the ten days from the
+// publication; the fake writes it in the real shape from the arguments it was given.
+TEST(FindOrbRunner, AsksForTheTenDayEphemerisFromThePublication) {
+    FakeFindOrbInstall fake;
+    const auto publication = parse_iso_datetime("2024-12-20T15:21:40Z");
+    const FindOrbRun run =
+        run_find_orbit("2024-Y17", "2024 YD", FOUR, log_noop, FINDORB_TIMEOUT, std::nullopt, publication);
+    EXPECT_NE(run.status.find(" exit=0 "), std::string::npos) << run.status;
+
+    const std::string work = fake.work().string();
+    ASSERT_EQ(fake.calls().size(), 1u);
+    EXPECT_EQ(fake.calls()[0], work + "\tzobs.txt\t-x\t" + work + "/\t-O\t" + work + "\t-e\t" + work +
+                                   "/ephemeri.txt\tEPHEM_START=2024 12 20 15:21\tEPHEM_STEPS=241\t"
+                                   "EPHEM_STEP_SIZE=1h\t-c");
+
+    const fs::path target = fake.target("2024-Y17");
+    const Json summary = read_json_file(target / "findorb_summary.json");
+    EXPECT_EQ(summary["files"], (Json{"elements.txt", "mpc_fmt.txt", "ephemeri.txt", "covar.txt", "total.json"}));
+    EXPECT_EQ(summary["ephemeris_start"], "2024 12 20 15:21");
+    const std::string text = read_file_bytes(target / "ephemeri.txt");
+    EXPECT_TRUE(text.starts_with("#(500) Geocentric: 2024 YD\nDate (UTC) HH   RA")) << text.substr(0, 200);
+    const std::vector<std::string> rows = ephemeris_rows_from_text(text);
+    ASSERT_EQ(rows.size(), 241u);
+    EXPECT_EQ(ephemeris_row_datetime(rows.front()), parse_iso_datetime("2024-12-20T15:00:00Z"));
+    for (size_t i = 1; i < rows.size(); ++i) {
+        ASSERT_EQ(*ephemeris_row_datetime(rows[i]) - *ephemeris_row_datetime(rows[i - 1]), std::chrono::hours(1))
+            << rows[i];
+    }
+    EXPECT_EQ(ephemeris_row_datetime(rows.back()), parse_iso_datetime("2024-12-30T15:00:00Z"));
+
+    // Reused from then on, with or without the publication.
+    run_find_orbit("2024-Y17", "2024 YD", FOUR, log_noop, FINDORB_TIMEOUT, std::nullopt, publication);
+    run_find_orbit("2024-Y17", "2024 YD", FOUR);
+    EXPECT_EQ(fake.calls().size(), 1u);
+}
+
+TEST(FindOrbRunner, CachedRunWithoutEphemerisRunsOnceMoreWhenThePublicationIsKnown) {
+    FakeFindOrbInstall fake;
+    const auto publication = parse_iso_datetime("2026-05-25T14:03:00Z");
+    const auto run = [&](const std::optional<Instant>& when) {
+        return run_find_orbit("2026-K12", "2026 KA12", FOUR, log_noop, FINDORB_TIMEOUT, std::nullopt, when);
+    };
+    // Without a publication time: the command line and the summary as ever, no ephemeris.
+    run(std::nullopt);
+    const fs::path target = fake.target("2026-K12");
+    ASSERT_EQ(fake.calls().size(), 1u);
+    EXPECT_EQ(fake.calls()[0].find("\t-e\t"), std::string::npos) << fake.calls()[0];
+    EXPECT_FALSE(fs::exists(target / "ephemeri.txt"));
+    EXPECT_FALSE(read_json_file(target / "findorb_summary.json").contains("ephemeris_start"));
+    run(std::nullopt);
+    EXPECT_EQ(fake.calls().size(), 1u);
+
+    // That cache, met with the publication time: one more run, then the cache again.
+    Log log;
+    const FindOrbRun again =
+        run_find_orbit("2026-K12", "2026 KA12", FOUR, log.fn(), FINDORB_TIMEOUT, std::nullopt, publication);
+    ASSERT_EQ(fake.calls().size(), 2u);
+    EXPECT_NE(fake.calls()[1].find("\tEPHEM_START=2026 05 25 14:03\t"), std::string::npos) << fake.calls()[1];
+    EXPECT_EQ(log.lines, std::vector<std::string>{"Cache geschrieben: cache/findorb/2026-K12/findorb_summary.json"});
+    EXPECT_EQ(ephemeris_rows_from_text(read_file_bytes(target / "ephemeri.txt")).size(), 241u);
+    const FindOrbRun cached = run(publication);
+    EXPECT_EQ(fake.calls().size(), 2u);
+    EXPECT_EQ(cached.status, again.status);
+    EXPECT_EQ(cached.result, again.result);
+
+    // A run that was asked for the ephemeris and wrote none is not repeated for it.
+    fake.set_mode("fail");
+    run_find_orbit("2026-K13", "2026 KB1", FOUR, log_noop, FINDORB_TIMEOUT, std::nullopt, publication);
+    EXPECT_FALSE(fs::exists(fake.target("2026-K13") / "ephemeri.txt"));
+    run_find_orbit("2026-K13", "2026 KB1", FOUR, log_noop, FINDORB_TIMEOUT, std::nullopt, publication);
+    EXPECT_EQ(fake.calls().size(), 3u);
 }
 
 TEST(FindOrbRunner, SummaryWithoutResidualIsCompletedFromTheOutputs) {

@@ -46,6 +46,35 @@ TEST(HtmlTableRows, ReadsWellFormedAndUnclosedTablesAlike) {
     }
 }
 
+TEST(HtmlTableRows, AnUnclosedCommentOrScriptRunsToTheEnd) {
+    // Searching on after every unclosed one made the reader quadratic in hostile pages.
+    struct Case {
+        const char* name;
+        std::string html;
+        std::vector<std::string_view> rows;
+        size_t first_row_cells;
+    };
+    const std::string many_comments = "<table><tr><td>a" + [] {
+        std::string text;
+        for (int i = 0; i < 2000; ++i) text += "<!--<tr><td>";
+        return text;
+    }();
+    const Case cases[] = {
+        {"comment", "<table><tr><td>1<!-- <tr><td>2</td>", {"<td>1<!-- <tr><td>2</td>"}, 1},
+        {"script", "<table><tr><td>1<SCRIPT> <tr><td>2</td>", {"<td>1<SCRIPT> <tr><td>2</td>"}, 1},
+        {"closing script tag runs to its >", "<tr><td>1<script></script <tr><td>2", {"<td>1<script></script <tr><td>2"}, 2},
+        {"closed ones end before", "<tr><td>1<!-- x --><td>2<!-- <tr>", {"<td>1<!-- x --><td>2<!-- <tr>"}, 2},
+        {"many unclosed comments", many_comments, {std::string_view(many_comments).substr(11)}, 1},
+    };
+    for (const Case& c : cases) {
+        const auto rows = html_table_rows(c.html);
+        EXPECT_EQ(rows, c.rows) << c.name;
+        if (!rows.empty()) {
+            EXPECT_EQ(html_row_cells(rows[0]).size(), c.first_row_cells) << c.name;
+        }
+    }
+}
+
 TEST(HtmlTableRows, TellsHeaderCellsFromDataCells) {
     const auto rows = html_table_rows("<tr><th>T</th><td>1</td><td><b>2</b></td></tr>");
     ASSERT_EQ(rows.size(), 1u);

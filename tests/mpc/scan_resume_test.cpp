@@ -172,6 +172,9 @@ TEST_F(ScanResumeFile, SummaryForTheCacheStatistics) {
     const Case cases[] = {
         {"no file", std::nullopt, 0, 0, ""},
         {"broken", "{\"loaded_count\": ", 0, 0, "Scan-Resume konnte nicht gelesen werden"},
+        // writing a stop reason this deep as text overflowed the stack
+        {"nested too deep", "{\"loaded_count\": 1, \"stop_reason\": " + std::string(100000, '[') + std::string(100000, ']') + "}", 0, 0,
+         "Scan-Resume konnte nicht gelesen werden"},
         {"stored count", R"({"loaded_count": 7, "skipped": [1, 2], "stop_reason": "Grund", "recent_mpecs": [1]})", 7, 2,
          "Grund"},
         {"count zero: the list", R"({"loaded_count": 0, "skipped": {}, "recent_mpecs": [1, 2, 3]})", 3, 0, ""},

@@ -43,6 +43,7 @@ TEST(PlotPreset, MissingFileIsNoPresetAndBadFilesRaise) {
 
     const std::pair<std::string, bool> cases[] = {
         {"{\"plots\": [", true},                   // not JSON
+        {"{\"plots\": " + std::string(100000, '[') + std::string(100000, ']') + ", \"log_time\": true}", true},
         {"[1, 2]", true},                          // not an object
         {"{\"plots\": \"\xff\xfe\"}", true},       // not UTF-8
         {"{\"plots\": {\"x\": \"Anz.\"}}", false},  // no array: no entries

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <fstream>
+#include <limits>
 
 #include "core/error.hpp"
 #include "core/file_io.hpp"
@@ -129,6 +130,36 @@ TEST(NormalizeCacheStats, RepairsAZeroScanCounterFromTheCachedPages) {
     EXPECT_EQ(audit[1], "Trefferquote: 1/300 (0.3 Prozent)");
 }
 
+TEST(CacheStats, CountersBeyondTheRangeAreUnusable) {
+    // Converting them was undefined: a real beyond long, and digit texts that overflow.
+    Json stats = parse_json(R"({"a": 1e300, "b": -1e300, "c": "99999999999999999999", "d": "-99999999999999999999",
+        "e": 18446744073709551615, "f": "+-5", "g": " 42 ", "h": -7.9, "i": "9223372036854775807"})");
+    EXPECT_EQ(stat_whole_number(stats, "a"), std::nullopt);
+    EXPECT_EQ(stat_whole_number(stats, "b"), std::nullopt);
+    EXPECT_EQ(stat_whole_number(stats, "c"), std::nullopt);
+    EXPECT_EQ(stat_whole_number(stats, "d"), std::nullopt);
+    EXPECT_EQ(stat_whole_number(stats, "e"), std::nullopt);
+    EXPECT_EQ(stat_whole_number(stats, "f"), std::nullopt);
+    EXPECT_EQ(stat_whole_number(stats, "g"), 42);
+    EXPECT_EQ(stat_whole_number(stats, "h"), -7);
+    EXPECT_EQ(stat_whole_number(stats, "i"), std::numeric_limits<long>::max());
+
+    // Unusable counters count as missing when merging, normalising and labelling.
+    testing::TempProgramFolder folder;
+    ensure_cache_dirs();
+    for (int i = 0; i < 3; ++i) write_file_atomic(at_root(HTML_CACHE_DIR) / fmt::format("2026_K{}.html", i), "x");
+    const Json stored = parse_json(R"({"recent_mpecs_scanned": 1e300, "scan_skipped_count": "99999999999999999999",
+        "all_mpec_pages_cached": 1e300, "cached_mpec_pages": 1e300})");
+    const Json run = parse_json(R"({"recent_mpecs_scanned": 5, "scan_skipped_count": 2})");
+    const Json merged = merge_cache_stats(stored, run, 1, 1);
+    EXPECT_EQ(merged["recent_mpecs_scanned"], 5);
+    EXPECT_EQ(merged["scan_skipped_count"], 2);
+    const Json normalized = normalize_cache_stats({record("2026-K12", std::nullopt)}, stored);
+    EXPECT_EQ(normalized["all_mpec_pages_cached"], 3);
+    EXPECT_EQ(normalized["scan_skipped_count"], 0);
+    EXPECT_EQ(hit_rate_label(stored), "Trefferquote: -");
+}
+
 TEST(CacheLabels, HitRateAndStorageSizes) {
     EXPECT_EQ(hit_rate_label(Json::object()), "Trefferquote: -");
     EXPECT_EQ(hit_rate_label(std::nullopt), "Trefferquote: -");
@@ -186,8 +217,14 @@ TEST(CacheBackups, TwoWritesWithinOneSecondMakeTwoBackupsAndHistoryLines) {
 
 TEST(CacheFile, DamagedFilesRaiseOnReadingAndAreBackedUpOnWriting) {
     testing::TempProgramFolder folder;
-    const std::vector<std::string> damaged{"{ kein json", "[1, 2]", "{\"records\": 5}",
-                                           "{\"records\": [{\"object_name\": \"ohne mpec\"}]}"};
+    const Json good_record = cache_record_to_json(record("2026-K01", "2026-05-01T00:00:00Z"));
+    Json huge_count = good_record;
+    huge_count["observation_count"] = 1e300;
+    const std::vector<std::string> damaged{
+        "{ kein json", "[1, 2]", "{\"records\": 5}", "{\"records\": [{\"object_name\": \"ohne mpec\"}]}",
+        // nesting this deep overflowed the stack when the statistics were copied
+        "{\"stats\": {\"x\": " + std::string(100000, '[') + std::string(100000, ']') + "}, \"records\": []}",
+        "{\"records\": [" + huge_count.dump() + "]}", std::string("{\"records\": []}\0", 15)};
     for (const auto& content : damaged) {
         write_file_atomic(at_root(CACHE_FILE), content);
         try {

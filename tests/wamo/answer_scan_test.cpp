@@ -86,6 +86,40 @@ TEST(WamoAnswerScan, AgreesWithTheFullReader) {
     EXPECT_FALSE(by_full_reader(cases[24]).valid_json);
 }
 
+TEST(WamoAnswerScan, HostileAnswersGiveOneResultOnBothWays) {
+    const std::string a = R"({"submission_id": "2026-05-25T10:00:00.5_a"})";
+    const std::string answer = entries(a);
+    std::string wide_group = R"({"found": [{)";
+    for (int i = 0; i < 60000; ++i) wide_group += "\"L" + std::to_string(i) + "\": [], ";
+    wide_group += R"("L7": [)" + a + "]}]}";
+    std::string wide_escaped = wide_group;
+    wide_escaped.replace(wide_escaped.find("\"L1\""), 4, "\"\\u004c1\"");
+    struct Case {
+        std::string name;
+        std::string text;
+        WamoAnswerScan expected;
+    };
+    const WamoAnswerScan invalid{};
+    const WamoAnswerScan found{true, parse_submission_time("2026-05-25T10:00:00.5_a")};
+    const Case cases[] = {
+        // The full reader took a NUL byte for the end of the text.
+        {"NUL after a number", std::string("5\0", 2), invalid},
+        {"NUL after an answer", answer + std::string(1, '\0'), invalid},
+        {"NUL and more after an answer", answer + std::string("\0{}", 3), invalid},
+        {"NUL after an answer the scan leaves to the reader", entries(R"({"x": "\u0041", "submission_id": "2026-05-25T10:00:00.5_a"})") + std::string(1, '\0'), invalid},
+        // Deeper than the scan goes, and deeper than any reader goes.
+        {"deep beside the entry", entries(a + ", " + std::string(100000, '[') + std::string(100000, ']')), invalid},
+        {"deep but read", entries(a + ", " + std::string(400, '[') + std::string(400, ']')), found},
+        // A group with very many lines, read in linear time on both ways.
+        {"wide group", wide_group, found},
+        {"wide group with an escape", wide_escaped, found},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(scan_wamo_answer_latest_submission(c.text), c.expected) << c.name;
+        EXPECT_EQ(by_full_reader(c.text), c.expected) << c.name;
+    }
+}
+
 TEST(WamoAnswerScan, RealAnswersOfTheService) {
     ORVANTA_REAL_FIXTURES(real);
     const auto answers = testing::read_notebook_answers(real / "wamo/wamo-tutorial-with-real-answers.ipynb");

@@ -139,6 +139,15 @@ TEST_F(WamoQuery, FailuresReachTheCallerAndWriteNothing) {
          "Die WAMO-Antwort ist kein gueltiges JSON"},
         {"cut off", [](const testing::FakeRequest&) { return FakeResponse::json(R"({"found": [)"); },
          "Die WAMO-Antwort ist kein gueltiges JSON"},
+        {"nested too deep",
+         [](const testing::FakeRequest&) {
+             return FakeResponse::json(R"({"found": [], "x": )" + std::string(100000, '[') + std::string(100000, ']') +
+                                       R"(, "not_found": []})");
+         },
+         "Die WAMO-Antwort ist kein gueltiges JSON (Fehler bei Zeichen 531)."},
+        {"NUL after the answer",
+         [](const testing::FakeRequest&) { return FakeResponse::json(std::string("{\"found\": []}\0", 15)); },
+         "Die WAMO-Antwort ist kein gueltiges JSON (Fehler bei Zeichen 14)."},
         {"no object", [](const testing::FakeRequest&) { return FakeResponse::json("[]"); },
          "Die WAMO-Antwort ist kein JSON-Objekt."},
     };

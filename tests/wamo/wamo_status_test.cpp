@@ -55,11 +55,34 @@ TEST(WamoStatus, KindsFollowTheirOrderOfTests) {
         if (c.rows) record.discovery_residual_table = Json::array({Json{{"submitted_at", nullptr}}});
         EXPECT_EQ(wamo_status_kind_for_record(record), c.kind);
         EXPECT_EQ(wamo_status_label(record), c.label);
+        // The listing of the folder gives the same kind as looking up the file.
+        EXPECT_EQ(wamo_status_kinds(std::span(&record, 1)), std::vector<WamoStatusKind>{c.kind});
     }
     EXPECT_EQ(wamo_status_kind_text(WamoStatusKind::complete), "complete");
     EXPECT_EQ(wamo_status_kind_text(WamoStatusKind::partial), "partial");
     EXPECT_EQ(wamo_status_kind_text(WamoStatusKind::missing), "missing");
     EXPECT_EQ(wamo_status_kind_text(WamoStatusKind::error), "error");
+}
+
+TEST(WamoStatus, KindsOfManyRecordsFromOneListing) {
+    testing::TempProgramFolder folder;
+    const auto last = std::optional<std::string>("2026-05-24T02:00:00Z");
+    std::vector<CacheRecord> records(4);
+    for (size_t i = 0; i < records.size(); ++i) {
+        records[i].mpec = "2026-K1" + std::to_string(i);
+        records[i].last_submission_datetime = last;
+    }
+    // No cache folder at all: every record misses its answer.
+    EXPECT_EQ(wamo_status_kinds(records), std::vector<WamoStatusKind>(4, WamoStatusKind::missing));
+
+    write_file_atomic(wamo_cache_path("2026-K10", "all"), "{}");
+    write_file_atomic(wamo_cache_path("2026-K11"), "{}");  // only the discovery block's answer
+    std::filesystem::create_symlink(folder / "cache/wamo/nirgends.json", wamo_cache_path("2026-K12", "all"));
+    std::filesystem::create_symlink(wamo_cache_path("2026-K10", "all"), wamo_cache_path("2026-K13", "all"));
+    const std::vector<WamoStatusKind> expected{WamoStatusKind::complete, WamoStatusKind::missing,
+                                               WamoStatusKind::missing, WamoStatusKind::complete};
+    EXPECT_EQ(wamo_status_kinds(records), expected);
+    for (size_t i = 0; i < records.size(); ++i) EXPECT_EQ(wamo_status_kind_for_record(records[i]), expected[i]) << i;
 }
 
 }  // namespace

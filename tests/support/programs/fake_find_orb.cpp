@@ -1,6 +1,6 @@
 // A stand-in for the console Find_Orb of Linux ("fo"), built with the tests.
 //
-//   fake_find_orb <input> [-x CONFIG_DIR/] [-O OUTPUT_DIR] [-c [NAME]]
+//   fake_find_orb <input> [-x CONFIG_DIR/] [-O OUTPUT_DIR] [-e EPHEMERIS_FILE] [NAME=VALUE ...] [-c [NAME]]
 //
 // Like the real program it needs a configuration folder holding "cospar.txt": the one named by
 // -x (the text is used as a prefix, so without its trailing slash the folder is missed) or else
@@ -13,6 +13,14 @@
 // covar.txt with a "Sigmas:" block ending in "U=6.6"; total.json with "ids" and "objects"; and
 // debug.txt, which records where environ.dat was read and what it held.
 //
+// Arguments of the form NAME=VALUE are settings. With -e and the settings EPHEM_START ("2024 12 20
+// 15:21", UTC), EPHEM_STEPS and EPHEM_STEP_SIZE ("1h", "3h" ...) it writes a geocentric ephemeris
+// to EPHEMERIS_FILE (relative to the current folder) in the shape of the real one: a title line
+// "#(500) Geocentric: <name>", a column header, a rule, then EPHEM_STEPS rows "YYYY MM DD HH" with
+// R.A., Dec., distance, r, elongation, magnitude, position uncertainty and its angle, the first
+// for the hour of EPHEM_START. Without all three settings, or with one it cannot read, it writes
+// no ephemeris.
+//
 // Environment:
 //   FAKE_FIND_ORB_MODE      comma-separated: "sleep" (start a child and sleep 30 s, both),
 //                           "fail" (elements.txt only, message on stderr, exit 3), "nothing"
@@ -23,12 +31,17 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -151,6 +164,75 @@ std::string total_json(const std::string& name, const std::vector<std::string>& 
     return document.dump(2);
 }
 
+// "2024 12 20 15:21" as the hour it falls in; nothing for text of another shape or no real date.
+std::optional<std::chrono::sys_time<std::chrono::hours>> ephemeris_start_hour(const std::string& text) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%d %d %d %d:%d%c", &year, &month, &day, &hour, &minute, &rest) != 5) {
+        return std::nullopt;
+    }
+    const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+                                           std::chrono::day(static_cast<unsigned>(day))};
+    if (!date.ok() || hour < 0 || hour > 23 || minute < 0 || minute > 59) return std::nullopt;
+    return std::chrono::sys_days(date) + std::chrono::hours(hour);
+}
+
+// "1h", "6h": the step in whole hours; nothing otherwise.
+std::optional<int> step_hours(const std::string& text) {
+    int hours = 0;
+    char unit = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%c", &hours, &unit, &rest) != 2 || unit != 'h' || hours <= 0) {
+        return std::nullopt;
+    }
+    return hours;
+}
+
+// Hours or degrees as "12 30 36.000" / "+19 58 30.00", rounded as a whole to the decimals.
+std::string sexagesimal(double value, int decimals, bool sign) {
+    long long scale = 1;
+    for (int i = 0; i < decimals; ++i) scale *= 10;
+    const long long total = std::llround(std::fabs(value) * 3600.0 * static_cast<double>(scale));
+    const long long seconds = total % (60 * scale);
+    char text[48];
+    std::snprintf(text, sizeof text, "%s%02lld %02lld %02lld.%0*lld", sign ? (value < 0 ? "-" : "+") : "",
+                  total / (3600 * scale), total / (60 * scale) % 60, seconds / scale, decimals, seconds % scale);
+    return text;
+}
+
+// The ephemeris text, or nothing when the settings do not describe one.
+std::optional<std::string> ephemeris_text(const std::string& name, const std::map<std::string, std::string>& settings) {
+    const auto start_it = settings.find("EPHEM_START");
+    const auto steps_it = settings.find("EPHEM_STEPS");
+    const auto size_it = settings.find("EPHEM_STEP_SIZE");
+    if (start_it == settings.end() || steps_it == settings.end() || size_it == settings.end()) return std::nullopt;
+    const auto start = ephemeris_start_hour(start_it->second);
+    const auto step = step_hours(size_it->second);
+    const int steps = std::atoi(steps_it->second.c_str());
+    if (!start || !step || steps <= 0) return std::nullopt;
+
+    std::string text = "#(500) Geocentric: " + name +
+                       "\n"
+                       "Date (UTC) HH   RA             Dec           delta  r     elong  mag \" sig PA\n"
+                       "---- --------  ------------   ------------  ------ ------ -----  --- --------\n";
+    for (int i = 0; i < steps; ++i) {
+        const auto at = *start + std::chrono::hours(i * *step);
+        const auto day = std::chrono::floor<std::chrono::days>(at);
+        const std::chrono::year_month_day date{day};
+        const long hour = (at - day).count();
+        const double hours = static_cast<double>(i * *step);
+        const double ra = std::fmod(12.5 + hours * 0.01, 24.0);
+        const double dec = 20.0 - hours * 0.05;
+        char row[160];
+        std::snprintf(row, sizeof row, "%04d %02u %02u %02ld  %s   %s  .%05d 1.0452 %5.1f %4.1f %4.2f %3d\n",
+                      static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                      static_cast<unsigned>(date.day()), hour, sexagesimal(ra, 3, false).c_str(),
+                      sexagesimal(dec, 2, true).c_str(), 5000 + i * 10, 95.0 - hours * 0.1, 19.5 + hours * 0.002,
+                      0.65 + hours * 0.001, 61);
+        text += row;
+    }
+    return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,6 +249,8 @@ int main(int argc, char** argv) {
     const std::string input = argv[1];
     std::string config_prefix = env("HOME") + "/.find_orb/";
     std::string output_dir;
+    std::string ephemeris_file;
+    std::map<std::string, std::string> settings;
     std::string rename;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -174,6 +258,10 @@ int main(int argc, char** argv) {
             config_prefix = argv[++i];
         } else if (arg == "-O" && i + 1 < argc) {
             output_dir = argv[++i];
+        } else if (arg == "-e" && i + 1 < argc) {
+            ephemeris_file = argv[++i];
+        } else if (const auto equals = arg.find('='); arg[0] != '-' && equals != std::string::npos) {
+            settings[arg.substr(0, equals)] = arg.substr(equals + 1);
         } else if (arg == "-c" && i + 1 < argc && argv[i + 1][0] != '-') {
             rename = argv[++i];
         }
@@ -229,5 +317,8 @@ int main(int argc, char** argv) {
     if (!has_mode("no_total")) write_file(out / "total.json", total_json(name, lines, used));
     write_file(out / "mpc_fmt.txt", name + "16.41  0.15 K265P 330.80554   72.43785   47.77754    0.14295\n");
     write_file(out / "debug.txt", "environ.dat from " + config_prefix + "\n" + environment);
+    if (!ephemeris_file.empty()) {
+        if (const auto ephemeris = ephemeris_text(name, settings)) write_file(ephemeris_file, *ephemeris);
+    }
     return 0;
 }

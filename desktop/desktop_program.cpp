@@ -1,0 +1,81 @@
+#include "desktop/desktop_program.hpp"
+
+#include <QApplication>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "desktop/background_threads.hpp"
+#include "desktop/orvanta_app.hpp"
+
+namespace orvanta {
+
+namespace {
+
+// SIGTERM and SIGINT close the main window like the window manager's close request.
+int close_signal_pipe[2] = {-1, -1};
+
+void on_close_signal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(close_signal_pipe[0], &byte, 1);
+}
+
+void route_close_signals(OrvantaApp* window) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, close_signal_pipe) != 0) return;
+    auto* notifier = new QSocketNotifier(close_signal_pipe[1], QSocketNotifier::Read, window);
+    QObject::connect(notifier, &QSocketNotifier::activated, window, [window, notifier] {
+        char byte = 0;
+        [[maybe_unused]] const auto got = ::read(close_signal_pipe[1], &byte, 1);
+        notifier->setEnabled(false);
+        window->close();
+    });
+    struct sigaction action {};
+    action.sa_handler = on_close_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
+
+bool set_and_not_empty(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
+bool display_available() {
+    return set_and_not_empty("DISPLAY") || set_and_not_empty("WAYLAND_DISPLAY") || set_and_not_empty("QT_QPA_PLATFORM");
+}
+
+const char* no_display_message() {
+    return "Keine Anzeige gefunden: DISPLAY, WAYLAND_DISPLAY und QT_QPA_PLATFORM sind nicht gesetzt. Das Fenster "
+           "braucht einen Bildschirm; ohne Fenster aktualisiert --fetch-once den Cache im Terminal.";
+}
+
+int run_desktop_program(int argc, char** argv) {
+    if (!display_available()) {
+        std::cerr << no_display_message() << std::endl;
+        return 1;
+    }
+    QApplication application(argc, argv);
+    QPointer<OrvantaApp> window = new OrvantaApp();
+    route_close_signals(window.data());
+    const int status = window->run();
+    delete window.data();
+    if (live_background_threads() > 0) {
+        // Workers may still be inside the network or the file system; they must not meet the
+        // static destructors of a returning main.
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
+}
+
+}  // namespace orvanta

@@ -1,0 +1,72 @@
+// The "Info" menu: small windows about the program, its help page and its websites.
+#include <fmt/format.h>
+
+#include <system_error>
+
+#include "core/constants.hpp"
+#include "core/paths.hpp"
+#include "core/settings.hpp"
+#include "desktop/orvanta_app.hpp"
+#include "desktop/text_windows.hpp"
+
+namespace orvanta {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+inline constexpr std::string_view HELP_FILE = "docs/hilfe.html";
+inline constexpr std::string_view LOCAL_WEBSITE_START = "website/index.html";
+
+bool file_exists(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+}  // namespace
+
+void OrvantaApp::show_info() {
+    create_small_window(
+        *this, "Info - Orvanta",
+        {"Orvanta prueft MPECs gegen fruehere NEOCP/PCCP-Bezeichnungen.",
+         "Die GUI zeigt Einsendezeit, Publikationsabstaende, Find_Orb-Residuen und Unc.",
+         "Die alten Temp-Bezeichnungen stammen aus der MPC-Seite Previous NEOCP Designations: trksub, iau_desig "
+         "und MPEC-Verweis.",
+         "Klick auf MPEC zeigt das gecachte MPEC.", "Klick auf Objekt oeffnet den lokalen Find_Orb-Pseudo-MPEC-Orbit.",
+         "Klick auf Unc. zeigt die 10-Tage-Ephemeride."});
+}
+
+void OrvantaApp::open_help() {
+    const fs::path help = at_root(HELP_FILE);
+    std::vector<WindowButton> buttons;
+    if (file_exists(help)) {
+        buttons.push_back({"HTML-Hilfe oeffnen", [this, help] { open_file_in_browser(*this, help); }});
+    }
+    create_small_window(*this, "Hilfe - Orvanta",
+                        {"Die ausfuehrliche Hilfe liegt als HTML-Datei im Programmordner.",
+                         fmt::format("Pfad: {}", help.string()),
+                         "Der linke Orientierungsrahmen bleibt auf der Website sichtbar."},
+                        buttons);
+}
+
+void OrvantaApp::show_about() {
+    create_small_window(*this, "Ueber Orvanta",
+                        {std::string(APP_NAME), fmt::format("Version {}", APP_VERSION),
+                         "Lokales Werkzeug fuer MPEC-/WAMO-/Find_Orb-Auswertung.", "Quillmarsh"});
+}
+
+void OrvantaApp::open_website() {
+    const fs::path start_page = at_root(LOCAL_WEBSITE_START);
+    const bool built = file_exists(start_page);
+    const std::string online = online_website_url();
+    std::vector<WindowButton> buttons;
+    if (built) buttons.push_back({"Lokale Website", [this, start_page] { open_file_in_browser(*this, start_page); }});
+    buttons.push_back({"Online-Website", [this, online] { open_in_browser(*this, QUrl(QString::fromStdString(online))); }});
+    create_small_window(*this, "Webseite - Orvanta",
+                        {"Die lokale Website wird aus dem aktuellen Cache gebaut.",
+                         fmt::format("Lokal: {}", built ? start_page.string() : std::string("noch nicht erzeugt")),
+                         fmt::format("Online: {}", online)},
+                        buttons);
+}
+
+}  // namespace orvanta

@@ -1,0 +1,24 @@
+#include "desktop/message_queue.hpp"
+
+namespace orvanta {
+
+void MessageQueue::post(std::string kind, MessagePayload payload) {
+    DesktopMessage message{std::move(kind), std::move(payload)};
+    if (on_post) on_post(message);
+    const std::lock_guard lock(mutex_);
+    messages_.push_back(std::move(message));
+}
+
+std::deque<DesktopMessage> MessageQueue::take_all() {
+    std::deque<DesktopMessage> taken;
+    const std::lock_guard lock(mutex_);
+    taken.swap(messages_);
+    return taken;
+}
+
+bool MessageQueue::empty() const {
+    const std::lock_guard lock(mutex_);
+    return messages_.empty();
+}
+
+}  // namespace orvanta

@@ -1,0 +1,228 @@
+// The window thread's side of the message queue: every kind a worker posts and what it does to
+// the window.
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/constants.hpp"
+#include "core/paths.hpp"
+#include "desktop/orvanta_app.hpp"
+#include "record_store/cache_stats.hpp"
+#include "record_store/record_artifacts.hpp"
+
+namespace orvanta {
+
+namespace {
+
+QString qt_text(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+void OrvantaApp::_poll_queue() {
+    // One snapshot per tick: messages posted meanwhile wait for the next tick, so a busy worker
+    // cannot keep the window thread in here.
+    std::deque<DesktopMessage> messages = queue_->take_all();
+    for (DesktopMessage& message : messages) {
+        try {
+            apply_message(message);
+        } catch (const std::exception& error) {
+            try {
+                flush_log_lines();
+                log(fmt::format("Fehler bei der Nachricht {}: {}", message.kind, error.what()));
+                seams().error(this, qt_text(error.what()));
+            } catch (...) {
+            }
+        } catch (...) {
+        }
+    }
+    try {
+        flush_log_lines();
+    } catch (...) {
+    }
+    if (!closed_) QTimer::singleShot(100, this, [this] { _poll_queue(); });
+}
+
+void OrvantaApp::apply_message(DesktopMessage& message) {
+    const std::string& kind = message.kind;
+    MessagePayload& payload = message.payload;
+    if (kind == "log") {
+        // Log lines are gathered and appended once per tick (or before the next other message).
+        if (const auto* text = std::get_if<std::string>(&payload)) append_log_line(*text);
+        return;
+    }
+    flush_log_lines();
+    if (kind == "scan") {
+        if (const auto* scan = std::get_if<ScanProgress>(&payload)) on_scan(*scan);
+    } else if (kind == "done") {
+        if (auto* loaded = std::get_if<LoadedRecords>(&payload)) on_done(*loaded);
+    } else if (kind == "error") {
+        if (const auto* failure = std::get_if<FailureReport>(&payload)) on_error(*failure);
+    } else if (kind == "startup_progress") {
+        if (const auto* step = std::get_if<StartupProgress>(&payload)) {
+            set_progress_display(std::trunc(step->percent), 100, fmt::format("{:.1f} Prozent - {}", step->percent, step->text));
+            if (status_label != nullptr) status_label->setText(qt_text(step->text));
+        }
+    } else if (kind == "startup_done") {
+        if (auto* loaded = std::get_if<LoadedRecords>(&payload)) on_startup_done(*loaded);
+    } else if (kind == "startup_error") {
+        if (const auto* failure = std::get_if<FailureReport>(&payload)) on_startup_error(*failure);
+    } else if (kind == "wamo_update") {
+        if (auto* update = std::get_if<WamoProgress>(&payload)) on_wamo_update(*update);
+    } else if (kind == "wamo_done") {
+        if (auto* update = std::get_if<WamoProgress>(&payload)) on_wamo_done(*update);
+    } else if (kind == "website_progress") {
+        if (const auto* website = std::get_if<WebsiteProgress>(&payload)) on_website_progress(*website);
+    } else if (kind == "website_done") {
+        if (const auto* start_page = std::get_if<std::string>(&payload)) on_website_done(*start_page);
+    } else if (kind == "website_error") {
+        if (const auto* failure = std::get_if<FailureReport>(&payload)) on_website_error(*failure);
+    }
+    flush_log_lines();
+}
+
+void OrvantaApp::on_scan(const ScanProgress& scan) {
+    const long bar_done = scan.bar ? scan.bar->done : scan.scanned;
+    const long bar_total = scan.bar ? scan.bar->total : scan.total;
+    const std::string label = scan.bar ? scan.bar->label : "Gescannt";
+    if (scan_label != nullptr) scan_label->setText(qt_text(fmt::format("{}: {}/{}", label, scan.scanned, scan.total)));
+    if (count_label != nullptr) count_label->setText(qt_text(fmt::format("Treffer: {}", scan.matches)));
+    const double top = std::max(1.0, static_cast<double>(bar_total));
+    const double value = std::min(static_cast<double>(bar_done), static_cast<double>(bar_total));
+    set_progress_display(value, top,
+                         scan_progress_text(static_cast<double>(bar_done), static_cast<double>(bar_total)));
+}
+
+void OrvantaApp::on_done(LoadedRecords& loaded) {
+    const bool interrupted = loaded.interrupted;
+    replace_records(std::move(loaded.contents));
+    const long done = stat_whole_number(stats, "recent_mpecs_scanned").value_or(0);
+    // Without a requested count the number of records stands in; an empty or zero count gives 1.
+    const long requested = stats.contains("requested_mpec_limit")
+                               ? stat_whole_number(stats, "requested_mpec_limit").value_or(0)
+                               : static_cast<long>(records.size());
+    const long total = std::max(1L, requested);
+    const double percent = std::min(100.0, static_cast<double>(done) * 100.0 / static_cast<double>(total));
+    set_progress_display(static_cast<double>(done), static_cast<double>(total),
+                         fmt::format("{:.1f} Prozent - fertig", percent));
+    if (refresh_button != nullptr) refresh_button->setEnabled(true);
+    running = false;
+    refresh_started_perf.reset();
+    const auto cancelled = stats.find("cancelled");
+    const bool was_cancelled = cancelled != stats.end() && cancelled->is_boolean() && cancelled->get<bool>();
+    log(was_cancelled ? "Abgebrochener Lauf fertig ausgewertet." : "Fertig.");
+    // An interrupted refresh promised to leave the cache as it was: no WAMO run writes after it.
+    if (!interrupted) start_wamo_reports_background(records, stats, true, options_.wamo_start_delay_seconds);
+}
+
+void OrvantaApp::on_error(const FailureReport& failure) {
+    set_progress_display(0, 100, "");
+    if (refresh_button != nullptr) refresh_button->setEnabled(true);
+    running = false;
+    refresh_started_perf.reset();
+    log(fmt::format("Fehler: {}", failure.message));
+    seams().error(this, qt_text(failure.message + "\n\nDetails stehen im Ablauf-Fenster."));
+    log(failure.details);
+}
+
+void OrvantaApp::on_startup_done(LoadedRecords& loaded) {
+    // A load that began before a newer result (a refresh, "Cache laden") would put old records over it.
+    if (loaded.generation != records_generation_) return;
+    set_progress_display(70, 100, "70.0 Prozent - Tabelle");
+    if (!loaded.contents.records.empty()) {
+        if (status_label != nullptr) status_label->setText(QStringLiteral("Start: Tabelle aufbauen"));
+        replace_records(std::move(loaded.contents));
+        set_progress_display(100, 100, "100.0 Prozent - Cache geladen");
+        log(fmt::format("Cache eingelesen: {} Treffer aus {}.", records.size(), at_root(CACHE_FILE).string()));
+        log_cache_audit(records, stats);
+        schedule_progress_reset(1200);
+        log("WAMO-Hintergrundberichte werden beim Start nicht automatisch gestartet; vorhandene Cache-Berichte "
+            "werden nur gelesen.");
+        return;
+    }
+    set_progress_display(0, 100, "");
+    if (status_label != nullptr) status_label->setText(QStringLiteral("Start: kein Cache, aktualisiere"));
+    start_refresh();
+}
+
+void OrvantaApp::on_startup_error(const FailureReport& failure) {
+    set_progress_display(0, 100, "");
+    log(fmt::format("Startfehler beim Cache-Lesen: {}", failure.message));
+    log(failure.details);
+    std::error_code error;
+    if (std::filesystem::exists(at_root(CACHE_FILE), error) || error) {
+        // A refresh would replace the unreadable file and leave the user's records only in a
+        // backup: the file stays as it is until the user decides.
+        log("Keine automatische Aktualisierung: die vorhandene Cache-Datei bleibt unveraendert.");
+        seams().error(this, qt_text(fmt::format(
+                                "Die Cache-Datei konnte nicht gelesen werden:\n{}\n\nSie bleibt unveraendert; es "
+                                "wird keine automatische Aktualisierung gestartet.",
+                                failure.message)));
+        return;
+    }
+    start_refresh();
+}
+
+void OrvantaApp::apply_record_updates(const WamoProgress& update) {
+    for (const RecordFieldUpdate& change : update.updates) {
+        if (change.fields.empty()) continue;
+        for (CacheRecord& record : records) {
+            if (record.mpec == change.record.mpec) apply_record_fields(record, change.record, change.fields);
+        }
+    }
+    for (const auto& [key, value] : update.stats_updates.items()) stats[key] = value;
+}
+
+void OrvantaApp::on_wamo_update(WamoProgress& update) {
+    apply_record_updates(update);
+    ++wamo_refresh_counter;
+    if (wamo_refresh_counter % 5 == 0) populate_records();
+    log(update.text);
+}
+
+void OrvantaApp::on_wamo_done(WamoProgress& update) {
+    apply_record_updates(update);
+    wamo_running = false;
+    if (repair_button != nullptr) repair_button->setEnabled(true);
+    populate_records();
+    log(update.text);
+    if (update.write_failed) seams().error(this, qt_text(update.text));
+}
+
+void OrvantaApp::on_website_progress(const WebsiteProgress& website) {
+    const double percent =
+        website.total <= 0
+            ? 100.0
+            : std::clamp(static_cast<double>(website.done) * 100.0 / static_cast<double>(website.total), 0.0, 100.0);
+    set_progress_display(percent, 100, fmt::format("{:.1f} Prozent", percent));
+    if (status_label != nullptr) {
+        status_label->setText(qt_text(
+            fmt::format("Website bauen: {}/{} MPECs ({:.1f} Prozent)", website.done, website.total, percent)));
+    }
+}
+
+void OrvantaApp::on_website_done(const std::string& start_page) {
+    website_running = false;
+    if (local_website_button != nullptr) local_website_button->setEnabled(true);
+    set_progress_display(100, 100, "100.0 Prozent - Website fertig");
+    std::error_code error;
+    if (std::filesystem::exists(start_page, error)) {
+        seams().open_url(QUrl::fromLocalFile(qt_text(start_page)));
+        log(fmt::format("Lokale Website geoeffnet: {}", start_page));
+    }
+    schedule_progress_reset(1200);
+}
+
+void OrvantaApp::on_website_error(const FailureReport& failure) {
+    website_running = false;
+    if (local_website_button != nullptr) local_website_button->setEnabled(true);
+    set_progress_display(0, 100, "");
+    log(fmt::format("Website-Build fehlgeschlagen: {}", failure.message));
+    log(failure.details);
+}
+
+}  // namespace orvanta

@@ -1,0 +1,70 @@
+// "Website bauen": the static website built from the current cache on a background thread, with
+// the builder linked into the program (so it cannot be missing), reporting through the queue.
+#include <fmt/format.h>
+
+#include <chrono>
+
+#include "build_website/website_build.hpp"
+#include "core/paths.hpp"
+#include "desktop/background_threads.hpp"
+#include "desktop/orvanta_app.hpp"
+
+namespace orvanta {
+
+namespace {
+
+inline constexpr std::string_view WEBSITE_START_PAGE = "website/index.html";
+
+// At most one progress message per poll tick: a report is passed on when 100 ms have gone by
+// since the last one, and the first and the last report always.
+class CoalescedWebsiteProgress {
+public:
+    explicit CoalescedWebsiteProgress(std::shared_ptr<MessageQueue> queue) : queue_(std::move(queue)) {}
+
+    void operator()(long done, long total) {
+        const auto now = std::chrono::steady_clock::now();
+        const bool edge = done <= 0 || done >= total;
+        if (!edge && posted_ && now - last_ < std::chrono::milliseconds(100)) return;
+        posted_ = true;
+        last_ = now;
+        queue_->post("website_progress", WebsiteProgress{done, total});
+    }
+
+private:
+    std::shared_ptr<MessageQueue> queue_;
+    std::chrono::steady_clock::time_point last_{};
+    bool posted_ = false;
+};
+
+}  // namespace
+
+void OrvantaApp::build_local_website() {
+    if (!local_website_enabled()) {
+        log("Lokaler Website-Build ist in dieser Installation nicht freigeschaltet.");
+        return;
+    }
+    if (website_running) {
+        log("Website-Build laeuft bereits.");
+        return;
+    }
+    save_plot_choices_quietly();
+    website_running = true;
+    if (local_website_button != nullptr) local_website_button->setEnabled(false);
+    set_progress_display(0, 100, "0.0 Prozent");
+    log("Baue lokale Website aus aktuellem Cache ...");
+    start_background_thread([queue = queue()] { _website_worker(queue); });
+}
+
+void OrvantaApp::_website_worker(const std::shared_ptr<MessageQueue>& queue) {
+    try {
+        auto progress = std::make_shared<CoalescedWebsiteProgress>(queue);
+        build([progress](long done, long total) { (*progress)(done, total); });
+        queue->post("website_done", at_root(WEBSITE_START_PAGE).string());
+    } catch (const std::exception& error) {
+        queue->post("website_error", FailureReport{error.what(), failure_details("Website-Build", error)});
+    } catch (...) {
+        queue->post("website_error", FailureReport{"unbekannter Fehler", "Website-Build: unbekannter Fehler"});
+    }
+}
+
+}  // namespace orvanta

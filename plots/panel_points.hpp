@@ -1,0 +1,30 @@
+#pragma once
+// The points of the plot panels: one per record, in the records' order, with the hover details
+// that every panel shares built once per record.
+#include <memory>
+#include <vector>
+
+#include "core/records.hpp"
+#include "plots/panel_choices.hpp"
+#include "presentation/point_details.hpp"
+#include "wamo/wamo_status.hpp"
+
+namespace orvanta {
+
+// What the panels share of one record: its detail rows and its WAMO status (which looks at the
+// cache folder, so it is asked once).
+struct RecordPlotBase {
+    std::shared_ptr<const DetailRows> details;
+    WamoStatusKind wamo_status = WamoStatusKind::missing;
+};
+
+std::vector<RecordPlotBase> record_plot_bases(const std::vector<CacheRecord>& records);
+
+// One point per record (also those without a value on an axis, which the plot leaves out): the
+// two metric values, the MPEC, the comet flag, the colour of the colour mode, and the shared rows
+// followed by (X metric, its text), (Y metric, its text), ("Farbe", colour mode). `bases` holds
+// one entry per record.
+std::vector<PlotPoint> panel_points(const std::vector<CacheRecord>& records, const std::vector<RecordPlotBase>& bases,
+                                    const PanelSetup& setup);
+
+}  // namespace orvanta

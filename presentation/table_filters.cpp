@@ -1,0 +1,55 @@
+#include "presentation/table_filters.hpp"
+
+#include <cmath>
+
+#include "core/numbers.hpp"
+#include "presentation/record_values.hpp"
+
+namespace orvanta {
+
+namespace {
+
+// Values computed from stored decimals (a difference, days into hours) carry binary noise:
+// 0.1 d is 2.4000000000000004 h. They are compared as shown to the user, rounded well below the
+// shown precision, so a limit typed as the shown value keeps the record.
+double comparable(double value) { return round_to(value, 9); }
+
+}  // namespace
+
+std::optional<double> filter_float_value(std::string_view text) { return parse_typed_number(text); }
+
+bool record_within_diff_limit(const CacheRecord& record, double limit) {
+    const auto above = [limit](const std::optional<double>& days) { return days && *days > limit; };
+    return !above(record.days_pub_minus_first) && !above(record.days_pub_minus_last_submission);
+}
+
+bool record_matches_wamo_filter(WamoStatusKind kind, std::string_view choice) {
+    if (choice == "WAMO OK") return kind == WamoStatusKind::complete;
+    if (choice == "WAMO teilweise") return kind == WamoStatusKind::partial;
+    if (choice == "WAMO fehlt") return kind == WamoStatusKind::missing;
+    if (choice == "WAMO Fehler") return kind == WamoStatusKind::error;
+    return true;
+}
+
+bool record_matches_table_filters(const CacheRecord& record, const TableFilters& filters) {
+    if ((filters.source == "NEOCP" || filters.source == "PCCP") && record.source != filters.source) return false;
+    if (filters.uncm_min) {
+        const auto value = plot_uncertainty(record);
+        if (!value || !(*value >= *filters.uncm_min)) return false;
+    }
+    if (filters.rms_min) {
+        const auto value = residual_rms_value(record);
+        if (!value || !(*value >= *filters.rms_min)) return false;
+    }
+    if (filters.dunc_min) {
+        const auto delta = uncertainty_delta(record);
+        if (!delta || !(comparable(std::fabs(*delta)) >= *filters.dunc_min)) return false;
+    }
+    if (filters.span_max_hours) {
+        const auto span = submission_span_days(record);
+        if (!span || !std::isfinite(*span) || !(comparable(*span * 24.0) <= *filters.span_max_hours)) return false;
+    }
+    return true;
+}
+
+}  // namespace orvanta

@@ -1,0 +1,44 @@
+#pragma once
+// Which records the results table shows: the day limit "Max Diff Tage", the WAMO filter and the
+// table filters (source, UncM, RMS, |dUnc|, Zeit), applied in that order.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/records.hpp"
+#include "wamo/wamo_status.hpp"
+
+namespace orvanta {
+
+// The choices of the WAMO filter box; the first keeps all records.
+inline constexpr std::array<std::string_view, 5> WAMO_FILTER_CHOICES{"Alle WAMO", "WAMO OK", "WAMO teilweise",
+                                                                     "WAMO fehlt", "WAMO Fehler"};
+// The choices of the source filter box; the first keeps all records.
+inline constexpr std::array<std::string_view, 3> SOURCE_FILTER_CHOICES{"Alle", "NEOCP", "PCCP"};
+
+// The filter settings as read from the fields; an absent limit is a filter switched off.
+struct TableFilters {
+    double max_diff_days = 3.0;
+    std::string wamo = "Alle WAMO";
+    std::string source = "Alle";
+    std::optional<double> uncm_min;
+    std::optional<double> rms_min;
+    std::optional<double> dunc_min;
+    std::optional<double> span_max_hours;
+};
+
+// A filter field's value: the typed number; nothing (the filter is off) for an empty text, no
+// number, "nan", "inf" or a value out of range.
+std::optional<double> filter_float_value(std::string_view text);
+
+// False when publication minus first observation or minus last submission is present and greater
+// than the limit; missing values never hide.
+bool record_within_diff_limit(const CacheRecord& record, double limit);
+// "WAMO OK" keeps complete, "WAMO teilweise" partial, "WAMO fehlt" missing, "WAMO Fehler" error
+// records; any other choice keeps all.
+bool record_matches_wamo_filter(WamoStatusKind kind, std::string_view choice);
+// Source, then the four limits; a record without the value a limit reads is hidden by it.
+bool record_matches_table_filters(const CacheRecord& record, const TableFilters& filters);
+
+}  // namespace orvanta

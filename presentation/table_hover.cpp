@@ -1,0 +1,92 @@
+#include "presentation/table_hover.hpp"
+
+#include <fmt/format.h>
+
+#include <vector>
+
+#include "core/text.hpp"
+#include "findorb/ephemeris_texts.hpp"
+#include "findorb/orbit_texts.hpp"
+#include "formatting/value_format.hpp"
+#include "mpec_page/cached_page.hpp"
+#include "presentation/record_values.hpp"
+#include "presentation/table_columns.hpp"
+#include "wamo/wamo_hover.hpp"
+
+namespace orvanta {
+
+namespace {
+
+std::string designations_text(const CacheRecord& record) {
+    return record.temp_designations.empty() ? std::string(MISSING_TEXT) : joined(record.temp_designations, ", ");
+}
+
+// The full value of a cell, as "Wert: ..." shows it.
+std::string full_value(const CacheRecord& record, std::string_view id, WamoStatusKind wamo) {
+    if (id == "mpec") return record.mpec;
+    if (id == "object") return record.object_name;
+    if (id == "temp") return designations_text(record);
+    if (id == "eb") return format_datetime(record.first_observation);
+    if (id == "lb") return format_datetime(record.last_observation);
+    if (id == "ls") return format_datetime(record.last_submission_datetime);
+    if (id == "span") return format_hours_from_days(submission_span_days(record));
+    if (id == "obs") return std::to_string(record.observation_count);
+    if (id == "pd") return format_datetime(record.publication_datetime);
+    if (id == "pd_eb") return format_diff_full(record.days_pub_minus_first);
+    if (id == "pd_ls") return format_diff_full(record.days_pub_minus_last_submission);
+    if (id == "ephem_unc") return format_ephemeris_uncertainty(record.ephemeris_uncertainty);
+    if (id == "unc_mpec") return format_ephemeris_uncertainty(record.mpec_uncertainty);
+    if (id == "d_unc") return format_signed_number(uncertainty_delta(record));
+    if (id == "residual") return format_residual_rms(record.residual_rms);
+    if (id == "wamo_status") return std::string(wamo_status_kind_label(wamo));
+    if (id == "source") return record.source;
+    return {};
+}
+
+// What a column adds below its value, one part per entry.
+std::vector<std::string> column_parts(const CacheRecord& record, std::string_view id) {
+    if (id == "mpec") return {cached_mpec_hover(record)};
+    if (id == "object") {
+        return {"Doppelklick: lokales Find_Orb-Pseudo-MPEC aus den im MPEC verwendeten Beobachtungen "
+                "berechnen/anzeigen.",
+                fmt::format("Prov. Bezeichnung: {}", record.object_name),
+                fmt::format("Temp. Bezeichnungen: {}", designations_text(record)), find_orbit_elements_preview(record)};
+    }
+    if (id == "ls") return {"Doppelklick: WAMO-Bericht oeffnen oder erzeugen.", wamo_results_hover(record)};
+    if (id == "ephem_unc") return {publication_ephemeris_text(record)};
+    if (id == "unc_mpec") {
+        std::vector<std::string> parts{"Dieser Wert kommt direkt aus dem U-Feld im MPEC-Orbitblock."};
+        if (const auto value = plot_uncertainty(record))
+            parts.push_back(fmt::format("Plot-Wert: {}", format_ephemeris_uncertainty(value)));
+        return parts;
+    }
+    if (id == "d_unc") return {"Berechnung: Unc. - UncM."};
+    if (id == "wamo_status") return {record.wamo_status, wamo_results_hover(record)};
+    if (id == "residual") return {record.find_orbit_status, record.wamo_status};
+    if (id == "source" && !record.temp_designations.empty())
+        return {fmt::format("Temp. Bezeichnungen: {}", joined(record.temp_designations, ", "))};
+    return {};
+}
+
+}  // namespace
+
+std::string_view table_heading_hover(size_t column) {
+    if (column >= table_columns().size()) return {};
+    return table_columns()[column].explanation;
+}
+
+std::string table_cell_hover(const CacheRecord& record, size_t column, WamoStatusKind wamo) {
+    if (column >= table_columns().size()) return {};
+    const auto& info = table_columns()[column];
+    std::vector<std::string> parts{std::string(info.heading), fmt::format("Wert: {}", full_value(record, info.id, wamo))};
+    for (auto& part : column_parts(record, info.id)) parts.push_back(std::move(part));
+    std::string text;
+    for (const auto& part : parts) {
+        if (part.empty()) continue;
+        if (!text.empty()) text += '\n';
+        text += part;
+    }
+    return text;
+}
+
+}  // namespace orvanta

@@ -1,0 +1,72 @@
+#include "presentation/table_selection.hpp"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace orvanta {
+
+namespace {
+
+// A statistics value as the status line shows it: numbers without a fraction when they are
+// whole, texts as they are.
+std::string stat_text(const Json& value) {
+    if (value.is_number_integer() || value.is_number_unsigned()) return value.dump();
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
+        if (std::abs(number) < 9.0e15 && number == std::trunc(number))
+            return fmt::format("{}", static_cast<long long>(number));
+        return fmt::format("{}", number);
+    }
+    if (value.is_string()) return value.get<std::string>();
+    return value.dump();
+}
+
+}  // namespace
+
+TableContents select_table_records(std::span<const CacheRecord> records, const TableFilters& filters,
+                                   const TableSort& sort) {
+    TableContents contents;
+    contents.wamo = wamo_status_kinds(records);
+    contents.shown.reserve(records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+        const auto& record = records[i];
+        if (record_within_diff_limit(record, filters.max_diff_days) &&
+            record_matches_wamo_filter(contents.wamo[i], filters.wamo) &&
+            record_matches_table_filters(record, filters))
+            contents.shown.push_back(i);
+    }
+    sort_record_indices(contents.shown, records, contents.wamo, sort);
+    return contents;
+}
+
+std::vector<ExportRow> export_rows_for_contents(std::span<const CacheRecord> records, const TableContents& contents) {
+    std::vector<ExportRow> rows;
+    rows.reserve(contents.shown.size());
+    for (size_t i : contents.shown) {
+        const auto kind = i < contents.wamo.size() ? contents.wamo[i] : wamo_status_kind_for_record(records[i]);
+        rows.push_back(export_row_for_record(records[i], kind));
+    }
+    return rows;
+}
+
+std::string hit_count_label(size_t shown, size_t total) {
+    if (shown == total) return fmt::format("Treffer: {}", total);
+    return fmt::format("Treffer: {}/{}", shown, total);
+}
+
+std::string scan_count_label(const Json& stats) {
+    const bool repaired = stats.is_object() && stats.contains("scan_count_repaired_from_cache") &&
+                          stats["scan_count_repaired_from_cache"].is_boolean() &&
+                          stats["scan_count_repaired_from_cache"].get<bool>();
+    std::string scanned = "-";
+    std::string skipped = "0";
+    if (stats.is_object()) {
+        // A null value counts as absent.
+        if (auto it = stats.find("recent_mpecs_scanned"); it != stats.end() && !it->is_null()) scanned = stat_text(*it);
+        if (auto it = stats.find("scan_skipped_count"); it != stats.end() && !it->is_null()) skipped = stat_text(*it);
+    }
+    return fmt::format("{}: {}; Skip: {}", repaired ? "Gecacht" : "Gescannt", scanned, skipped);
+}
+
+}  // namespace orvanta

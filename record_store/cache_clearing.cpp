@@ -1,0 +1,151 @@
+#include "record_store/cache_clearing.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <map>
+#include <system_error>
+
+#include "core/error.hpp"
+#include "core/paths.hpp"
+
+namespace orvanta {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The entries of reports/ by name: those that begin with the WAMO report prefix (any kind), and
+// the plain files that do not.
+struct ReportEntries {
+    std::vector<fs::path> wamo;
+    std::vector<fs::path> other_files;
+};
+
+ReportEntries list_report_entries() {
+    ReportEntries entries;
+    const fs::path folder = at_root(REPORT_DIR);
+    std::error_code error;
+    std::vector<fs::directory_entry> listing;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        listing.push_back(*it);
+    }
+    std::sort(listing.begin(), listing.end(),
+              [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+    for (const auto& entry : listing) {
+        const std::string name = entry.path().filename().string();
+        std::error_code type_error;
+        if (name.starts_with(WAMO_REPORT_PREFIX)) {
+            entries.wamo.push_back(entry.path());
+        } else if (entry.is_regular_file(type_error) && !entry.is_symlink(type_error)) {
+            entries.other_files.push_back(entry.path());
+        }
+    }
+    return entries;
+}
+
+void append_all(std::vector<fs::path>& into, const std::vector<fs::path>& paths) {
+    into.insert(into.end(), paths.begin(), paths.end());
+}
+
+}  // namespace
+
+std::vector<CacheArea> cache_clear_options() {
+    ReportEntries reports = list_report_entries();
+    std::vector<fs::path> wamo_paths{at_root(WAMO_CACHE_DIR)};
+    wamo_paths.insert(wamo_paths.end(), reports.wamo.begin(), reports.wamo.end());
+    return {
+        {"index", "Hauptcache und Scanstand",
+         {at_root(CACHE_FILE), at_root(SCAN_RESUME_FILE), at_root(PLOT_PRESET_FILE)}},
+        {"raw", "MPEC- und Rohdaten", {at_root(RAW_CACHE_DIR), at_root(HTML_CACHE_DIR)}},
+        {"wamo", "WAMO-Cache und WAMO-Berichte", std::move(wamo_paths)},
+        {"findorb", "Find_Orb-Cache", {at_root(FINDORB_CACHE_DIR)}},
+        {"reports", "Sonstige Berichte", std::move(reports.other_files)},
+    };
+}
+
+std::vector<fs::path> all_cache_area_paths(const std::vector<CacheArea>& areas) {
+    return cache_clear_selection(areas, std::vector<bool>(areas.size(), true));
+}
+
+std::vector<fs::path> cache_clear_selection(const std::vector<CacheArea>& areas, const std::vector<bool>& ticked) {
+    std::vector<fs::path> selected;
+    for (size_t i = 0; i < areas.size() && i < ticked.size(); ++i) {
+        if (ticked[i]) append_all(selected, areas[i].paths);
+    }
+    return unique_existing_paths(selected);
+}
+
+CacheAreaSizes measure_cache_areas(const std::vector<CacheArea>& areas) {
+    // Every distinct path is measured once; areas that share a path share its figures.
+    std::map<fs::path, StorageStats> measured;
+    const auto measure = [&](const fs::path& path) -> const StorageStats& {
+        auto found = measured.find(path);
+        if (found == measured.end()) found = measured.emplace(path, folder_storage_stats({path})).first;
+        return found->second;
+    };
+    const auto add = [](StorageStats& total, const StorageStats& part) {
+        total.total_bytes += part.total_bytes;
+        total.file_count += part.file_count;
+        total.existing.insert(total.existing.end(), part.existing.begin(), part.existing.end());
+    };
+    CacheAreaSizes sizes;
+    for (const auto& area : areas) {
+        StorageStats area_stats;
+        for (const auto& path : unique_existing_paths(area.paths)) add(area_stats, measure(path));
+        sizes.areas.push_back(std::move(area_stats));
+    }
+    for (const auto& path : all_cache_area_paths(areas)) add(sizes.everything, measure(path));
+    return sizes;
+}
+
+std::string cache_clear_intro_text(const StorageStats& everything) {
+    return fmt::format(
+        "Im Cache liegen {} ({:.3f} GB) in {} Datei(en).\n\n"
+        "Wähle die zu löschenden Cache-Bereiche. Danach müssen die ausgewählten MPECs, WAMO-Daten oder "
+        "Find_Orb-Ergebnisse neu heruntergeladen und berechnet werden.\n"
+        "Der OK-Knopf wird erst nach 10 Sekunden freigeschaltet.",
+        format_storage_size(everything.total_bytes), static_cast<double>(everything.total_bytes) / 1073741824.0,
+        everything.file_count);
+}
+
+std::string cache_area_check_label(std::string_view label, const StorageStats& stats) {
+    return fmt::format("{}: {}, {} Datei(en)", label, format_storage_size(stats.total_bytes), stats.file_count);
+}
+
+std::string cache_clear_ok_text(int remaining_seconds) {
+    return remaining_seconds > 0 ? fmt::format("OK in {} s", remaining_seconds) : "OK";
+}
+
+CacheClearResult clear_cache_paths(const std::vector<fs::path>& selection) {
+    CacheClearResult result;
+    for (const auto& path : selection) {
+        try {
+            const CacheRemoval removal = safe_remove_cache_path(path);
+            result.removal.removed += removal.removed;
+            result.removal.failed += removal.failed;
+        } catch (const OrvantaError& error) {
+            result.refusals.emplace_back(error.what());
+        }
+    }
+    ensure_cache_dirs();
+    return result;
+}
+
+std::string cache_clear_log_line(const std::vector<fs::path>& selection, long failed) {
+    constexpr size_t SHOWN = 8;
+    std::string names;
+    for (size_t i = 0; i < selection.size() && i < SHOWN; ++i) {
+        if (i > 0) names += ", ";
+        fs::path path = selection[i];
+        if (!path.has_filename()) path = path.parent_path();
+        names += path.filename().string();
+    }
+    std::string more;
+    if (selection.size() > SHOWN) more = fmt::format(" und {} weitere", selection.size() - SHOWN);
+    if (failed <= 0) return fmt::format("Cache-Bereiche gelöscht: {}{}.", names, more);
+    return fmt::format("Cache-Bereiche nur teilweise gelöscht: {}{}; {} {} nicht gelöscht werden.", names, more,
+                       failed, failed == 1 ? "Eintrag konnte" : "Einträge konnten");
+}
+
+}  // namespace orvanta

@@ -1,0 +1,60 @@
+#include "record_store/findorb_refit.hpp"
+
+#include <fmt/format.h>
+
+#include <system_error>
+
+#include "core/file_io.hpp"
+#include "core/numbers.hpp"
+#include "findorb/result_values.hpp"
+#include "mpec_page/cached_page.hpp"
+#include "mpec_page/mpec_observations.hpp"
+#include "record_store/record_enrichment.hpp"
+
+namespace orvanta {
+
+namespace fs = std::filesystem;
+
+void take_find_orbit_run(CacheRecord& record, const FindOrbRun& run) {
+    record.find_orbit_status = run.status;
+    [&] {
+        if (run.result.contains("rms_residual")) {
+            const auto rms = json_real(run.result["rms_residual"]);
+            if (!rms) return;
+            record.residual_rms = round_to(*rms, 3);
+        }
+        if (run.result.contains("residual_count")) {
+            const auto count = json_whole(run.result["residual_count"]);
+            if (!count) return;
+            record.residual_count = *count;
+        }
+    }();
+    enrich_record_with_findorb_outputs(record);
+}
+
+bool ensure_find_orbit_fields(CacheRecord& record, const LogFn& log, std::chrono::milliseconds timeout) {
+    const fs::path page_path = cached_mpec_path(record);
+    std::error_code error;
+    if (!fs::exists(page_path, error)) {
+        log(fmt::format("Kein gecachtes MPEC fuer Find_Orb gefunden: {}", record.mpec));
+        return false;
+    }
+    std::string page;
+    try {
+        page = read_text_file(page_path);
+    } catch (const std::exception& failure) {
+        log(fmt::format("MPEC konnte nicht fuer Find_Orb gelesen werden: {}", failure.what()));
+        return false;
+    }
+    const std::vector<ObservationRecord> observations = parse_observations(page);
+    if (observations.empty()) {
+        log(fmt::format("Keine MPC-80-Beobachtungen fuer Find_Orb gefunden: {}", record.mpec));
+        return false;
+    }
+    log(fmt::format("Berechne/lese lokales Find_Orb-Pseudo-MPEC fuer {} ...", record.mpec));
+    const FindOrbRun run = run_find_orbit(record.mpec, record.object_name, observations, log, timeout);
+    take_find_orbit_run(record, run);
+    return true;
+}
+
+}  // namespace orvanta

@@ -1,0 +1,102 @@
+#include "reporting/station_report.hpp"
+
+#include <fmt/format.h>
+
+#include "core/file_io.hpp"
+#include "core/paths.hpp"
+#include "core/text.hpp"
+#include "formatting/html_report.hpp"
+#include "presentation/export_text_formats.hpp"
+#include "reporting/station_statistics.hpp"
+#include "reporting/station_tables.hpp"
+#include "wamo/wamo_report_format.hpp"
+
+namespace orvanta {
+
+namespace {
+
+constexpr std::string_view NO_DATA = "Keine Daten";
+
+std::vector<std::string> explanation_lines() {
+    return {
+        fmt::format("Perzentile: {}.", PERCENTILE_RULE),
+        "Zeiten in Stunden:Minuten; negative Werte: Publikation vor der Beobachtung bzw. Einsendung.",
+        "MPECs ohne den jeweiligen Wert fehlen in dessen Median, Perzentilen und Anteil.",
+        "Station: die Station mit den meisten Beobachtungen der Entdeckungszeilen (bei Gleichstand die mit der "
+        "fruehesten Beobachtung); unbekannt ohne Entdeckungszeilen.",
+    };
+}
+
+std::string table_text(const StatisticsTable& table) {
+    if (table.rows.empty()) return std::string(NO_DATA) + "\n";
+    std::vector<ExportRow> rows;
+    rows.reserve(table.rows.size());
+    for (const auto& cells : table.rows) {
+        ExportRow row;
+        for (size_t i = 0; i < table.columns.size(); ++i) row.emplace_back(table.columns[i].title, cells[i].text);
+        rows.push_back(std::move(row));
+    }
+    return table_to_plain_text(rows);
+}
+
+std::string table_html(const StatisticsTable& table) {
+    if (table.rows.empty()) return "<p>" + std::string(NO_DATA) + "</p>";
+    std::string html = "<table><tr>";
+    for (const StatisticsColumn& column : table.columns) {
+        html += fmt::format("<th title=\"{}\">{}</th>", html_escape(column.help), html_escape(column.title));
+    }
+    html += "</tr>";
+    for (const auto& cells : table.rows) {
+        html += "<tr>";
+        for (size_t i = 0; i < table.columns.size(); ++i) {
+            const bool number = table.columns[i].type == "number";
+            html += fmt::format("<td{}>{}</td>", number ? " class=\"num\"" : "", html_escape(cells[i].text));
+        }
+        html += "</tr>";
+    }
+    return html + "</table>";
+}
+
+std::string heading_text(std::string_view title) {
+    return fmt::format("{}\n{}\n", title, std::string(title.size(), '-'));
+}
+
+}  // namespace
+
+StationReport write_station_report(const std::vector<CacheRecord>& records, const ObservatoryNames& names,
+                                   std::optional<std::string> now) {
+    const PublicationDelayStatistics statistics = publication_delay_statistics(records);
+    const StatisticsTable stations = station_table(statistics, names);
+    const StatisticsTable months = month_table(statistics);
+    const std::string created = now ? *now : local_now_text();
+    const std::string station_title = "Nach Entdeckungsstation";
+    const std::string month_title = "Nach Publikationsmonat (UT)";
+    const std::string names_line =
+        names.empty() ? "Stationsnamen: keine Stationsliste von Find_Orb gefunden, nur Codes"
+                      : fmt::format("Stationsnamen: Stationsliste von Find_Orb ({} Stationen)", names.size());
+
+    std::string text = "Orvanta Stationsbericht\n";
+    text += "Erstellt: " + created + "\n";
+    text += "Cache: " + at_root(CACHE_FILE).string() + "\n";
+    text += fmt::format("Datensaetze: {}\n", statistics.record_count);
+    text += names_line + "\n";
+    for (const std::string& line : explanation_lines()) text += line + "\n";
+    text += "\n" + heading_text(station_title) + table_text(stations);
+    text += "\n" + heading_text(month_title) + table_text(months);
+
+    const fs::path text_path = at_root(STATION_TEXT_FILE);
+    write_file_atomic(text_path, text);
+
+    std::string body = "<p>Erstellt: " + html_escape(created) + "<br>Cache: " + html_file_link(at_root(CACHE_FILE)) +
+                       "<br>" + html_escape(fmt::format("Datensaetze: {}", statistics.record_count)) + "<br>" +
+                       html_escape(names_line) + "</p><ul>";
+    for (const std::string& line : explanation_lines()) body += "<li>" + html_escape(line) + "</li>";
+    body += "</ul>";
+    body += "<h2>" + html_escape(station_title) + "</h2>" + table_html(stations);
+    body += "<h2>" + html_escape(month_title) + "</h2>" + table_html(months);
+    const fs::path html_path =
+        write_html_report(html_report_path(STATION_REPORT_NAME), "Orvanta Stationsbericht", body);
+    return StationReport{text_path, html_path, text};
+}
+
+}  // namespace orvanta

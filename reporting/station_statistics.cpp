@@ -1,0 +1,234 @@
+#include "reporting/station_statistics.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/timestamps.hpp"
+
+namespace orvanta {
+
+namespace {
+
+// The values of one group before they are summarised.
+struct DelayValues {
+    std::vector<double> first, last, submission;
+
+    void add(const CacheRecord& record) {
+        const auto keep = [](std::vector<double>& values, std::optional<double> value) {
+            if (value && std::isfinite(*value)) values.push_back(*value);
+        };
+        keep(first, record.days_pub_minus_first);
+        keep(last, record.days_pub_minus_last);
+        keep(submission, record.days_pub_minus_last_submission);
+    }
+
+    DelayMeasures summarise() {
+        return DelayMeasures{summarise_delays(std::move(first)), summarise_delays(std::move(last)),
+                             summarise_delays(std::move(submission))};
+    }
+};
+
+struct StationGroup {
+    StationStatistics statistics;
+    DelayValues values;
+};
+
+struct MonthGroup {
+    long count = 0;
+    DelayValues values;
+};
+
+// Observations per station in the discovery rows, with the earliest observation time of each;
+// the texts point into the record's rows.
+struct StationTally {
+    std::string_view station;
+    long observations = 0;
+    std::string_view earliest;  // ISO text; empty when no observation of the station has a time
+};
+
+const std::string* text_at(const Json& object, const char* key) {
+    const auto found = object.find(key);
+    if (found == object.end() || !found->is_string()) return nullptr;
+    return &found->get_ref<const std::string&>();
+}
+
+Json optional_number(std::optional<double> value) {
+    return value ? Json(*value) : Json(nullptr);
+}
+
+Json summary_json(const DelaySummary& summary) {
+    Json json = Json::object();
+    json["count"] = summary.count;
+    json["median_days"] = optional_number(summary.median);
+    json["p25_days"] = optional_number(summary.p25);
+    json["p75_days"] = optional_number(summary.p75);
+    json["within_24h"] = summary.within_24h;
+    json["within_24h_share"] = optional_number(summary.within_24h_share);
+    return json;
+}
+
+void put_measures(Json& json, const DelayMeasures& delays) {
+    json["pub_minus_first"] = summary_json(delays.pub_minus_first);
+    json["pub_minus_last"] = summary_json(delays.pub_minus_last);
+    json["pub_minus_last_submission"] = summary_json(delays.pub_minus_last_submission);
+}
+
+}  // namespace
+
+std::optional<double> percentile_of_sorted(const std::vector<double>& sorted, double p) {
+    if (sorted.empty()) return std::nullopt;
+    const double position = static_cast<double>(sorted.size() - 1) * std::clamp(p, 0.0, 1.0);
+    const auto below = static_cast<size_t>(std::floor(position));
+    if (below + 1 >= sorted.size()) return sorted.back();
+    const double fraction = position - static_cast<double>(below);
+    return sorted[below] + fraction * (sorted[below + 1] - sorted[below]);
+}
+
+DelaySummary summarise_delays(std::vector<double> values) {
+    DelaySummary summary;
+    std::sort(values.begin(), values.end());
+    summary.count = static_cast<long>(values.size());
+    summary.p25 = percentile_of_sorted(values, 0.25);
+    summary.median = percentile_of_sorted(values, 0.5);
+    summary.p75 = percentile_of_sorted(values, 0.75);
+    summary.within_24h = static_cast<long>(std::upper_bound(values.begin(), values.end(), 1.0) - values.begin());
+    if (summary.count > 0) {
+        summary.within_24h_share = static_cast<double>(summary.within_24h) / static_cast<double>(summary.count);
+    }
+    return summary;
+}
+
+std::string discovery_station(const CacheRecord& record) {
+    const Json& rows = record.discovery_residual_table;
+    if (!rows.is_array()) return {};
+    // A block holds a handful of stations at most: a small list beats a map.
+    std::vector<StationTally> tallies;
+    for (const Json& row : rows) {
+        if (!row.is_object()) continue;
+        const auto observations = row.find("observations");
+        if (observations == row.end() || !observations->is_array()) continue;
+        for (const Json& observation : *observations) {
+            if (!observation.is_object()) continue;
+            const std::string* station = text_at(observation, "station");
+            if (station == nullptr || station->empty()) continue;
+            auto tally = std::find_if(tallies.begin(), tallies.end(),
+                                      [&](const StationTally& known) { return known.station == *station; });
+            if (tally == tallies.end()) tally = tallies.insert(tallies.end(), StationTally{*station, 0, {}});
+            ++tally->observations;
+            const std::string* observed = text_at(observation, "observed_at");
+            if (observed != nullptr && !observed->empty() && (tally->earliest.empty() || *observed < tally->earliest)) {
+                tally->earliest = *observed;
+            }
+        }
+    }
+    const StationTally* chosen = nullptr;
+    for (const StationTally& tally : tallies) {
+        if (chosen == nullptr || tally.observations != chosen->observations) {
+            if (chosen == nullptr || tally.observations > chosen->observations) chosen = &tally;
+            continue;
+        }
+        // Equal counts: the earliest observation, then the smaller code.
+        const bool has_time = !tally.earliest.empty();
+        const bool chosen_has_time = !chosen->earliest.empty();
+        if (has_time != chosen_has_time) {
+            if (has_time) chosen = &tally;
+        } else if (tally.earliest != chosen->earliest) {
+            if (tally.earliest < chosen->earliest) chosen = &tally;
+        } else if (tally.station < chosen->station) {
+            chosen = &tally;
+        }
+    }
+    return chosen == nullptr ? std::string() : std::string(chosen->station);
+}
+
+PublicationDelayStatistics publication_delay_statistics(const std::vector<CacheRecord>& records) {
+    using namespace std::chrono;
+    PublicationDelayStatistics result;
+    result.record_count = static_cast<long>(records.size());
+
+    std::vector<StationGroup> stations;
+    std::unordered_map<std::string, size_t> station_index;
+    std::map<std::pair<int, int>, MonthGroup> months;
+    for (const CacheRecord& record : records) {
+        std::string station = discovery_station(record);
+        auto [place, added] = station_index.emplace(station, stations.size());
+        if (added) {
+            stations.emplace_back();
+            stations.back().statistics.station = std::move(station);
+        }
+        StationGroup& group = stations[place->second];
+        ++group.statistics.mpec_count;
+        if (record.source == "NEOCP") ++group.statistics.neocp_count;
+        if (record.source == "PCCP") ++group.statistics.pccp_count;
+        group.values.add(record);
+
+        if (const auto published = parse_iso_datetime(record.publication_datetime)) {
+            const year_month_day date{floor<days>(*published)};
+            MonthGroup& month = months[{static_cast<int>(date.year()), static_cast<int>(unsigned(date.month()))}];
+            ++month.count;
+            month.values.add(record);
+        }
+    }
+
+    for (StationGroup& group : stations) {
+        group.statistics.delays = group.values.summarise();
+        result.stations.push_back(std::move(group.statistics));
+    }
+    std::sort(result.stations.begin(), result.stations.end(),
+              [](const StationStatistics& a, const StationStatistics& b) {
+                  if (a.station.empty() != b.station.empty()) return b.station.empty();
+                  if (a.mpec_count != b.mpec_count) return a.mpec_count > b.mpec_count;
+                  return a.station < b.station;
+              });
+    for (auto& [key, group] : months) {
+        MonthStatistics month;
+        month.year = key.first;
+        month.month = key.second;
+        month.label = fmt::format("{:04d}-{:02d}", key.first, key.second);
+        month.mpec_count = group.count;
+        month.delays = group.values.summarise();
+        result.months.push_back(std::move(month));
+    }
+    return result;
+}
+
+Json station_statistics_json(const PublicationDelayStatistics& statistics, const ObservatoryNames& names,
+                             std::optional<std::string> generated_at) {
+    Json json = Json::object();
+    json["generated_at"] = generated_at ? *generated_at : iso_text(PreciseInstant{now_utc()});
+    json["percentile_rule"] = PERCENTILE_RULE;
+    json["within_hours"] = 24;
+    json["record_count"] = statistics.record_count;
+    Json stations = Json::array();
+    for (const StationStatistics& station : statistics.stations) {
+        Json entry = Json::object();
+        entry["station"] = station.station.empty() ? Json(nullptr) : Json(station.station);
+        const std::string name = observatory_name(names, station.station);
+        entry["name"] = name.empty() ? Json(nullptr) : Json(name);
+        entry["mpec_count"] = station.mpec_count;
+        entry["neocp_count"] = station.neocp_count;
+        entry["pccp_count"] = station.pccp_count;
+        put_measures(entry, station.delays);
+        stations.push_back(std::move(entry));
+    }
+    json["stations"] = std::move(stations);
+    Json months = Json::array();
+    for (const MonthStatistics& month : statistics.months) {
+        Json entry = Json::object();
+        entry["month"] = month.label;
+        entry["mpec_count"] = month.mpec_count;
+        put_measures(entry, month.delays);
+        months.push_back(std::move(entry));
+    }
+    json["months"] = std::move(months);
+    return json;
+}
+
+}  // namespace orvanta

@@ -1,0 +1,453 @@
+// Background runs started from the window against the replayed MPC: refresh, WAMO reports, repair,
+// their stops, overlapping writes and failing writes; the start-up paths.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+#include "analysis/refresh.hpp"
+#include "core/file_io.hpp"
+#include "core/paths.hpp"
+#include "desktop/background_threads.hpp"
+#include "record_store/cache_store.hpp"
+#include "record_store/record_artifacts.hpp"
+#include "tests/desktop/desktop_test_support.hpp"
+#include "tests/findorb/findorb_test_support.hpp"
+#include "tests/support/fake_server.hpp"
+#include "tests/support/offline_replay.hpp"
+
+namespace orvanta {
+namespace {
+
+using testing::DesktopHarness;
+using testing::HarnessOptions;
+using testing::run_until;
+
+// The replayed MPC and WAMO on a fake server; no Find_Orb on the search path unless a test installs
+// the fake one.
+struct ReplayedMpc {
+    testing::FakeServer server;
+    ReplayedMpc() { testing::install_offline_replay(server); }
+    HarnessOptions harness(bool own_folder = true, bool timers = false) const {
+        HarnessOptions options;
+        options.own_program_folder = own_folder;
+        options.start_timers = timers;
+        options.base_url = server.base_url();
+        options.wamo_url = server.url(testing::REPLAY_WAMO_PATH);
+        return options;
+    }
+};
+
+// Holds a worker when it posts a message that begins with `prefix`, until the test lets it go.
+class WorkerGate {
+public:
+    WorkerGate(OrvantaApp& app, std::string kind, std::string prefix) : kind_(std::move(kind)), prefix_(std::move(prefix)) {
+        app.queue()->on_post = [this](const DesktopMessage& message) {
+            if (message.kind != kind_) return;
+            const std::string* text = std::get_if<std::string>(&message.payload);
+            const auto* wamo = std::get_if<WamoProgress>(&message.payload);
+            const std::string line = text != nullptr ? *text : wamo != nullptr ? wamo->text : std::string();
+            if (line.rfind(prefix_, 0) != 0) return;
+            std::unique_lock lock(mutex_);
+            reached_ = true;
+            released_.wait_for(lock, std::chrono::seconds(60), [this] { return open_; });
+        };
+    }
+    bool reached() {
+        const std::lock_guard lock(mutex_);
+        return reached_;
+    }
+    void release() {
+        {
+            const std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        released_.notify_all();
+    }
+    // The worker may still post after the test is done with it: it is let go and awaited.
+    ~WorkerGate() {
+        release();
+        wait_for_background_threads(std::chrono::seconds(120));
+    }
+
+private:
+    std::string kind_;
+    std::string prefix_;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool reached_ = false;
+    bool open_ = false;
+};
+
+// The replayed MPC for a fresh program folder, with the addresses set for direct refreshes too and
+// no Find_Orb on the search path.
+struct ReplayedProgramFolder {
+    ReplayedMpc mpc;
+    testing::TempProgramFolder folder;
+    testing::ScopedEnv no_find_orb{"PATH", (folder.path() / "no-programs").string()};
+    testing::ScopedEnv base{"ORVANTA_BASE_URL", mpc.server.base_url()};
+    testing::ScopedEnv wamo{"ORVANTA_WAMO_API_URL", mpc.server.url(testing::REPLAY_WAMO_PATH)};
+    HarnessOptions harness(bool timers = false) const { return mpc.harness(false, timers); }
+};
+
+void start_polling(OrvantaApp& app) { app._poll_queue(); }
+
+bool idle(OrvantaApp& app) { return !app.running && !app.wamo_running; }
+
+std::string cache_bytes() { return read_file_bytes(at_root(CACHE_FILE)); }
+
+long history_lines() {
+    const auto text = read_text_file_if_exists(at_root(RUN_HISTORY_FILE));
+    return text ? static_cast<long>(std::count(text->begin(), text->end(), '\n')) : 0;
+}
+
+CacheContents refresh_directly(long count) {
+    RefreshOptions options;
+    options.mpec_count = count;
+    return refresh_cache(options);
+}
+
+TEST(BackgroundRuns, RefreshFromTheWindowEndsInFertigAndTheWamoRunWritesTheMissingReports) {
+    ReplayedProgramFolder replay;
+    const ReplayedMpc& mpc = replay.mpc;
+    DesktopHarness harness(mpc.harness(false));
+    OrvantaApp& app = harness.app();
+    app.mpec_count_box->setText(QStringLiteral("10"));
+    app.start_refresh();
+    app.start_refresh();  // a second press while running starts nothing
+    EXPECT_FALSE(app.refresh_button->isEnabled());
+    EXPECT_EQ(app.progress->maximum(), 30);
+    EXPECT_EQ(app.progress_label->text().toStdString(), "0.0 Prozent - Rest --:--");
+    start_polling(app);
+    ASSERT_TRUE(run_until([&] { return harness.log_contains("WAMO-All-Berichte fertig"); }));
+    ASSERT_TRUE(run_until([&] { return idle(app); }));
+
+    const auto messages = harness.log_messages();
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "Starte Aktualisierung fuer 10 MPECs ..."), 1);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "Fertig."), 1);
+    ASSERT_FALSE(app.records.empty());
+    EXPECT_TRUE(app.refresh_button->isEnabled());
+    EXPECT_EQ(app.scan_label->text().toStdString().rfind("Analysiert: ", 0), 0u);
+    EXPECT_TRUE(harness.log_contains(fmt::format("Starte WAMO-All-Berichte schonend im Hintergrund fuer {} fehlende MPECs ...",
+                                                 app.records.size())));
+    EXPECT_TRUE(harness.log_contains(fmt::format(
+        "WAMO-All-Berichte fertig; Cache gespeichert. Cachetreffer: 0, neu: {}.", app.records.size())));
+    EXPECT_TRUE(harness.log_contains(fmt::format("[WAMO 1/{}] {}: letzte Einsendung ", app.records.size(),
+                                                 app.records[0].mpec)));
+    for (const CacheRecord& record : app.records) EXPECT_TRUE(wamo_artifacts_complete(record)) << record.mpec;
+    const CacheContents stored = load_cache_records_with_stats();
+    EXPECT_EQ(stored.records.size(), app.records.size());
+    EXPECT_EQ(stored.stats["wamo_background_generated"], app.records.size());
+    EXPECT_EQ(stored.stats["wamo_background_cache_hits"], 0);
+    EXPECT_TRUE(stored.stats["wamo_background_elapsed_seconds"].is_number());
+    EXPECT_EQ(app.stats["wamo_background_generated"], app.records.size());
+    for (size_t i = 0; i < stored.records.size(); ++i) {
+        EXPECT_EQ(stored.records[i].last_submission_datetime, app.records[i].last_submission_datetime);
+    }
+}
+
+TEST(BackgroundRuns, StartUpWithoutACacheFileRefreshesByItself) {
+    ReplayedProgramFolder replay;
+    const ReplayedMpc& mpc = replay.mpc;
+    DesktopHarness harness(mpc.harness(false, true));
+    OrvantaApp& app = harness.app();
+    app.mpec_count_box->setText(QStringLiteral("6"));
+    ASSERT_TRUE(run_until([&] { return harness.log_contains("Starte Aktualisierung fuer 6 MPECs ..."); }));
+    ASSERT_TRUE(run_until([&] { return harness.log_contains("] Fertig.\n"); }));
+    const auto messages = harness.log_messages();
+    ASSERT_GE(messages.size(), 3u);
+    EXPECT_EQ(messages[0], "Start: prüfe lokalen Cache ...");
+    EXPECT_EQ(messages[1].rfind("Cache: ", 0), 0u);
+    EXPECT_EQ(messages[2], "Starte Aktualisierung fuer 6 MPECs ...");
+    EXPECT_FALSE(app.records.empty());
+}
+
+TEST(BackgroundRuns, StartUpWithRecordsShowsThemAndStartsNoRun) {
+    ReplayedProgramFolder replay;
+    const ReplayedMpc& mpc = replay.mpc;
+    const size_t stored = refresh_directly(6).records.size();
+    const int requests = mpc.server.request_count();
+    DesktopHarness harness(mpc.harness(false, true));
+    OrvantaApp& app = harness.app();
+    ASSERT_TRUE(run_until([&] { return harness.log_contains("vorhandene Cache-Berichte werden nur gelesen."); }));
+    EXPECT_TRUE(harness.log_contains(fmt::format("Cache eingelesen: {} Treffer aus {}.", stored,
+                                                 at_root(CACHE_FILE).string())));
+    EXPECT_TRUE(harness.log_contains("Cache-Audit: "));
+    EXPECT_EQ(app.records.size(), stored);
+    EXPECT_TRUE(idle(app));
+    testing::run_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(mpc.server.request_count(), requests);
+}
+
+TEST(BackgroundRuns, ADamagedCacheFileAtStartUpIsReportedAndKept) {
+    HarnessOptions options;
+    options.start_timers = true;
+    DesktopHarness harness(options);
+    // The harness made the program folder; the damaged file goes in before the load at 300 ms.
+    write_file_atomic(at_root(CACHE_FILE), "{\"records\": [kaputt");
+    OrvantaApp& app = harness.app();
+    ASSERT_TRUE(run_until([&] { return harness.log_contains("Startfehler beim Cache-Lesen: "); }));
+    testing::run_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(app.running);
+    EXPECT_FALSE(harness.log_contains("Starte Aktualisierung"));
+    ASSERT_EQ(harness.seams().box_texts("error").size(), 1u);
+    EXPECT_NE(harness.seams().box_texts("error")[0].find("keine automatische Aktualisierung"), std::string::npos);
+    EXPECT_EQ(cache_bytes(), "{\"records\": [kaputt");
+}
+
+TEST(BackgroundRuns, InterruptKeepsTheCacheFileWhileCancelWritesThePartialState) {
+    ReplayedProgramFolder replay;
+    const ReplayedMpc& mpc = replay.mpc;
+    const size_t stored_count = refresh_directly(6).records.size();
+
+    for (const bool interrupt : {true, false}) {
+        SCOPED_TRACE(interrupt ? "Unterbr." : "Abbrechen");
+        const std::string before = cache_bytes();
+        DesktopHarness harness(mpc.harness(false));
+        OrvantaApp& app = harness.app();
+        WorkerGate gate(app, "log", "[2/");
+        app.mpec_count_box->setText(QStringLiteral("20"));
+        app.start_refresh();
+        start_polling(app);
+        ASSERT_TRUE(run_until([&] { return gate.reached(); }));
+        // The worker stands in the analysis of the second match.
+        if (interrupt) {
+            app.interrupt_current_run();
+        } else {
+            app.cancel_current_run();
+        }
+        gate.release();
+        ASSERT_TRUE(run_until([&] { return !app.running; }));
+        testing::run_for(std::chrono::milliseconds(300));
+        if (interrupt) {
+            EXPECT_TRUE(harness.log_contains("Unterbrechen angefordert: Scan stoppt nach dem aktuellen Arbeitsschritt; "
+                                             "vorhandener Cache bleibt erhalten."));
+            EXPECT_TRUE(harness.log_contains("Unterbrochen; vorhandener Cache bleibt erhalten."));
+            EXPECT_EQ(cache_bytes(), before);
+            EXPECT_EQ(app.records.size(), stored_count);
+            EXPECT_FALSE(harness.log_contains("Starte WAMO-All-Berichte"));
+            EXPECT_FALSE(app.wamo_running);
+        } else {
+            EXPECT_TRUE(harness.log_contains("Abbruch angefordert: Scan wird nach dem aktuellen Arbeitsschritt als "
+                                             "vollstaendiger Zwischenstand abgeschlossen."));
+            EXPECT_NE(cache_bytes(), before);
+            EXPECT_EQ(load_cache_records().size(), app.records.size());
+            EXPECT_TRUE(harness.log_contains("Starte WAMO-All-Berichte"));
+        }
+        EXPECT_TRUE(harness.log_contains("Abgebrochener Lauf fertig ausgewertet."));
+    }
+}
+
+TEST(BackgroundRuns, StopRequestsWithNothingRunning) {
+    DesktopHarness harness;
+    harness.app().cancel_current_run();
+    harness.app().interrupt_current_run();
+    EXPECT_EQ(harness.log_messages(),
+              (std::vector<std::string>{"Kein laufender Scan oder WAMO-Hintergrundlauf zum Abbrechen.",
+                                        "Kein laufender Scan oder WAMO-Hintergrundlauf zum Unterbrechen."}));
+}
+
+TEST(BackgroundRuns, WamoRunWritesEveryTenthRecordAndStopsAsAsked) {
+    ReplayedProgramFolder replay;
+    const ReplayedMpc& mpc = replay.mpc;
+    const CacheContents filled = refresh_directly(32);
+    const size_t n = filled.records.size();
+    ASSERT_GE(n, 13u);
+
+    for (const bool interrupt : {true, false}) {
+        SCOPED_TRACE(interrupt ? "Unterbr." : "Abbrechen");
+        fs::remove_all(at_root(REPORT_DIR));
+        const long history_before = history_lines();
+        DesktopHarness harness(mpc.harness(false));
+        OrvantaApp& app = harness.app();
+        WorkerGate gate(app, "wamo_update", fmt::format("[WAMO 12/{}]", n));
+        app.records = load_cache_records();
+        app.start_wamo_reports_background(app.records, app.stats, true, 0);
+        ASSERT_TRUE(app.wamo_running);
+        start_polling(app);
+        ASSERT_TRUE(run_until([&] { return gate.reached(); }));
+        if (interrupt) {
+            app.interrupt_current_run();
+        } else {
+            app.cancel_current_run();
+        }
+        gate.release();
+        ASSERT_TRUE(run_until([&] { return !app.wamo_running; }));
+        EXPECT_TRUE(harness.log_contains(fmt::format("[WAMO] Zwischenstand gespeichert: 10/{}", n)));
+        EXPECT_FALSE(harness.log_contains(fmt::format("[WAMO] Zwischenstand gespeichert: 20/{}", n)));
+        const CacheContents stored = load_cache_records_with_stats();
+        if (interrupt) {
+            EXPECT_TRUE(harness.log_contains(
+                fmt::format("[WAMO] Unterbrechung nach 12/{} Berichten; vorhandener Cache bleibt erhalten.", n)));
+            EXPECT_TRUE(harness.log_contains(
+                "WAMO-All-Berichte unterbrochen mit 0 Fehler(n); MPEC-Cache nicht neu geschrieben."));
+            EXPECT_EQ(history_lines(), history_before + 1);  // the write after the tenth record only
+            EXPECT_FALSE(stored.stats.contains("wamo_background_generated"));
+        } else {
+            EXPECT_TRUE(harness.log_contains(
+                fmt::format("[WAMO] Abbruch nach 12/{} Berichten; schreibe bisherigen Stand.", n)));
+            EXPECT_TRUE(harness.log_contains("WAMO-All-Berichte fertig; Cache gespeichert. Cachetreffer: 0, neu: 12."));
+            EXPECT_EQ(history_lines(), history_before + 2);
+            EXPECT_EQ(stored.stats["wamo_background_generated"], 12);
+        }
+        EXPECT_EQ(stored.records.size(), n);
+    }
+}
+
+TEST(BackgroundRuns, ARefreshOverlappingAWamoRunKeepsTheNewerRecordsInTheFile) {
+    ReplayedProgramFolder replay;
+    const ReplayedMpc& mpc = replay.mpc;
+    std::vector<CacheRecord> old_copies = refresh_directly(6).records;
+    for (CacheRecord& record : old_copies) record.title = "alte Fassung";
+    write_cache(old_copies, Json::object());
+
+    DesktopHarness harness(mpc.harness(false));
+    OrvantaApp& app = harness.app();
+    WorkerGate gate(app, "wamo_update", "[WAMO 1/");
+    app.records = load_cache_records();
+    app.start_wamo_reports_background(app.records, app.stats, true, 0);
+    start_polling(app);
+    ASSERT_TRUE(run_until([&] { return gate.reached(); }));
+    // While the WAMO run holds its old copies, a refresh writes newer records (and more of them).
+    app.mpec_count_box->setText(QStringLiteral("12"));
+    app.start_refresh();
+    ASSERT_TRUE(run_until([&] { return !app.running; }));
+    gate.release();
+    ASSERT_TRUE(run_until([&] { return !app.wamo_running; }));
+
+    const std::vector<CacheRecord> stored = load_cache_records();
+    EXPECT_GT(stored.size(), old_copies.size());
+    for (const CacheRecord& record : stored) EXPECT_NE(record.title, "alte Fassung") << record.mpec;
+    for (const CacheRecord& record : app.records) EXPECT_NE(record.title, "alte Fassung") << record.mpec;
+    for (const CacheRecord& record : old_copies) {
+        EXPECT_TRUE(wamo_artifacts_complete(record)) << record.mpec;
+    }
+}
+
+TEST(BackgroundRuns, RunsWhoseCacheWriteFailsStillEnd) {
+    ReplayedProgramFolder replay;
+    const ReplayedMpc& mpc = replay.mpc;
+    DesktopHarness harness(mpc.harness(false));
+    OrvantaApp& app = harness.app();
+    // A folder where the cache file belongs: neither read nor written.
+    fs::create_directories(at_root(CACHE_FILE));
+    CacheRecord record;
+    record.mpec = "2026-K12";
+    app.records = {record};
+    start_polling(app);
+
+    app.start_wamo_reports_background(app.records, app.stats, true, 0);
+    ASSERT_TRUE(run_until([&] { return !app.wamo_running; }));
+    EXPECT_TRUE(harness.log_contains("WAMO-All-Berichte beendet mit 1 Fehler(n); Cache konnte nicht gespeichert werden: "));
+
+    app.start_repair_missing_artifacts();
+    ASSERT_TRUE(run_until([&] { return !app.wamo_running; }));
+    EXPECT_TRUE(harness.log_contains("Reparatur fertig: WAMO neu 0, Find_Orb neu 0, Cachetreffer 0, Fehler 1. Cache "
+                                     "konnte nicht gespeichert werden: "));
+    EXPECT_TRUE(app.repair_button->isEnabled());
+
+    app.mpec_count_box->setText(QStringLiteral("4"));
+    app.start_refresh();
+    ASSERT_TRUE(run_until([&] { return !app.running; }));
+    EXPECT_TRUE(harness.log_contains("] Fehler: "));
+    EXPECT_EQ(harness.seams().box_texts("error").size(), 3u);
+}
+
+TEST(BackgroundRuns, RepairMakesMissingReportsAndFindOrbRunsWithItsTexts) {
+    testing::FakeFindOrbInstall find_orb;
+    ReplayedMpc mpc;
+    testing::ScopedEnv base("ORVANTA_BASE_URL", mpc.server.base_url());
+    testing::ScopedEnv wamo("ORVANTA_WAMO_API_URL", mpc.server.url(testing::REPLAY_WAMO_PATH));
+    {
+        // Records made without Find_Orb: no summaries, no reports.
+        testing::ScopedEnv no_find_orb("PATH", (find_orb.root().path() / "no-programs").string());
+        refresh_directly(6);
+    }
+    DesktopHarness harness(mpc.harness(false));
+    OrvantaApp& app = harness.app();
+    start_polling(app);
+    app.start_repair_missing_artifacts();
+    EXPECT_TRUE(harness.log_contains("Reparatur nicht gestartet: keine Treffer im Cache geladen."));
+
+    app.load_cache_into_ui();
+    const size_t n = app.records.size();
+    ASSERT_GE(n, 3u);
+    // One record loses its cached page: its Find_Orb run cannot be made.
+    const CacheRecord lost = app.records[1];
+    const std::string old_status = lost.find_orbit_status;
+    fs::remove(mpec_cache_path(lost.mpec));
+    fs::remove_all(at_root(REPORT_DIR));
+
+    app.start_repair_missing_artifacts();
+    EXPECT_FALSE(app.repair_button->isEnabled());
+    EXPECT_TRUE(harness.log_contains(
+        fmt::format("Reparatur startet fuer {} Treffer mit fehlenden WAMO-/Find_Orb-Artefakten ...", n)));
+    app.start_repair_missing_artifacts();
+    EXPECT_TRUE(harness.log_contains("Reparatur nicht gestartet: es laeuft bereits ein Scan oder Hintergrundlauf."));
+    ASSERT_TRUE(run_until([&] { return !app.wamo_running; }));
+    EXPECT_TRUE(app.repair_button->isEnabled());
+    EXPECT_TRUE(harness.log_contains(fmt::format("[Reparatur 1/{}] {}: WAMO neu, Find_Orb neu; ", n, app.records[0].mpec)));
+    EXPECT_TRUE(harness.log_contains(
+        fmt::format("[Reparatur 2/{}] Fehler {}: Kein gecachtes MPEC gefunden: {}", n, lost.mpec, lost.mpec)));
+    EXPECT_TRUE(harness.log_contains(fmt::format("Reparatur fertig: WAMO neu {}, Find_Orb neu {}, Cachetreffer 0, Fehler 1.",
+                                                 n - 1, n - 1)));
+    const CacheContents stored = load_cache_records_with_stats();
+    EXPECT_EQ(stored.stats["repair_generated_findorb"], n - 1);
+    EXPECT_EQ(stored.stats["repair_cache_hits"], 0);
+    for (const CacheRecord& record : stored.records) {
+        if (record.mpec == lost.mpec) {
+            EXPECT_EQ(record.find_orbit_status, old_status);
+        } else {
+            EXPECT_TRUE(findorb_summary_present(record)) << record.mpec;
+            EXPECT_NE(record.find_orbit_status, old_status) << record.mpec;
+        }
+    }
+
+    // With the page back (a refresh without Find_Orb fetches it again), the second repair makes the
+    // rest.
+    {
+        testing::ScopedEnv no_find_orb("PATH", (find_orb.root().path() / "no-programs").string());
+        refresh_directly(6);
+    }
+    app.load_cache_into_ui();
+    app.start_repair_missing_artifacts();
+    ASSERT_TRUE(run_until([&] { return !app.wamo_running; }));
+    EXPECT_TRUE(harness.log_contains("Reparatur fertig: WAMO neu 1, Find_Orb neu 1, Cachetreffer 0, Fehler 0."));
+    app.start_repair_missing_artifacts();
+    EXPECT_TRUE(harness.log_contains("Reparatur: alle WAMO-Berichte und Find_Orb-Ausgaben sind vorhanden."));
+}
+
+TEST(BackgroundRuns, RepairWithoutFindOrbReportsTheRecordAndKeepsItsStatus) {
+    ReplayedProgramFolder replay;
+    const ReplayedMpc& mpc = replay.mpc;
+    refresh_directly(3);
+    DesktopHarness harness(mpc.harness(false));
+    OrvantaApp& app = harness.app();
+    start_polling(app);
+    app.load_cache_into_ui();
+    const std::vector<CacheRecord> before = app.records;
+    app.start_repair_missing_artifacts();
+    ASSERT_TRUE(run_until([&] { return !app.wamo_running; }));
+    EXPECT_TRUE(harness.log_contains(fmt::format("[Reparatur 1/{}] Fehler {}: Find_Orb hat keine Zusammenfassung "
+                                                 "hinterlassen: ",
+                                                 before.size(), before[0].mpec)));
+    EXPECT_TRUE(harness.log_contains(fmt::format("Reparatur fertig: WAMO neu {}, Find_Orb neu 0, Cachetreffer 0, "
+                                                 "Fehler {}.",
+                                                 before.size(), before.size())));
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(app.records[i].find_orbit_status, before[i].find_orbit_status);
+        EXPECT_TRUE(wamo_artifacts_complete(app.records[i]));
+    }
+}
+
+}  // namespace
+}  // namespace orvanta

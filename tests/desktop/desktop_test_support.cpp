@@ -1,0 +1,139 @@
+#include "tests/desktop/desktop_test_support.hpp"
+
+#include <QCoreApplication>
+#include <QPlainTextEdit>
+
+#include <thread>
+
+#include "desktop/background_threads.hpp"
+#include "core/paths.hpp"
+#include "desktop/child_windows.hpp"
+
+namespace orvanta::testing {
+
+RecordingSeams::RecordingSeams() {
+    // 2026-05-25 12:00:00 UTC.
+    now = std::chrono::system_clock::time_point(std::chrono::seconds(1779710400));
+}
+
+DesktopSeams RecordingSeams::seams() {
+    DesktopSeams seams;
+    auto box = [this](const char* kind) {
+        return [this, kind](QWidget*, const QString& text) { boxes.push_back({kind, text.toStdString()}); };
+    };
+    seams.info = box("info");
+    seams.warning = box("warning");
+    seams.error = box("error");
+    seams.ask_yes_no = [this](QWidget*, const QString& text) {
+        boxes.push_back({"question", text.toStdString()});
+        if (during_question) during_question();
+        if (yes_no_answers.empty()) return default_answer;
+        const bool answer = yes_no_answers.front();
+        yes_no_answers.pop_front();
+        return answer;
+    };
+    seams.open_url = [this](const QUrl& url) {
+        opened_urls.push_back(url.toString().toStdString());
+        return true;
+    };
+    seams.save_file = [this](QWidget*, const FileDialogRequest& request) {
+        dialogs.push_back(request);
+        return save_answer;
+    };
+    seams.open_file = [this](QWidget*, const FileDialogRequest& request) {
+        dialogs.push_back(request);
+        return open_answer;
+    };
+    seams.set_clipboard_text = [this](const QString& text) { clipboard_text = text.toStdString(); };
+    seams.set_clipboard_image = [this](const QImage& image) { clipboard_image = image; };
+    seams.now = [this] { return now; };
+    seams.monotonic_seconds = [this] { return monotonic; };
+    return seams;
+}
+
+std::vector<std::string> RecordingSeams::box_texts(const std::string& kind) const {
+    std::vector<std::string> texts;
+    for (const RecordedBox& box : boxes) {
+        if (box.kind == kind) texts.push_back(box.text);
+    }
+    return texts;
+}
+
+DesktopHarness::DesktopHarness(HarnessOptions options) {
+    if (options.own_program_folder) folder_.emplace();
+    // Nothing listens on the discard port of this machine: a refresh started by accident fails at
+    // once instead of reaching the real MPC.
+    base_env_.emplace("ORVANTA_BASE_URL", options.base_url.empty() ? "http://127.0.0.1:9" : options.base_url);
+    wamo_env_.emplace("ORVANTA_WAMO_API_URL",
+                      options.wamo_url.empty() ? "http://127.0.0.1:9/api/wamo" : options.wamo_url);
+    AppOptions app_options;
+    app_options.seams = seams_->seams();
+    app_options.start_timers = options.start_timers;
+    app_options.wamo_start_delay_seconds = options.wamo_start_delay_seconds;
+    app_options.background_pause_seconds = options.background_pause_seconds;
+    app_ = new OrvantaApp(std::move(app_options));
+}
+
+DesktopHarness::~DesktopHarness() {
+    if (!app_.isNull()) {
+        app_->refresh_signals->commit_on_cancel.store(false);
+        app_->refresh_signals->cancel.store(true);
+        app_->wamo_signals->cancel.store(true);
+        delete app_.data();
+    }
+    for (const auto& [window, title] : OPEN_CHILD_WINDOWS.open_windows()) delete window;
+    wait_for_background_threads(std::chrono::seconds(120));
+    QCoreApplication::processEvents();
+}
+
+OrvantaApp& DesktopHarness::app() { return *app_; }
+
+std::filesystem::path DesktopHarness::root() const { return program_root(); }
+
+std::string DesktopHarness::log_text() {
+    if (app_.isNull() || app_->log_text == nullptr) return {};
+    return app_->log_text->toPlainText().toStdString();
+}
+
+bool DesktopHarness::log_contains(const std::string& text) { return log_text().find(text) != std::string::npos; }
+
+std::vector<std::string> DesktopHarness::log_messages() {
+    std::vector<std::string> messages;
+    const std::string text = log_text();
+    size_t begin = 0;
+    while (begin < text.size()) {
+        size_t end = text.find('\n', begin);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(begin, end - begin);
+        // "[HH:MM:SS] " is 11 characters; continuation lines of a multi-line message stay whole.
+        if (line.size() >= 11 && line[0] == '[' && line[9] == ']') {
+            messages.push_back(line.substr(11));
+        } else if (!messages.empty()) {
+            messages.back() += "\n" + line;
+        } else {
+            messages.push_back(line);
+        }
+        begin = end + 1;
+    }
+    return messages;
+}
+
+bool run_until(const std::function<bool()>& condition, std::chrono::milliseconds bound) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) return condition();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+void run_for(std::chrono::milliseconds duration) {
+    const auto deadline = std::chrono::steady_clock::now() + duration;
+    while (std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+}  // namespace orvanta::testing
