@@ -49,7 +49,7 @@ ResidualAnalysis analyze_residuals(const ParsedMpecPage& page, std::string_view 
 
     // The fit on all observations also gives the ephemeris of the ten days from the publication.
     const FindOrbRun fit = run_find_orbit_in_analysis(mpec, object_name, observations, log, findorb_timeout,
-                                                      std::nullopt, parse_publication_datetime(page));
+                                                      std::nullopt, page.publication_datetime());
     analysis.find_orbit_status = fit.status;
     take_fit_values(fit.result, analysis);
 
