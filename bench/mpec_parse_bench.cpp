@@ -1,8 +1,9 @@
 // Parsing MPEC pages against merely reading them: every real circular beside the project and a
-// synthetic 5 MB circular, each read from its file and parsed with every page parser.
+// synthetic 5 MB circular, each read from its file and parsed once into a ParsedMpecPage.
 //   build/bench/mpec_parse_bench
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,21 +17,28 @@ namespace {
 namespace fs = std::filesystem;
 using namespace orvanta;
 
-// Everything the page parsers read from one circular, the way record building and the residual
-// analysis call them: each function on the page text.
+// Everything the analysis reads from one circular, the way record building and the residual
+// analysis take it: the page parsed once, then the residual RMS of all observations and of the
+// discovery block.
 void parse_everything(const std::string& page) {
-    benchmark::DoNotOptimize(parse_publication_datetime(page));
-    const std::string pre_text = extract_pre_text(page);
-    benchmark::DoNotOptimize(observation_section(pre_text));
-    benchmark::DoNotOptimize(residual_section(pre_text));
-    benchmark::DoNotOptimize(parse_observation_datetimes(page));
-    auto observations = parse_observations(page);
-    assign_residuals(observations, parse_residual_entries(page));
-    benchmark::DoNotOptimize(residual_rms(observations));
-    benchmark::DoNotOptimize(parse_comet_mean_residual(page));
-    benchmark::DoNotOptimize(parse_mpec_uncertainty(page));
-    const auto block = discovery_block(observations);
+    const ParsedMpecPage parsed(page);
+    benchmark::DoNotOptimize(residual_rms(parsed.observations()));
+    const auto block = discovery_block(parsed.observations());
     benchmark::DoNotOptimize(residual_rms(block));
+    benchmark::DoNotOptimize(parsed.uncertainty());
+    benchmark::DoNotOptimize(parsed.comet_mean_residual());
+}
+
+// Mean seconds of reading the file raw, measured over at least 50 ms just before the parse runs.
+double raw_read_seconds(const fs::path& file) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    long reads = 0;
+    do {
+        benchmark::DoNotOptimize(read_file_bytes(file));
+        ++reads;
+    } while (Clock::now() - start < std::chrono::milliseconds(50));
+    return std::chrono::duration<double>(Clock::now() - start).count() / static_cast<double>(reads);
 }
 
 void read_bytes(benchmark::State& state, const fs::path& file) {
@@ -45,10 +53,17 @@ void read_text(benchmark::State& state, const fs::path& file) {
     state.SetBytesProcessed(state.iterations() * size);
 }
 
+// The parse of the page in memory; "x_raw_read" is its time over that of a raw read of the same
+// file, both measured in this run.
 void parse(benchmark::State& state, const fs::path& file) {
     const std::string page = read_text_file(file);
+    const double raw = raw_read_seconds(file);
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) parse_everything(page);
+    const double parse_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                                 static_cast<double>(state.iterations());
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(page.size()));
+    state.counters["x_raw_read"] = parse_seconds / raw;
 }
 
 void register_page(const std::string& name, const fs::path& file) {

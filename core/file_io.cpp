@@ -119,9 +119,7 @@ std::string read_file_bytes(const fs::path& path) {
     return bytes;
 }
 
-std::string read_text_file(const fs::path& path) {
-    return utf8_sanitize(read_file_bytes(path));
-}
+std::string read_text_file(const fs::path& path) { return utf8_sanitize(read_file_bytes(path)); }
 
 std::optional<std::string> read_text_file_if_exists(const fs::path& path) {
     try {

@@ -1,12 +1,12 @@
 #include "mpec_page/mpec_observations.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 
-#include "mpc/mpec_page_text.hpp"
-#include "mpec_page/mpec_sections.hpp"
 #include "mpec_page/page_scan.hpp"
+#include "mpec_page/parsed_mpec_page.hpp"
 
 namespace orvanta {
 
@@ -43,19 +43,6 @@ std::optional<Instant> observation_time(const ObservationDate& date) {
     const auto [end, error] = std::from_chars(date.day.data(), date.day.data() + date.day.size(), day);
     if (error != std::errc() || end != date.day.data() + date.day.size()) return std::nullopt;
     return parse_observation_datetime(date.year, date.month, day);
-}
-
-// Calls `visit` with every line of the observation section of the page.
-template <typename Visit>
-void for_each_observation_line(std::string_view page, Visit visit) {
-    const std::string pre_text = extract_pre_text(page);
-    std::string_view section = observation_section_view(pre_text);
-    while (!section.empty()) {
-        const size_t line_end = section.find('\n');
-        visit(section.substr(0, line_end));
-        if (line_end == std::string_view::npos) break;
-        section.remove_prefix(line_end + 1);
-    }
 }
 
 // The observatory code: the last three characters of the (right-trimmed) line, letters or
@@ -111,33 +98,43 @@ std::optional<ObservationDate> find_observation_date(std::string_view line) {
     return std::nullopt;
 }
 
-std::vector<Instant> parse_observation_datetimes(std::string_view page) {
-    std::vector<Instant> times;
-    for_each_observation_line(page, [&](std::string_view line) {
+ObservationLines read_observation_lines(std::string_view section) {
+    ObservationLines lines;
+    const size_t line_count = static_cast<size_t>(std::count(section.begin(), section.end(), '\n')) + 1;
+    lines.times.reserve(line_count);
+    lines.records.reserve(line_count);
+    while (!section.empty()) {
+        const size_t line_end = section.find('\n');
+        const std::string_view line = page_scan::trim_spaces_right(section.substr(0, line_end));
+        section.remove_prefix(line_end == std::string_view::npos ? section.size() : line_end + 1);
         const auto date = find_observation_date(line);
-        if (!date) return;
-        if (const auto time = observation_time(*date)) times.push_back(*time);
-    });
-    return times;
-}
-
-std::vector<ObservationRecord> parse_observations(std::string_view page) {
-    std::vector<ObservationRecord> observations;
-    for_each_observation_line(page, [&](std::string_view raw_line) {
-        const std::string_view line = page_scan::trim_spaces_right(raw_line);
-        const auto date = find_observation_date(line);
-        if (!date) return;
-        const std::string_view station = station_code(line);
-        if (station.empty()) return;
+        if (!date) continue;
         const auto time = observation_time(*date);
-        if (!time) return;
+        if (!time) continue;
+        lines.times.push_back(*time);
+        const std::string_view station = station_code(line);
+        if (station.empty()) continue;
         ObservationRecord record;
         record.line = std::string(line);
         record.observed_at = *time;
         record.station = std::string(station);
         record.is_discovery = has_discovery_asterisk(line);
-        observations.push_back(std::move(record));
-    });
+        lines.records.push_back(std::move(record));
+    }
+    return lines;
+}
+
+std::vector<Instant> parse_observation_datetimes(std::string_view page) {
+    return ParsedMpecPage(page).observation_datetimes();
+}
+
+std::vector<ObservationRecord> parse_observations(std::string_view page) {
+    std::vector<ObservationRecord> observations = ParsedMpecPage(page).observations();
+    for (ObservationRecord& observation : observations) {
+        observation.residual_ra.reset();
+        observation.residual_dec.reset();
+        observation.residual_norm.reset();
+    }
     return observations;
 }
 

@@ -25,6 +25,15 @@ struct ObservationDate {
 // white space, two digits, ".", and the digits of the fraction. None if there is no such date.
 std::optional<ObservationDate> find_observation_date(std::string_view line);
 
+// What the lines of an observation section give, read in one pass over them: the times of the
+// lines with a date (parse_observation_datetimes) and the records of those that also end in an
+// observatory code (parse_observations), both in page order.
+struct ObservationLines {
+    std::vector<Instant> times;
+    std::vector<ObservationRecord> records;
+};
+ObservationLines read_observation_lines(std::string_view observation_section);
+
 // The times of the observation lines of the page, in page order; lines without a date or with
 // a date that does not exist are skipped. No observation code is needed.
 std::vector<Instant> parse_observation_datetimes(std::string_view page);

@@ -5,8 +5,7 @@
 
 #include "core/numbers.hpp"
 #include "core/regex.hpp"
-#include "mpc/mpec_page_text.hpp"
-#include "mpec_page/mpec_sections.hpp"
+#include "mpec_page/parsed_mpec_page.hpp"
 
 namespace orvanta {
 
@@ -22,6 +21,10 @@ std::optional<double> read_decimal(std::string_view text) {
 }  // namespace
 
 ResidualSummary parse_comet_mean_residual(std::string_view page) {
+    return ParsedMpecPage(page).comet_mean_residual();
+}
+
+ResidualSummary read_comet_mean_residual(std::string_view pre_text) {
     // "From", the count, "observations", as little as possible, "mean residual" and the value.
     // Searched in two steps: the first "From ... observations" and then the first mean residual
     // after it; a later "From" could only find the same or none, so this costs one pass.
@@ -29,7 +32,6 @@ ResidualSummary parse_comet_mean_residual(std::string_view page) {
     // Groups: 1 and 2 whole seconds and decimals around the arcsecond mark; 3 a plain number.
     static const Regex mean_residual(
         R"re(mean residual\s+(?:([0-9]+)"(?:\.?([0-9]+))?|([0-9]+(?:\.[0-9]+)?|\.[0-9]+)))re", Regex::CASELESS);
-    const std::string pre_text = extract_pre_text(page);
     const auto from = observations_from.search(pre_text);
     if (!from) return {};
     const auto residual = mean_residual.search(pre_text, from->end());
@@ -51,9 +53,11 @@ ResidualSummary parse_comet_mean_residual(std::string_view page) {
 }
 
 std::optional<double> parse_mpec_uncertainty(std::string_view page) {
+    return ParsedMpecPage(page).uncertainty();
+}
+
+std::optional<double> read_mpec_uncertainty(std::string_view elements) {
     static const Regex uncertainty(R"re((?:^|(?<=\s))U\s+([0-9]+(?:\.[0-9]+)?)\b)re");
-    const std::string pre_text = extract_pre_text(page);
-    const std::string_view elements = orbital_elements_view(pre_text);
     const auto match = uncertainty.search(elements);
     if (!match) return std::nullopt;
     return read_decimal(match->group(1));

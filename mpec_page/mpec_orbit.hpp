@@ -13,10 +13,14 @@ namespace orvanta {
 // an optional point and the decimals, or as a plain decimal number ("0.52"). The point that
 // ends the sentence is never part of the number. Rounded to 3 decimals; (none, 0) without it.
 ResidualSummary parse_comet_mean_residual(std::string_view page);
+// The same, read from the circular's preformatted text.
+ResidualSummary read_comet_mean_residual(std::string_view pre_text);
 
 // The number behind a capital "U" that stands at the start of the orbital elements (or after
 // white space), followed by white space: "U   5" gives 5. Searched in the orbital-elements
 // block, or in the whole circular if it has none. None without such a "U".
 std::optional<double> parse_mpec_uncertainty(std::string_view page);
+// The same, read from the orbital-elements block (orbital_elements_view).
+std::optional<double> read_mpec_uncertainty(std::string_view orbital_elements);
 
 }  // namespace orvanta

@@ -8,3 +8,4 @@
 #include "mpec_page/mpec_orbit.hpp"
 #include "mpec_page/mpec_residuals.hpp"
 #include "mpec_page/mpec_sections.hpp"
+#include "mpec_page/parsed_mpec_page.hpp"

@@ -9,9 +9,8 @@
 
 #include "core/numbers.hpp"
 #include "core/text.hpp"
-#include "mpc/mpec_page_text.hpp"
-#include "mpec_page/mpec_sections.hpp"
 #include "mpec_page/page_scan.hpp"
+#include "mpec_page/parsed_mpec_page.hpp"
 
 namespace orvanta {
 
@@ -138,19 +137,21 @@ std::optional<PrintedEntry> entry_at(std::string_view text, size_t start) {
 }  // namespace
 
 std::vector<ResidualEntry> parse_residual_entries(std::string_view page) {
-    const std::string pre_text = extract_pre_text(page);
-    const std::string_view section = residual_section_view(pre_text);
+    return ParsedMpecPage(page).residual_entries();
+}
+
+std::vector<ResidualEntry> read_residual_entries(std::string_view pre_text, std::string_view section) {
     if (section.empty()) return {};
     // Columns are counted from the start of each printed line, so positions are taken in the
     // preformatted text, not in the section (whose start skips the first line's blanks).
     const size_t section_offset = static_cast<size_t>(section.data() - pre_text.data());
     ColumnTracker columns(pre_text);
 
-    // About one entry per 26 characters of the block.
     std::vector<ResidualEntry> found;
     std::vector<size_t> column_of;
-    found.reserve(section.size() / RESIDUAL_COLUMN_WIDTH + 1);
-    column_of.reserve(section.size() / RESIDUAL_COLUMN_WIDTH + 1);
+    // A printed entry with the blanks to the next one takes 20 to 26 characters.
+    found.reserve(section.size() / 20 + 1);
+    column_of.reserve(section.size() / 20 + 1);
     size_t pos = 0;
     while (pos < section.size()) {
         if (!page_scan::is_digit(section[pos])) {
@@ -165,13 +166,14 @@ std::vector<ResidualEntry> parse_residual_entries(std::string_view page) {
         const auto ra = parse_residual_value(printed->ra);
         const auto dec = parse_residual_value(printed->dec);
         if (ra && dec) {
-            found.push_back(ResidualEntry{std::string(printed->date), std::string(printed->station), *ra, *dec,
-                                          printed->rejected});
+            found.push_back(
+                ResidualEntry{std::string(printed->date), std::string(printed->station), *ra, *dec, printed->rejected});
             column_of.push_back(columns.column_of(section_offset + pos) / RESIDUAL_COLUMN_WIDTH);
         }
         pos = printed->end;
     }
     // Column by column; within a column from top to bottom (the order found).
+    if (std::is_sorted(column_of.begin(), column_of.end())) return found;
     std::vector<size_t> order(found.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return column_of[a] < column_of[b]; });

@@ -31,6 +31,10 @@ std::optional<double> parse_residual_value(std::string_view text);
 // order of the observations.
 std::vector<ResidualEntry> parse_residual_entries(std::string_view page);
 
+// The same entries read from the residual section `section`, a view into `pre_text` (the columns
+// are counted from the start of each printed line).
+std::vector<ResidualEntry> read_residual_entries(std::string_view pre_text, std::string_view section);
+
 // "260525" for 25 May 2026.
 std::string yymmdd_from_datetime(Instant instant);
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/paths.hpp"
-#include "mpec_page/mpec_page_parser.hpp"
+#include "mpec_page/parsed_mpec_page.hpp"
 #include "record_store/record_enrichment.hpp"
 #include "record_store/record_naming.hpp"
 #include "wamo/residual_analysis.hpp"
@@ -12,8 +12,9 @@ namespace orvanta {
 
 CacheRecord build_record(const RecentMpec& entry, const std::vector<PreviousDesignation>& rows, std::string_view page,
                          const LogFn& log) {
-    const std::optional<Instant> published = parse_publication_datetime(page);
-    const std::vector<Instant> observed = parse_observation_datetimes(page);
+    const ParsedMpecPage parsed(page);
+    const std::optional<Instant>& published = parsed.publication_datetime();
+    const std::vector<Instant>& observed = parsed.observation_datetimes();
     std::optional<Instant> first, last;
     if (!observed.empty()) {
         const auto [lowest, highest] = std::minmax_element(observed.begin(), observed.end());
@@ -31,7 +32,7 @@ CacheRecord build_record(const RecentMpec& entry, const std::vector<PreviousDesi
     record.is_comet = record.source == "PCCP";
     record.temp_designations = temp_designations_of(rows);
 
-    const ResidualAnalysis analysis = analyze_residuals(page, entry.mpec, record.object_name, log);
+    const ResidualAnalysis analysis = analyze_residuals(parsed, entry.mpec, record.object_name, log);
 
     record.first_observation = iso_or_none(first);
     record.last_observation = iso_or_none(last);
@@ -48,11 +49,11 @@ CacheRecord build_record(const RecentMpec& entry, const std::vector<PreviousDesi
     record.initial_residual_rms = analysis.initial_residual_rms;
     record.find_orbit_status = analysis.find_orbit_status;
     record.wamo_status = analysis.wamo_status;
-    record.mpec_uncertainty = parse_mpec_uncertainty(page);
+    record.mpec_uncertainty = parsed.uncertainty();
     record.discovery_residual_table = analysis.discovery_residual_table;
     record.previous_designations = rows;
     record.cached_html = relative_to_root(cache_path_for_mpec(entry.mpec));
-    return enrich_record_with_findorb_outputs(record);
+    return enrich_record_with_findorb_outputs(record, parsed);
 }
 
 }  // namespace orvanta

@@ -7,10 +7,16 @@
 
 namespace orvanta {
 
-CacheRecord& enrich_record_with_findorb_outputs(CacheRecord& record) {
-    // Each step keeps the record as it was where its files cannot be used; none ends a cache load.
+namespace {
+
+// Each step keeps the record as it was where its files cannot be used; none ends a cache load.
+CacheRecord& complete_record(CacheRecord& record, const ParsedMpecPage* page) {
     try {
-        repair_record_from_cached_mpec(record);
+        if (page != nullptr) {
+            repair_record_from_mpec_page(record, *page);
+        } else {
+            repair_record_from_cached_mpec(record);
+        }
     } catch (const std::exception&) {
     }
     try {
@@ -25,6 +31,16 @@ CacheRecord& enrich_record_with_findorb_outputs(CacheRecord& record) {
     } catch (const std::exception&) {
     }
     return record;
+}
+
+}  // namespace
+
+CacheRecord& enrich_record_with_findorb_outputs(CacheRecord& record) {
+    return complete_record(record, nullptr);
+}
+
+CacheRecord& enrich_record_with_findorb_outputs(CacheRecord& record, const ParsedMpecPage& page) {
+    return complete_record(record, &page);
 }
 
 }  // namespace orvanta

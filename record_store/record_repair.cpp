@@ -25,41 +25,50 @@ bool has_text(const std::optional<std::string>& value) {
     return value.has_value() && !value->empty();
 }
 
-}  // namespace
+bool has_gaps(const CacheRecord& record) {
+    return !has_text(record.publication_datetime) || !has_text(record.first_observation) ||
+           !has_text(record.last_observation) || record.observation_count <= 0 || !record.mpec_uncertainty.has_value();
+}
 
-void repair_record_from_cached_mpec(CacheRecord& record) {
-    const fs::path path = cached_mpec_path(record);
-    const bool has_gaps = !has_text(record.publication_datetime) || !has_text(record.first_observation) ||
-                          !has_text(record.last_observation) || record.observation_count <= 0 ||
-                          !record.mpec_uncertainty.has_value();
-    if (has_gaps) {
-        // The page is read and parsed only where it can fill something.
-        const std::optional<std::string> page = read_cached_page(path);
-        if (!page) return;
-        if (!has_text(record.publication_datetime)) {
-            if (const auto published = parse_publication_datetime(*page)) {
-                record.publication_datetime = iso_or_none(published);
-            }
-        }
-        if (!has_text(record.first_observation) || !has_text(record.last_observation) ||
-            record.observation_count <= 0) {
-            const std::vector<Instant> times = parse_observation_datetimes(*page);
-            if (!times.empty()) {
-                const auto [earliest, latest] = std::minmax_element(times.begin(), times.end());
-                if (!has_text(record.first_observation)) record.first_observation = iso_text(PreciseInstant{*earliest});
-                if (!has_text(record.last_observation)) record.last_observation = iso_text(PreciseInstant{*latest});
-                if (record.observation_count <= 0) record.observation_count = static_cast<long>(times.size());
-            }
-        }
-        if (!record.mpec_uncertainty) record.mpec_uncertainty = parse_mpec_uncertainty(*page);
-    } else if (!cached_page_readable(path)) {
-        return;
+void fill_gaps(CacheRecord& record, const ParsedMpecPage& page) {
+    if (!has_text(record.publication_datetime) && page.publication_datetime()) {
+        record.publication_datetime = iso_or_none(page.publication_datetime());
     }
+    const std::vector<Instant>& times = page.observation_datetimes();
+    if (!times.empty()) {
+        const auto [earliest, latest] = std::minmax_element(times.begin(), times.end());
+        if (!has_text(record.first_observation)) record.first_observation = iso_text(PreciseInstant{*earliest});
+        if (!has_text(record.last_observation)) record.last_observation = iso_text(PreciseInstant{*latest});
+        if (record.observation_count <= 0) record.observation_count = static_cast<long>(times.size());
+    }
+    if (!record.mpec_uncertainty) record.mpec_uncertainty = page.uncertainty();
+}
 
+void recompute_publication_delays(CacheRecord& record) {
     if (const auto published = parse_iso_datetime(record.publication_datetime)) {
         record.days_pub_minus_first = days_between(published, parse_iso_datetime(record.first_observation));
         record.days_pub_minus_last = days_between(published, parse_iso_datetime(record.last_observation));
     }
+}
+
+}  // namespace
+
+void repair_record_from_cached_mpec(CacheRecord& record) {
+    const fs::path path = cached_mpec_path(record);
+    if (has_gaps(record)) {
+        // The page is read and parsed only where it can fill something.
+        const std::optional<std::string> page = read_cached_page(path);
+        if (!page) return;
+        fill_gaps(record, ParsedMpecPage(*page));
+    } else if (!cached_page_readable(path)) {
+        return;
+    }
+    recompute_publication_delays(record);
+}
+
+void repair_record_from_mpec_page(CacheRecord& record, const ParsedMpecPage& page) {
+    if (has_gaps(record)) fill_gaps(record, page);
+    recompute_publication_delays(record);
 }
 
 void repair_record_submission_fields(CacheRecord& record) {

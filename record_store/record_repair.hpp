@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/records.hpp"
+#include "mpec_page/parsed_mpec_page.hpp"
 
 namespace orvanta {
 
@@ -15,6 +16,8 @@ namespace orvanta {
 // publication time, both day differences are computed anew from the record's times. Without a
 // readable page nothing changes.
 void repair_record_from_cached_mpec(CacheRecord& record);
+// The same from a page already parsed (the record's page, as record building holds it).
+void repair_record_from_mpec_page(CacheRecord& record, const ParsedMpecPage& page);
 
 // The last submission: exact from the cached "all" WAMO answer when that names a time, else kept
 // (and marked as a fallback) or estimated from the discovery rows; then the days from it to the

@@ -31,12 +31,16 @@ void take_fit_values(const Json& result, ResidualAnalysis& analysis) {
 
 ResidualAnalysis analyze_residuals(std::string_view page, std::string_view mpec, std::string_view object_name,
                                    const LogFn& log, std::chrono::milliseconds findorb_timeout) {
+    return analyze_residuals(ParsedMpecPage(page), mpec, object_name, log, findorb_timeout);
+}
+
+ResidualAnalysis analyze_residuals(const ParsedMpecPage& page, std::string_view mpec, std::string_view object_name,
+                                   const LogFn& log, std::chrono::milliseconds findorb_timeout) {
     ResidualAnalysis analysis;
 
-    std::vector<ObservationRecord> observations = parse_observations(page);
-    assign_residuals(observations, parse_residual_entries(page));
+    const std::vector<ObservationRecord>& observations = page.observations();
     ResidualSummary published = residual_rms(observations);
-    if (published.count == 0) published = parse_comet_mean_residual(page);
+    if (published.count == 0) published = page.comet_mean_residual();
     analysis.residual_rms = published.value;
     analysis.residual_count = published.count;
 
@@ -45,7 +49,7 @@ ResidualAnalysis analyze_residuals(std::string_view page, std::string_view mpec,
 
     // The fit on all observations also gives the ephemeris of the ten days from the publication.
     const FindOrbRun fit = run_find_orbit_in_analysis(mpec, object_name, observations, log, findorb_timeout,
-                                                      std::nullopt, parse_publication_datetime(page));
+                                                      std::nullopt, page.publication_datetime());
     analysis.find_orbit_status = fit.status;
     take_fit_values(fit.result, analysis);
 

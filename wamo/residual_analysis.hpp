@@ -10,6 +10,7 @@
 #include "core/json_io.hpp"
 #include "core/log.hpp"
 #include "findorb/findorb_interface.hpp"
+#include "mpec_page/parsed_mpec_page.hpp"
 
 namespace orvanta {
 
@@ -32,6 +33,10 @@ struct ResidualAnalysis {
 // builds the discovery rows and determines the last submission. WAMO failures become status
 // texts; so does a Find_Orb run past the time limit, after which the published residuals stand.
 // Other errors of the Find_Orb runner reach the caller.
+ResidualAnalysis analyze_residuals(const ParsedMpecPage& page, std::string_view mpec, std::string_view object_name,
+                                   const LogFn& log = log_noop,
+                                   std::chrono::milliseconds findorb_timeout = FINDORB_TIMEOUT);
+// The same on the page text, parsed here.
 ResidualAnalysis analyze_residuals(std::string_view page, std::string_view mpec, std::string_view object_name,
                                    const LogFn& log = log_noop,
                                    std::chrono::milliseconds findorb_timeout = FINDORB_TIMEOUT);

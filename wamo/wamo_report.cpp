@@ -94,10 +94,9 @@ WamoReport build_wamo_report(CacheRecord& record, const LogFn& log) {
     const fs::path text_path = wamo_report_path(record.mpec);
     if (path_exists(text_path) && path_exists(wamo_report_html_path(record.mpec))) return reuse_report(record, text_path, log);
 
-    const std::string page = read_text_file(page_path);
-    std::vector<ObservationRecord> observations = parse_observations(page);
+    const ParsedMpecPage page(read_text_file(page_path));
+    const std::vector<ObservationRecord>& observations = page.observations();
     if (observations.empty()) throw OrvantaError("Keine Beobachtungen im MPEC gefunden: " + record.mpec);
-    assign_residuals(observations, parse_residual_entries(page));
 
     const Json payload = query_wamo(record.mpec, observations, log, WAMO_SCOPE_ALL);
     const WamoReportText formatted = format_wamo_report(record, page_path, observations, payload);

@@ -1,0 +1,33 @@
+#include "mpec_page/parsed_mpec_page.hpp"
+
+#include "mpc/mpec_page_text.hpp"
+#include "mpec_page/mpec_observations.hpp"
+#include "mpec_page/mpec_orbit.hpp"
+#include "mpec_page/mpec_sections.hpp"
+
+namespace orvanta {
+
+ParsedMpecPage::ParsedMpecPage(std::string_view page)
+    : pre_text_(extract_pre_text(page)), publication_(parse_publication_datetime(page)) {
+    const std::string_view observation_lines = observation_section_view(pre_text_);
+    const std::string_view residual_block = residual_section_view(pre_text_);
+    const std::string_view elements = orbital_elements_view(pre_text_);
+    observations_at_ = span_of(observation_lines);
+    residuals_at_ = span_of(residual_block);
+    orbit_at_ = span_of(elements);
+
+    ObservationLines lines = read_observation_lines(observation_lines);
+    observation_times_ = std::move(lines.times);
+    observations_ = std::move(lines.records);
+    residual_entries_ = read_residual_entries(pre_text_, residual_block);
+    assign_residuals(observations_, residual_entries_);
+    comet_mean_residual_ = read_comet_mean_residual(pre_text_);
+    uncertainty_ = read_mpec_uncertainty(elements);
+}
+
+ParsedMpecPage::Span ParsedMpecPage::span_of(std::string_view part) const {
+    if (part.empty()) return {};
+    return Span{static_cast<size_t>(part.data() - pre_text_.data()), part.size()};
+}
+
+}  // namespace orvanta
