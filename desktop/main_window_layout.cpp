@@ -392,6 +392,8 @@ void OrvantaApp::_build_ui() {
     // The chart row: the plot panels fill it.
     chart_row = new QWidget(main_area);
     chart_row->setObjectName(QStringLiteral("chart_row"));
+    // Spanning both columns, the plots' own widths must not tilt the table and log 2 : 1 split.
+    chart_row->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* chart_layout = new QVBoxLayout(chart_row);
     chart_layout->setContentsMargins(0, 0, 0, 0);
     chart_layout->setSpacing(0);

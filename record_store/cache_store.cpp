@@ -160,6 +160,20 @@ CacheContents stored_or_empty(bool complete_records) {
     }
 }
 
+// What a write merges into: the stored file as the loader gives it (statistics normalised). No
+// file, or one that cannot be read, counts as no records and empty statistics, so that a first
+// run's scan counter is its own and never "repaired from the cache".
+CacheContents stored_for_merge() {
+    if (!fs::exists(at_root(CACHE_FILE))) return CacheContents{};
+    try {
+        CacheContents contents = read_stored_file(true);
+        contents.stats = normalize_cache_stats(contents.records, contents.stats);
+        return contents;
+    } catch (const std::exception&) {
+        return CacheContents{};
+    }
+}
+
 // The second half of every write, under the cache locks: the file object, the backup, the
 // removal of leftovers of an interrupted write, the atomic write and the history line.
 void write_stored_file(const CacheContents& contents, long incoming, const LogFn& log) {
@@ -229,8 +243,7 @@ CacheContents write_cache(const std::vector<CacheRecord>& run_records, const Jso
     const CacheWriteLock lock(log);
     fs::create_directories(at_root(HTML_CACHE_DIR));
 
-    CacheContents stored = stored_or_empty(true);
-    stored.stats = normalize_cache_stats(stored.records, stored.stats);
+    CacheContents stored = stored_for_merge();
     CacheContents merged;
     merged.records = merge_records(std::move(stored.records), run_records);
     sort_newest_first(merged.records);

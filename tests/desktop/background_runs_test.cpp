@@ -139,7 +139,8 @@ TEST(BackgroundRuns, RefreshFromTheWindowEndsInFertigAndTheWamoRunWritesTheMissi
     EXPECT_TRUE(app.refresh_button->isEnabled());
     // The rebuilt table shows the scan counts of the new statistics.
     EXPECT_EQ(app.scan_label->text().toStdString(), scan_count_label(app.stats));
-    EXPECT_EQ(app.scan_label->text().toStdString().rfind("Gescannt: ", 0), 0u);
+    EXPECT_EQ(app.scan_label->text().toStdString().rfind("Gescannt: ", 0), 0u) << app.scan_label->text().toStdString()
+                                                                           << "\n" << app.stats.dump();
     EXPECT_TRUE(harness.log_contains(fmt::format("Starte WAMO-All-Berichte schonend im Hintergrund fuer {} fehlende MPECs ...",
                                                  app.records.size())));
     EXPECT_TRUE(harness.log_contains(fmt::format(

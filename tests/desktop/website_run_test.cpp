@@ -66,22 +66,21 @@ TEST(WebsiteRun, BuildsTheSiteReportsProgressAndOpensTheStartPage) {
     app.build_local_website();  // a second press while it runs
     EXPECT_EQ(harness.log_messages().back(), "Website-Build laeuft bereits.");
 
-    // The status line shows the builder's progress; the messages are applied by the poll.
-    std::vector<std::string> statuses;
     app._poll_queue();
-    ASSERT_TRUE(run_until([&] {
-        const std::string status = app.status_label->text().toStdString();
-        if (status.rfind("Website bauen: ", 0) == 0 && (statuses.empty() || statuses.back() != status))
-            statuses.push_back(status);
-        return !app.website_running;
-    }, std::chrono::seconds(120)));
+    ASSERT_TRUE(run_until([&] { return !app.website_running; }, std::chrono::seconds(120)));
     const fs::path start = harness.root() / "website/index.html";
     EXPECT_TRUE(fs::exists(start));
     EXPECT_TRUE(app.local_website_button->isEnabled());
     EXPECT_EQ(harness.seams().opened_urls, std::vector<std::string>{"file://" + start.string()});
     EXPECT_TRUE(harness.log_contains("Lokale Website geoeffnet: " + start.string()));
-    ASSERT_FALSE(statuses.empty());
-    EXPECT_EQ(statuses.back(), "Website bauen: 2/2 MPECs (100.0 Prozent)");
+    EXPECT_EQ(app.progress_label->text().toStdString(), "100.0 Prozent - Website fertig");
+
+    // The builder's progress reaches the status line through the queue. (In the run above the last
+    // progress and the done message may share a poll tick, whose log line then takes the status.)
+    app.queue()->post("website_progress", WebsiteProgress{1, 2});
+    app._poll_queue();
+    EXPECT_EQ(app.status_label->text().toStdString(), "Website bauen: 1/2 MPECs (50.0 Prozent)");
+    EXPECT_EQ(app.progress_label->text().toStdString(), "50.0 Prozent");
 }
 
 TEST(WebsiteRun, AFailingBuildClearsTheFlagAndEnablesTheButton) {

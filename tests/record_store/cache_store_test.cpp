@@ -10,6 +10,7 @@
 
 #include "core/error.hpp"
 #include "core/file_io.hpp"
+#include "core/json_io.hpp"
 #include "core/paths.hpp"
 #include "core/storage_stats.hpp"
 #include "record_store/cache_stats.hpp"
@@ -130,6 +131,28 @@ TEST(NormalizeCacheStats, RepairsAZeroScanCounterFromTheCachedPages) {
     EXPECT_EQ(audit[1], "Trefferquote: 1/300 (0.3 Prozent)");
 }
 
+TEST(WriteCache, AFirstRunKeepsItsOwnScanCounter) {
+    // The pages a first run cached are already on disk when it writes; with no stored file there is
+    // nothing to repair, so the counter stays the run's and the label says "Gescannt".
+    testing::TempProgramFolder folder;
+    ensure_cache_dirs();
+    for (int i = 0; i < 12; ++i) write_file_atomic(at_root(HTML_CACHE_DIR) / fmt::format("2026_K{}.html", i), "x");
+    Json run = Json::object();
+    run["recent_mpecs_scanned"] = 10;
+    const auto first = write_cache({record("2026-K01", "2026-05-01T00:00:00Z")}, run);
+    EXPECT_FALSE(first.stats.contains("scan_count_repaired_from_cache")) << first.stats.dump();
+    EXPECT_EQ(first.stats["recent_mpecs_scanned"], 10);
+    EXPECT_FALSE(load_cache_records_with_stats().stats.contains("scan_count_repaired_from_cache"));
+
+    // A stored file without a counter is still repaired from the pages when read.
+    Json document = read_json_file(at_root(CACHE_FILE));
+    document["stats"].erase("recent_mpecs_scanned");
+    write_file_atomic(at_root(CACHE_FILE), document.dump());
+    const auto second = write_cache({record("2026-K02", "2026-05-02T00:00:00Z")}, Json::object());
+    EXPECT_EQ(second.stats["recent_mpecs_scanned"], 12);
+    EXPECT_EQ(second.stats["scan_count_repaired_from_cache"], true);
+}
+
 TEST(CacheStats, CountersBeyondTheRangeAreUnusable) {
     // Converting them was undefined: a real beyond long, and digit texts that overflow.
     Json stats = parse_json(R"({"a": 1e300, "b": -1e300, "c": "99999999999999999999", "d": "-99999999999999999999",
@@ -224,7 +247,7 @@ TEST(CacheFile, DamagedFilesRaiseOnReadingAndAreBackedUpOnWriting) {
         "{ kein json", "[1, 2]", "{\"records\": 5}", "{\"records\": [{\"object_name\": \"ohne mpec\"}]}",
         // nesting this deep overflowed the stack when the statistics were copied
         "{\"stats\": {\"x\": " + std::string(100000, '[') + std::string(100000, ']') + "}, \"records\": []}",
-        "{\"records\": [" + huge_count.dump() + "]}", std::string("{\"records\": []}\0", 15)};
+        "{\"records\": [" + huge_count.dump() + "]}", std::string("{\"records\": []}\0", 16)};
     for (const auto& content : damaged) {
         write_file_atomic(at_root(CACHE_FILE), content);
         try {
