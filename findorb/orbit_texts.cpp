@@ -46,10 +46,14 @@ std::string join_lines(const std::vector<std::string>& lines) {
 }
 
 // The target folder relative to the program folder where it exists, else in full.
+std::string folder_text(std::string_view mpec, const fs::path& folder, bool exists) {
+    if (!exists) return folder.string();
+    return (fs::path(FINDORB_CACHE_DIR) / findorb_safe_name(mpec)).make_preferred().string();
+}
+
 std::string folder_text(std::string_view mpec, const fs::path& folder) {
     std::error_code error;
-    if (!fs::exists(folder, error)) return folder.string();
-    return (fs::path(FINDORB_CACHE_DIR) / findorb_safe_name(mpec)).make_preferred().string();
+    return folder_text(mpec, folder, fs::exists(folder, error));
 }
 
 // The result map as far as the texts use it: the entries of elements.txt, then those of
@@ -78,8 +82,12 @@ std::string findorb_folder_text(std::string_view mpec) {
 EphemerisSummary findorb_ephemeris_summary(std::string_view mpec,
                                            const std::optional<std::string>& publication_datetime) {
     const fs::path folder = findorb_output_dir(mpec);
-    const std::string elements = read_text_if_exists(folder / "elements.txt");
-    const std::string covariance = read_text_if_exists(folder / "covar.txt");
+    // Most records of a cache load have no Find_Orb folder: one look at it instead of six misses.
+    std::error_code error;
+    const bool present = fs::exists(folder, error);
+    const auto read = [&](const char* name) { return present ? read_text_if_exists(folder / name) : std::string(); };
+    const std::string elements = read("elements.txt");
+    const std::string covariance = read("covar.txt");
     const Json result = shown_result_map(elements, covariance);
 
     EphemerisSummary summary;
@@ -90,7 +98,7 @@ EphemerisSummary findorb_ephemeris_summary(std::string_view mpec,
         "Find_Orb Unc.",
         fmt::format("MPEC: {}", mpec),
         fmt::format("Publikationszeit: {}", format_datetime(publication_datetime)),
-        fmt::format("Cache: {}", folder_text(mpec, folder)),
+        fmt::format("Cache: {}", folder_text(mpec, folder, present)),
     };
     if (summary.uncertainty) lines.push_back(fmt::format("U-Wert: {:.1f}", *summary.uncertainty));
     if (const std::string score = text_at(result, "score"); !score.empty()) lines.push_back("Score: " + score);
@@ -102,9 +110,9 @@ EphemerisSummary findorb_ephemeris_summary(std::string_view mpec,
         lines.insert(lines.end(), {"", "Find_Orb Sigmas:", sigmas});
     }
     lines.emplace_back();
-    if (const std::string ephem_json = read_text_if_exists(folder / "ephem.json"); !ephem_json.empty()) {
+    if (const std::string ephem_json = read("ephem.json"); !ephem_json.empty()) {
         lines.insert(lines.end(), {"Find_Orb ephem.json:", limited_lines(ephem_json, 80)});
-    } else if (const std::string ephemeris = read_text_if_exists(folder / "ephemeri.txt"); !ephemeris.empty()) {
+    } else if (const std::string ephemeris = read("ephemeri.txt"); !ephemeris.empty()) {
         lines.insert(lines.end(), {"Find_Orb Ephemeride:", limited_lines(ephemeris, 80)});
     } else {
         lines.emplace_back(
@@ -113,10 +121,10 @@ EphemerisSummary findorb_ephemeris_summary(std::string_view mpec,
     }
     if (!elements.empty()) lines.insert(lines.end(), {"", "elements.txt:", std::string(strip_space(elements))});
     if (!covariance.empty()) lines.insert(lines.end(), {"", "covar.txt (Auszug):", limited_lines(covariance, 90)});
-    if (const std::string mpc_format = read_text_if_exists(folder / "mpc_fmt.txt"); !mpc_format.empty()) {
+    if (const std::string mpc_format = read("mpc_fmt.txt"); !mpc_format.empty()) {
         lines.insert(lines.end(), {"", "mpc_fmt.txt:", limited_lines(mpc_format, 40)});
     }
-    if (const std::string stored = read_summary_text(folder); !stored.empty()) {
+    if (const std::string stored = (present ? read_summary_text(folder) : std::string()); !stored.empty()) {
         lines.insert(lines.end(), {"", "findorb_summary.json:", limited_lines(stored, 50)});
     }
     summary.detail_text = join_lines(lines);
