@@ -7,16 +7,20 @@
 #include <stdlib.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QTableView>
 
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
 #include "core/timestamps.hpp"
 #include "desktop/orvanta_app.hpp"
+#include "desktop/plot_panels.hpp"
+#include "desktop/scatter_plot.hpp"
 #include "desktop/results_table.hpp"
 #include "presentation/export_formats.hpp"
 #include "presentation/table_columns.hpp"
@@ -89,23 +93,61 @@ Surroundings& surroundings() {
     return instance;
 }
 
+// The table alone: filters, stable sort and model reset, with the plots' redraw switched off.
 void BM_PopulateRecords(benchmark::State& state) {
+    auto& s = surroundings();
+    s.app->sort_column = "pd";
+    s.app->sort_reverse = true;
+    auto redraw = std::exchange(s.app->redraw_plots, nullptr);
+    for (auto _ : state) {
+        s.app->populate_records();
+        benchmark::DoNotOptimize(s.app->display_records.data());
+    }
+    s.app->redraw_plots = std::move(redraw);
+    state.counters["shown"] = static_cast<double>(s.app->display_records.size());
+}
+BENCHMARK(BM_PopulateRecords)->Unit(benchmark::kMillisecond);
+
+// What a user waits for: the table and the three plot panels of the chart row redrawn from it.
+void BM_PopulateRecordsWithPlots(benchmark::State& state) {
     auto& s = surroundings();
     s.app->sort_column = "pd";
     s.app->sort_reverse = true;
     for (auto _ : state) {
         s.app->populate_records();
-        benchmark::DoNotOptimize(s.app->display_records.data());
+        QApplication::processEvents();
     }
-    state.counters["shown"] = static_cast<double>(s.app->display_records.size());
 }
-BENCHMARK(BM_PopulateRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PopulateRecordsWithPlots)->Unit(benchmark::kMillisecond);
+
+// The three panels of the chart row given the shown records (points, detail rows, widget state),
+// without painting.
+void BM_UpdatePlotsInTheWindow(benchmark::State& state) {
+    auto& s = surroundings();
+    s.app->populate_records();
+    for (auto _ : state) s.app->plot_panels->update_plots(s.app->display_records);
+    state.counters["points"] = static_cast<double>(s.app->plot_panels->plot(0)->points()->size());
+}
+BENCHMARK(BM_UpdatePlotsInTheWindow)->Unit(benchmark::kMillisecond);
+
+// Painting one plot of the chart row with all shown records into an image of its size.
+void BM_PaintOnePlot(benchmark::State& state) {
+    auto& s = surroundings();
+    s.app->populate_records();
+    ScatterPlot* plot = s.app->plot_panels->plot(0);
+    QImage image(plot->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) plot->render(&image);
+    state.counters["points"] = static_cast<double>(plot->points()->size());
+}
+BENCHMARK(BM_PaintOnePlot)->Unit(benchmark::kMillisecond);
 
 void BM_PopulateRecordsSortedByUncertaintyAscending(benchmark::State& state) {
     auto& s = surroundings();
     s.app->sort_column = "ephem_unc";
     s.app->sort_reverse = false;
+    auto redraw = std::exchange(s.app->redraw_plots, nullptr);
     for (auto _ : state) s.app->populate_records();
+    s.app->redraw_plots = std::move(redraw);
     s.app->sort_column = "pd";
     s.app->sort_reverse = true;
 }
