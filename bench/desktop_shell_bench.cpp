@@ -17,6 +17,7 @@
 #include "core/paths.hpp"
 #include "desktop/background_threads.hpp"
 #include "desktop/orvanta_app.hpp"
+#include "desktop/window_fonts.hpp"
 #include "record_store/cache_store.hpp"
 #include "tests/support/test_env.hpp"
 
@@ -109,6 +110,7 @@ BENCHMARK(BM_StartupShowsCachedRecords)->Arg(10000)->Unit(benchmark::kMillisecon
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
+    orvanta::use_window_fonts();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

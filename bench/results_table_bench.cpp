@@ -20,8 +20,9 @@
 #include "core/timestamps.hpp"
 #include "desktop/orvanta_app.hpp"
 #include "desktop/plot_panels.hpp"
-#include "desktop/scatter_plot.hpp"
 #include "desktop/results_table.hpp"
+#include "desktop/scatter_plot.hpp"
+#include "desktop/window_fonts.hpp"
 #include "presentation/export_formats.hpp"
 #include "presentation/table_columns.hpp"
 #include "wamo/wamo_query.hpp"
@@ -205,6 +206,7 @@ BENCHMARK_CAPTURE(BM_ExportShownRows, ods, "ods")->Unit(benchmark::kMillisecond)
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
+    orvanta::use_window_fonts();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

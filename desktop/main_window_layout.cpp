@@ -340,6 +340,10 @@ QWidget* OrvantaApp::build_log_block(QWidget* parent) {
             if (entry.name == std::string_view(object_names::REPAIR_BUTTON)) repair_button = button;
         }
     }
+    // Equal columns, but never narrower than the longest label ("Cache löschen", "Log speichern").
+    int widest = 0;
+    for (QPushButton* button : buttons->findChildren<QPushButton*>()) widest = std::max(widest, button->sizeHint().width());
+    for (QPushButton* button : buttons->findChildren<QPushButton*>()) button->setMinimumWidth(widest);
     for (int c = 0; c < 5; ++c) grid->setColumnStretch(c, 1);
     column->addWidget(buttons);
     column->addSpacing(5);
@@ -386,6 +390,8 @@ void OrvantaApp::_build_ui() {
     grid->addWidget(table->block(), 2, 0);
     QWidget* log_block = build_log_block(main_area);
     log_block->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Its buttons keep their labels whole; the width beyond that is shared 2 : 1.
+    log_block->setMinimumWidth(log_block->minimumSizeHint().width());
     grid->addWidget(log_block, 2, 1);
     grid->addItem(new QSpacerItem(0, 10, QSizePolicy::Minimum, QSizePolicy::Fixed), 3, 0);
 

@@ -140,7 +140,14 @@ TEST(MainWindow, HeaderControlsInTheirOrder) {
     QWidget* chart_row = named(app, "chart_row");
     EXPECT_LT(table->geometry().right(), log_block->geometry().left());
     EXPECT_LT(table->geometry().bottom(), chart_row->geometry().top());
+    // The log buttons keep their labels whole; beyond that the two blocks share the width 2 : 1.
+    for (QPushButton* button : named(app, "log_buttons")->findChildren<QPushButton*>())
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+    app.resize(1800, 820);
+    QApplication::processEvents();
     EXPECT_NEAR(table->width(), 2 * log_block->width(), 40);
+    app.resize(1240, 820);
+    QApplication::processEvents();
     std::vector<std::vector<std::string>> rows(2);
     auto buttons = named(app, "log_buttons")->findChildren<QPushButton*>();
     std::sort(buttons.begin(), buttons.end(), [](QPushButton* a, QPushButton* b) {

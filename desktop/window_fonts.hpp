@@ -1,0 +1,10 @@
+#pragma once
+// The window's fonts. Its sizes are laid out for the Windows desktop font, "Segoe UI" at 9 points;
+// where that family is missing the nearest installed one stands in.
+
+namespace orvanta {
+
+// Call once after the QApplication exists, before any window is made.
+void use_window_fonts();
+
+}  // namespace orvanta
