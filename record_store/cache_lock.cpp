@@ -25,8 +25,8 @@ using Clock = std::chrono::steady_clock;
 constexpr auto POLL_INTERVAL = std::chrono::milliseconds(50);
 constexpr auto LOG_INTERVAL = std::chrono::seconds(10);
 
-std::timed_mutex& cache_write_mutex() {
-    static std::timed_mutex mutex;
+std::mutex& cache_write_mutex() {
+    static std::mutex mutex;
     return mutex;
 }
 
@@ -105,7 +105,13 @@ CacheWriteLock::~CacheWriteLock() {
 }
 
 bool wait_for_cache_write(std::chrono::milliseconds limit) {
-    if (!cache_write_mutex().try_lock_for(limit)) return false;
+    // Polled rather than a timed lock: a timed lock goes through pthread_mutex_clocklock, which
+    // ThreadSanitizer (as shipped with GCC 12) does not see, so it takes the unlock for a foreign one.
+    const auto end = Clock::now() + limit;
+    while (!cache_write_mutex().try_lock()) {
+        if (Clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     cache_write_mutex().unlock();
     return true;
 }
