@@ -22,6 +22,8 @@ std::vector<PlotPoint> panel_points(const std::vector<CacheRecord>& records, con
                                     const PanelSetup& setup) {
     std::vector<PlotPoint> points;
     points.reserve(records.size());
+    const auto panel_rows = std::make_shared<const PanelDetailRows>(
+        PanelDetailRows{setup.x_metric, setup.y_metric, {{"Farbe", setup.color_mode}}});
     for (size_t index = 0; index < records.size() && index < bases.size(); ++index) {
         const CacheRecord& record = records[index];
         PlotPoint point;
@@ -31,9 +33,9 @@ std::vector<PlotPoint> panel_points(const std::vector<CacheRecord>& records, con
         point.is_comet = record.is_comet;
         point.color = plot_color_for_record(record, setup.color_mode, bases[index].wamo_status);
         point.shared_details = bases[index].details;
-        point.details = {{setup.x_metric, plot_metric_display(record, setup.x_metric)},
-                         {setup.y_metric, plot_metric_display(record, setup.y_metric)},
-                         {"Farbe", setup.color_mode}};
+        point.panel_rows = panel_rows;
+        point.x_text = plot_metric_display(record, setup.x_metric);
+        point.y_text = plot_metric_display(record, setup.y_metric);
         points.push_back(std::move(point));
     }
     return points;

@@ -45,22 +45,32 @@ DetailRows point_details_for_record(const CacheRecord& record, WamoStatusKind wa
     return rows;
 }
 
+DetailRows point_own_rows(const PlotPoint& point) {
+    DetailRows rows;
+    if (point.panel_rows) {
+        rows.reserve(2 + point.panel_rows->after.size() + point.details.size());
+        rows.emplace_back(point.panel_rows->x_label, point.x_text);
+        rows.emplace_back(point.panel_rows->y_label, point.y_text);
+        rows.insert(rows.end(), point.panel_rows->after.begin(), point.panel_rows->after.end());
+    }
+    rows.insert(rows.end(), point.details.begin(), point.details.end());
+    return rows;
+}
+
 std::string format_point_details(const PlotPoint& point) {
-    DetailRows fallback;
     const DetailRows* shared =
         point.shared_details && !point.shared_details->empty() ? point.shared_details.get() : nullptr;
-    const DetailRows* own = &point.details;
-    if (!shared && point.details.empty()) {
-        fallback = {{"MPEC", point.label.empty() ? std::string(MISSING_TEXT) : point.label},
-                    {"X", coordinate_text(point.x)},
-                    {"Y", coordinate_text(point.y)}};
-        own = &fallback;
+    DetailRows own = point_own_rows(point);
+    if (!shared && own.empty()) {
+        own = {{"MPEC", point.label.empty() ? std::string(MISSING_TEXT) : point.label},
+               {"X", coordinate_text(point.x)},
+               {"Y", coordinate_text(point.y)}};
     }
     const auto each_row = [&](auto visit) {
         if (shared) {
             for (const auto& row : *shared) visit(row);
         }
-        for (const auto& row : *own) visit(row);
+        for (const auto& row : own) visit(row);
     };
     size_t label_width = 0;
     size_t value_width = 0;

@@ -130,7 +130,8 @@ TEST(PlotPanels, PointsCarryValuesColoursAndSixteenDetailRows) {
     EXPECT_EQ(by_source[1].label, "2026-K02");
     ASSERT_TRUE(by_source[0].shared_details);
     EXPECT_EQ(by_source[0].shared_details->size(), 13u);
-    EXPECT_EQ(by_source[0].details, (DetailRows{{"Anz.", "12"}, {"UncM", "2.50"}, {"Farbe", "Quelle"}}));
+    EXPECT_EQ(point_own_rows(by_source[0]), (DetailRows{{"Anz.", "12"}, {"UncM", "2.50"}, {"Farbe", "Quelle"}}));
+    EXPECT_EQ(by_source[0].panel_rows.get(), by_source[1].panel_rows.get());  // labels once per panel
     const std::string hover = format_point_details(by_source[0]);
     EXPECT_EQ(std::count(hover.begin(), hover.end(), '\n'), 15);
     EXPECT_EQ(hover.substr(hover.rfind('\n') + 1, 5), "Farbe") << hover;
