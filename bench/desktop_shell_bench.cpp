@@ -14,11 +14,13 @@
 #include <cstdlib>
 #include <memory>
 
+#include "core/file_io.hpp"
 #include "core/paths.hpp"
 #include "desktop/background_threads.hpp"
 #include "desktop/orvanta_app.hpp"
 #include "desktop/window_fonts.hpp"
 #include "record_store/cache_store.hpp"
+#include "tests/support/synthetic_mpec_page.hpp"
 #include "tests/support/test_env.hpp"
 
 namespace {
@@ -58,23 +60,28 @@ void BM_PollTickDrainsThousandLogMessages(benchmark::State& state) {
     }
 }
 
-// A program folder holding the cache file of `count` records.
+// A program folder holding the cache file of `count` records; with `pages`, also each record's
+// cached MPEC page, as a real cache has them (the load then completes every record from it).
 struct FilledCache {
     testing::TempProgramFolder folder;
-    explicit FilledCache(int count) {
+    FilledCache(int count, bool pages) {
         std::vector<CacheRecord> records;
-        for (int i = 0; i < count; ++i) records.push_back(listed_record(i));
+        const std::string page = pages ? testing::synthetic_mpec_page(8000).html : std::string();
+        for (int i = 0; i < count; ++i) {
+            records.push_back(listed_record(i));
+            if (pages) write_file_atomic(cache_path_for_mpec(records.back().mpec), page);
+        }
         write_cache(records, Json::object());
     }
 };
 
 void BM_HeadlessCacheLoad(benchmark::State& state) {
-    const FilledCache cache(static_cast<int>(state.range(0)));
+    const FilledCache cache(static_cast<int>(state.range(0)), state.range(1) != 0);
     for (auto _ : state) benchmark::DoNotOptimize(load_cache_records_with_stats());
 }
 
 void BM_StartupShowsCachedRecords(benchmark::State& state) {
-    const FilledCache cache(static_cast<int>(state.range(0)));
+    const FilledCache cache(static_cast<int>(state.range(0)), state.range(1) != 0);
     const auto expected = static_cast<size_t>(state.range(0));
     double max_gap_ms = 0;
     for (auto _ : state) {
@@ -106,8 +113,8 @@ void BM_StartupShowsCachedRecords(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PollTickDrainsThousandLogMessages)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
-BENCHMARK(BM_HeadlessCacheLoad)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_StartupShowsCachedRecords)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_HeadlessCacheLoad)->ArgNames({"records", "pages"})->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_StartupShowsCachedRecords)->ArgNames({"records", "pages"})->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
 
