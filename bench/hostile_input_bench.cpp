@@ -10,6 +10,7 @@
 
 #include "core/json_io.hpp"
 #include "mpc/html_table_rows.hpp"
+#include "mpc/html_text.hpp"
 #include "wamo/answer_scan.hpp"
 
 namespace {
@@ -32,6 +33,26 @@ void BM_TableRowsClosedComments(benchmark::State& state) {
 }
 BENCHMARK(BM_TableRowsUnclosedComments)->Arg(7000)->Arg(28000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableRowsClosedComments)->Arg(7000)->Arg(28000)->Unit(benchmark::kMillisecond);
+
+// Tag stripping of text with `count` script elements, all unclosed or all closed.
+std::string script_text(int64_t count, bool closed) {
+    std::string text;
+    for (int64_t i = 0; i < count; ++i) text += closed ? "<script>x</script> Text " : "<script> Text ";
+    return text;
+}
+
+void BM_StripTagsUnclosedScripts(benchmark::State& state) {
+    const std::string text = script_text(state.range(0), false);
+    for (auto _ : state) benchmark::DoNotOptimize(orvanta::strip_tags(text));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+void BM_StripTagsClosedScripts(benchmark::State& state) {
+    const std::string text = script_text(state.range(0), true);
+    for (auto _ : state) benchmark::DoNotOptimize(orvanta::strip_tags(text));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_StripTagsUnclosedScripts)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StripTagsClosedScripts)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 // One group with `lines` lines, or `lines` groups of one line each.
 std::string wamo_answer(int64_t lines, bool one_group) {
