@@ -15,6 +15,7 @@
 #include <memory>
 #include <utility>
 
+#include "bench/bench_records.hpp"
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
 #include "core/timestamps.hpp"
@@ -35,31 +36,18 @@ namespace fs = std::filesystem;
 
 constexpr int RECORDS = 10000;
 
+// The shared benchmark records, with distinct MPECs sorted by number, comet names, a discovery
+// row each, and many equal publication times so that the stable sort has ties to keep.
 std::vector<CacheRecord> make_records(int count) {
-    std::vector<CacheRecord> records;
-    records.reserve(static_cast<size_t>(count));
+    std::vector<CacheRecord> records = make_bench_records(count);
     const Instant start = *make_utc(2020, 1, 1);
     for (int i = 0; i < count; ++i) {
-        CacheRecord r;
+        CacheRecord& r = records[static_cast<size_t>(i)];
         r.mpec = fmt::format("{}-{}{:02d}", 2026 - i / 2000, static_cast<char>('A' + i / 100 % 20), i % 100);
-        r.object_name = i % 10 == 0 ? fmt::format("C/{} K{} (Name)", 2020 + i % 7, i) : fmt::format("{} K{}", 2020 + i % 7, i);
-        r.source = i % 9 == 0 ? "PCCP" : "NEOCP";
-        r.temp_designations = {fmt::format("C{:06d}", i)};
+        if (i % 10 == 0) r.object_name = fmt::format("C/{} K{} (Name)", 2020 + i % 7, i);
         const Instant first = start + std::chrono::hours(i * 7);
-        r.first_observation = iso_text(first);
-        r.last_observation = iso_text(first + std::chrono::minutes(90 + i % 500));
-        r.last_submission_datetime = iso_text(first + std::chrono::minutes(200 + i % 900));
-        // Many equal publication times, so the stable sort has ties to keep.
         r.publication_datetime = iso_text(first + std::chrono::hours(20 + i % 40) - std::chrono::hours(i % 3));
-        r.observation_count = 5 + i % 80;
-        r.days_pub_minus_first = (20 + i % 40) / 24.0;
-        r.days_pub_minus_last_submission = (20 + i % 40) / 24.0 - (200 + i % 900) / 1440.0;
-        r.ephemeris_uncertainty = i % 5 == 0 ? std::optional<double>() : 3.0 + i % 7;
-        r.mpec_uncertainty = i % 4 == 0 ? 0.0 : 2.0 + i % 8;
-        r.residual_rms = 0.1 + (i % 50) / 100.0;
-        r.wamo_status = i % 13 == 0 ? "WAMO-Abfrage fehlgeschlagen: HTTP 500" : "WAMO: 4 Obs in 1 Block(s)";
         r.discovery_residual_table = Json::array({Json{{"station", "G96"}, {"submitted_at", "2026-05-24T02:00:00Z"}}});
-        records.push_back(std::move(r));
     }
     return records;
 }
