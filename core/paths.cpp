@@ -20,7 +20,20 @@ fs::path executable_folder() {
 
 fs::path program_root() {
     const char* root = std::getenv("ORVANTA_ROOT");
-    if (root != nullptr && *root != '\0') return fs::absolute(fs::path(root)).lexically_normal();
+    if (root != nullptr && *root != '\0') {
+        // Every cache path is built from here, several per record of a cache load: an absolute
+        // setting is normalised once per thread for as long as it stays the same (a relative one
+        // depends on the working folder and is made absolute each time).
+        const fs::path given(root);
+        if (!given.is_absolute()) return fs::absolute(given).lexically_normal();
+        thread_local std::string setting;
+        thread_local fs::path folder;
+        if (folder.empty() || setting != root) {
+            folder = given.lexically_normal();
+            setting = root;
+        }
+        return folder;
+    }
     static const fs::path folder = executable_folder();
     return folder;
 }

@@ -41,11 +41,14 @@ std::optional<std::string> read_cached_page(const fs::path& path) {
 }
 
 fs::path cached_mpec_path(const CacheRecord& record) {
+    fs::path usual = cache_path_for_mpec(record.mpec);
     if (has_text(record.cached_html)) {
         const fs::path candidate = (program_root() / fs::path(*record.cached_html)).lexically_normal();
+        // Most records name the usual place; only another place needs the checks.
+        if (candidate == usual) return usual;
         if (inside_program_folder(candidate) && is_regular(candidate)) return candidate;
     }
-    return cache_path_for_mpec(record.mpec);
+    return usual;
 }
 
 std::string cached_mpec_text(const CacheRecord& record) {
