@@ -66,29 +66,29 @@ std::vector<PlotPoint> one_panel(const std::vector<CacheRecord>& records) {
     return panel_points(records, record_plot_bases(records), initial_setups()[0]);
 }
 
-ScatterSpec spec_of(const PanelSetup& setup) {
-    ScatterSpec spec;
-    spec.title = setup.title;
-    spec.x_label = setup.x_metric;
-    spec.y_label = setup.y_metric;
-    spec.x_kind = std::string(setup.x_kind);
-    spec.y_kind = std::string(setup.y_kind);
-    return spec;
+ScatterSettings settings_of(const PanelSetup& setup) {
+    ScatterSettings settings;
+    settings.title = setup.title;
+    settings.x_label = setup.x_metric;
+    settings.y_label = setup.y_metric;
+    settings.x_kind = std::string(setup.x_kind);
+    settings.y_kind = std::string(setup.y_kind);
+    return settings;
 }
 
 void BM_ScatterDrawing(benchmark::State& state) {
     use_empty_bench_program_folder();
     const auto points = one_panel(make_bench_records(RECORDS));
-    const ScatterSpec spec = spec_of(initial_setups()[0]);
-    for (auto _ : state) benchmark::DoNotOptimize(scatter_drawing(spec, points, 420, 220));
+    const ScatterSettings settings = settings_of(initial_setups()[0]);
+    for (auto _ : state) benchmark::DoNotOptimize(scatter_drawing(settings, points, 420, 220));
     state.SetItemsProcessed(state.iterations() * RECORDS);
 }
 
 void BM_ScatterSvg(benchmark::State& state) {
     use_empty_bench_program_folder();
     const auto points = one_panel(make_bench_records(RECORDS));
-    const ScatterSpec spec = spec_of(initial_setups()[0]);
-    for (auto _ : state) benchmark::DoNotOptimize(scatter_svg(spec, points, 900, 600));
+    const ScatterSettings settings = settings_of(initial_setups()[0]);
+    for (auto _ : state) benchmark::DoNotOptimize(scatter_svg(settings, points, 900, 600));
     state.SetItemsProcessed(state.iterations() * RECORDS);
 }
 
@@ -106,7 +106,7 @@ void BM_PanelPointsMemory(benchmark::State& state) {
             const std::vector<RecordPlotBase> bases = record_plot_bases(records);
             for (const PanelSetup& setup : setups) {
                 panels.push_back(panel_points(records, bases, setup));
-                drawings.push_back(scatter_drawing(spec_of(setup), panels.back(), 420, 220));
+                drawings.push_back(scatter_drawing(settings_of(setup), panels.back(), 420, 220));
             }
         }
         megabytes = static_cast<double>(mallinfo2().uordblks - before) / (1024.0 * 1024.0);

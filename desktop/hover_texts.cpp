@@ -45,7 +45,7 @@ QPoint global_position(QEvent* event, QObject* watched) {
 
 }  // namespace
 
-ControlTooltipSpec fixed_hover_text(QWidget* control, std::string text) {
+ControlHoverText fixed_hover_text(QWidget* control, std::string text) {
     return {control, [text = std::move(text)] { return text; }};
 }
 
@@ -58,10 +58,10 @@ void HoverTexts::watch(QWidget* widget, QObject* control) {
     QObject::connect(widget, &QObject::destroyed, this, [this, widget] { owners_.erase(widget); });
 }
 
-void HoverTexts::bind_control(const ControlTooltipSpec& spec) {
-    QWidget* control = spec.control.data();
-    if (control == nullptr || !spec.text) return;
-    const auto text = spec.text;
+void HoverTexts::bind_control(const ControlHoverText& entry) {
+    QWidget* control = entry.control.data();
+    if (control == nullptr || !entry.text) return;
+    const auto text = entry.text;
     controls_[control] = Control{[text] { return qt_text(text()); }, QString(), false};
     QObject::connect(control, &QObject::destroyed, this, [this, control] { controls_.erase(control); });
     watch(control, control);

@@ -20,11 +20,11 @@ class Tooltip;
 
 // A control and its hover text. `text` is called once each time the pointer enters the control;
 // motion over the control only moves the tooltip.
-struct ControlTooltipSpec {
+struct ControlHoverText {
     QPointer<QWidget> control;
     std::function<std::string()> text;
 };
-ControlTooltipSpec fixed_hover_text(QWidget* control, std::string text);
+ControlHoverText fixed_hover_text(QWidget* control, std::string text);
 
 // A choice box whose hover texts are `help` of its current value and of the entries of its list.
 struct ChoiceBoxTooltip {
@@ -37,7 +37,7 @@ class HoverTexts : public QObject {
 public:
     HoverTexts(Tooltip& tooltip, QObject* parent);
 
-    void bind_control(const ControlTooltipSpec& spec);
+    void bind_control(const ControlHoverText& entry);
     void bind_choice_box(const ChoiceBoxTooltip& binding);
 
 protected:

@@ -433,7 +433,7 @@ void OrvantaApp::_set_icon() {
 void OrvantaApp::_bind_tooltips() {
     tooltip = new Tooltip(this);
     hover_texts_ = new HoverTexts(*tooltip, this);
-    for (const auto& spec : control_tooltip_specs) hover_texts_->bind_control(spec);
+    for (const auto& entry : control_tooltip_specs) hover_texts_->bind_control(entry);
     for (const auto& binding : variable_combo_bindings) hover_texts_->bind_choice_box(binding);
 }
 

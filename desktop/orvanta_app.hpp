@@ -175,7 +175,7 @@ public:
     Tooltip* tooltip = nullptr;
     // Hover texts bound by _bind_tooltips: the layout's controls, and what the plot panels add
     // (their preset buttons, their metric and colour boxes) before that call.
-    std::vector<ControlTooltipSpec> control_tooltip_specs;
+    std::vector<ControlHoverText> control_tooltip_specs;
     std::vector<ChoiceBoxTooltip> variable_combo_bindings;
     // The chart row (objectName "chart_row", an empty vertical layout) that the plot panels fill,
     // and what redraws them with the shown records at the end of every rebuild.

@@ -77,23 +77,23 @@ void ScatterPlot::redraw() {
     update();
 }
 
-ScatterSpec ScatterPlot::spec() const {
-    ScatterSpec spec;
-    spec.title = title;
-    spec.x_label = x_label;
-    spec.y_label = y_label;
-    spec.color = color_;
-    spec.x_kind = x_kind;
-    spec.y_kind = y_kind;
-    spec.log_x = log_x_getter_ && log_x_getter_();
-    spec.log_y = log_y_getter_ && log_y_getter_();
-    return spec;
+ScatterSettings ScatterPlot::settings() const {
+    ScatterSettings settings;
+    settings.title = title;
+    settings.x_label = x_label;
+    settings.y_label = y_label;
+    settings.color = color_;
+    settings.x_kind = x_kind;
+    settings.y_kind = y_kind;
+    settings.log_x = log_x_getter_ && log_x_getter_();
+    settings.log_y = log_y_getter_ && log_y_getter_();
+    return settings;
 }
 
 const ScatterDrawing& ScatterPlot::drawing() {
     if (!drawing_ || drawing_->width != std::max(width(), CANVAS_MIN_WIDTH) ||
         drawing_->height != std::max(height(), CANVAS_MIN_HEIGHT)) {
-        drawing_ = scatter_drawing(spec(), *points_, width(), height());
+        drawing_ = scatter_drawing(settings(), *points_, width(), height());
     }
     return *drawing_;
 }
@@ -116,11 +116,11 @@ ScatterPlot* ScatterPlot::clone_into(QWidget* parent) const {
 }
 
 std::string ScatterPlot::to_svg() const {
-    return scatter_svg(spec(), *points_, width(), height());
+    return scatter_svg(settings(), *points_, width(), height());
 }
 
 std::string ScatterPlot::plot_data_text() const {
-    return orvanta::plot_data_text(spec(), *points_);
+    return orvanta::plot_data_text(settings(), *points_);
 }
 
 QImage ScatterPlot::render_image() {

@@ -63,7 +63,7 @@ public:
     const std::vector<PlottedPoint>& plotted_points();
     const ScatterDrawing& drawing();
     // The title, captions, kinds and current log flags.
-    ScatterSpec spec() const;
+    ScatterSettings settings() const;
 
     // A copy under the parent with the same title, captions, colour, kinds, log callbacks, tooltip
     // and the same points list; it never opens an enlarged view.

@@ -4,8 +4,8 @@
 
 namespace orvanta {
 
-std::string plot_data_text(const ScatterSpec& spec, const std::vector<PlotPoint>& points) {
-    std::string text = spec.title + "\nX: " + spec.x_label + "\nY: " + spec.y_label + "\n\n";
+std::string plot_data_text(const ScatterSettings& settings, const std::vector<PlotPoint>& points) {
+    std::string text = settings.title + "\nX: " + settings.x_label + "\nY: " + settings.y_label + "\n\n";
     for (const PlotPoint& point : points) {
         if (!is_complete_point(point)) continue;
         text += format_point_details(point);

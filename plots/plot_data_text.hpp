@@ -9,6 +9,6 @@ namespace orvanta {
 
 // The title, "X: {caption}", "Y: {caption}", an empty line, then the hover text of every complete
 // point followed by an empty line; without surrounding white space.
-std::string plot_data_text(const ScatterSpec& spec, const std::vector<PlotPoint>& points);
+std::string plot_data_text(const ScatterSettings& settings, const std::vector<PlotPoint>& points);
 
 }  // namespace orvanta

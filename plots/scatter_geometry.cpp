@@ -93,13 +93,13 @@ std::optional<PlotRgb> parse_plot_colour(std::string_view text) {
     return rgb;
 }
 
-ScatterDrawing scatter_drawing(const ScatterSpec& spec, const std::vector<PlotPoint>& points, int width, int height) {
+ScatterDrawing scatter_drawing(const ScatterSettings& settings, const std::vector<PlotPoint>& points, int width, int height) {
     ScatterDrawing drawing;
     drawing.width = std::max(width, CANVAS_MIN_WIDTH);
     drawing.height = std::max(height, CANVAS_MIN_HEIGHT);
     const PlotArea area = plot_area(drawing.width, drawing.height, CANVAS_MARGINS);
-    const bool log_x = spec.log_x;
-    const bool log_y = spec.log_y;
+    const bool log_x = settings.log_x;
+    const bool log_y = settings.log_y;
 
     auto text = [&](double x, double y, std::string content, PlotRgb colour, int size, bool bold = false,
                     TextAnchor anchor = TextAnchor::centre, bool upward = false) {
@@ -109,11 +109,11 @@ ScatterDrawing scatter_drawing(const ScatterSpec& spec, const std::vector<PlotPo
         drawing.lines.push_back(PlotLine{x1, y1, x2, y2, colour});
     };
 
-    text(drawing.width / 2, 16, spec.title, TITLE_RGB, 10, true);
+    text(drawing.width / 2, 16, settings.title, TITLE_RGB, 10, true);
     line(area.left, area.top, area.left, area.bottom(), AXIS_RGB);
     line(area.left, area.bottom(), area.right(), area.bottom(), AXIS_RGB);
-    text(16, area.top + area.height / 2, spec.y_label, CAPTION_RGB, 8, false, TextAnchor::centre, true);
-    text(area.left + area.width / 2, drawing.height - 14, spec.x_label, CAPTION_RGB, 8);
+    text(16, area.top + area.height / 2, settings.y_label, CAPTION_RGB, 8, false, TextAnchor::centre, true);
+    text(area.left + area.width / 2, drawing.height - 14, settings.x_label, CAPTION_RGB, 8);
     if (log_x || log_y) {
         std::string note = log_x ? "log X" : "";
         if (log_y) note += log_x ? ", log Y" : "log Y";
@@ -126,23 +126,23 @@ ScatterDrawing scatter_drawing(const ScatterSpec& spec, const std::vector<PlotPo
         return drawing;
     }
     const std::vector<double> ys = complete_values(points, PlotAxis::y);
-    const AxisRange x_range = axis_range(xs, spec.x_kind);
-    const AxisRange y_range = axis_range(ys, spec.y_kind);
+    const AxisRange x_range = axis_range(xs, settings.x_kind);
+    const AxisRange y_range = axis_range(ys, settings.y_kind);
     const AxisScale x_scale = axis_scale(x_range, log_x);
     const AxisScale y_scale = axis_scale(y_range, log_y);
 
     for (const double value : y_range.ticks) {
         const double y = area.y_at(y_scale.fraction(value));
         line(area.left - 4, y, area.right(), y, value == 0.0 ? AXIS_RGB : GRID_RGB);
-        text(area.left - 8, y, format_axis(value, spec.y_kind), TICK_LABEL_RGB, 8, false, TextAnchor::right_end);
+        text(area.left - 8, y, format_axis(value, settings.y_kind), TICK_LABEL_RGB, 8, false, TextAnchor::right_end);
     }
     for (const double value : x_range.ticks) {
         const double x = area.x_at(x_scale.fraction(value));
         line(x, area.bottom(), x, area.bottom() + 4, AXIS_RGB);
-        text(x, area.bottom() + 12, format_axis(value, spec.x_kind), TICK_LABEL_RGB, 8);
+        text(x, area.bottom() + 12, format_axis(value, settings.x_kind), TICK_LABEL_RGB, 8);
     }
 
-    const PlotRgb base = parse_plot_colour(spec.color).value_or(0);
+    const PlotRgb base = parse_plot_colour(settings.color).value_or(0);
     drawing.circles.reserve(xs.size());
     drawing.plotted.reserve(xs.size());
     for (size_t index = 0; index < points.size(); ++index) {

@@ -75,7 +75,7 @@ struct PlotArea {
 PlotArea plot_area(int width, int height, const PlotMargins& margins);
 
 // Everything a plot needs besides its points.
-struct ScatterSpec {
+struct ScatterSettings {
     std::string title;
     std::string x_label;
     std::string y_label;
@@ -149,7 +149,7 @@ inline constexpr PlotRgb BORDER_RGB = 0xd5d9de;
 // captions, the log note, grid lines with Y labels, X tick marks with labels and one circle per
 // complete point, or "Keine Daten" when there is none. A point is complete when both values are
 // present and finite.
-ScatterDrawing scatter_drawing(const ScatterSpec& spec, const std::vector<PlotPoint>& points, int width, int height);
+ScatterDrawing scatter_drawing(const ScatterSettings& settings, const std::vector<PlotPoint>& points, int width, int height);
 
 // The plotted point within `max_distance` pixels of the position, the nearest; on equal distance
 // the one drawn first. Gives its position in `plotted`.

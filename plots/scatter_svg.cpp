@@ -19,7 +19,7 @@ std::string one_decimal(double value) {
 
 }  // namespace
 
-std::string scatter_svg(const ScatterSpec& spec, const std::vector<PlotPoint>& points, int width, int height) {
+std::string scatter_svg(const ScatterSettings& settings, const std::vector<PlotPoint>& points, int width, int height) {
     const int w = std::max(width, SVG_MIN_WIDTH);
     const int h = std::max(height, SVG_MIN_HEIGHT);
     const PlotArea area = plot_area(w, h, SVG_MARGINS);
@@ -35,17 +35,17 @@ std::string scatter_svg(const ScatterSpec& spec, const std::vector<PlotPoint>& p
     append(R"(<rect width="100%" height="100%" fill="#ffffff"/>)");
     append(fmt::format(
         R"(<text x="{}" y="24" text-anchor="middle" font-family="Segoe UI" font-size="15" font-weight="700">{}</text>)",
-        one_decimal(w / 2.0), html_escape(spec.title)));
+        one_decimal(w / 2.0), html_escape(settings.title)));
 
     const std::vector<double> xs = complete_values(points, PlotAxis::x);
     if (xs.empty()) {
         append("</svg>");
         return out;
     }
-    const AxisRange x_range = axis_range(xs, spec.x_kind, FlatRange::keep);
-    const AxisRange y_range = axis_range(complete_values(points, PlotAxis::y), spec.y_kind, FlatRange::keep);
-    const AxisScale x_scale = axis_scale(x_range, spec.log_x);
-    const AxisScale y_scale = axis_scale(y_range, spec.log_y);
+    const AxisRange x_range = axis_range(xs, settings.x_kind, FlatRange::keep);
+    const AxisRange y_range = axis_range(complete_values(points, PlotAxis::y), settings.y_kind, FlatRange::keep);
+    const AxisScale x_scale = axis_scale(x_range, settings.log_x);
+    const AxisScale y_scale = axis_scale(y_range, settings.log_y);
 
     append(fmt::format(R"(<line x1="{0}" y1="{1}" x2="{0}" y2="{2}" stroke="#5e6b77"/>)", area.left, area.top,
                        area.bottom()));
@@ -57,15 +57,15 @@ std::string scatter_svg(const ScatterSpec& spec, const std::vector<PlotPoint>& p
                            one_decimal(y), area.right()));
         append(fmt::format(
             R"(<text x="{}" y="{}" text-anchor="end" font-family="Segoe UI" font-size="11" fill="#51606d">{}</text>)",
-            area.left - 8, one_decimal(y + 3), html_escape(format_axis(value, spec.y_kind))));
+            area.left - 8, one_decimal(y + 3), html_escape(format_axis(value, settings.y_kind))));
     }
     for (const double value : x_range.ticks) {
         const double x = area.x_at(x_scale.fraction(value));
         append(fmt::format(
             R"(<text x="{}" y="{}" text-anchor="middle" font-family="Segoe UI" font-size="11" fill="#51606d">{}</text>)",
-            one_decimal(x), area.bottom() + 18, html_escape(format_axis(value, spec.x_kind))));
+            one_decimal(x), area.bottom() + 18, html_escape(format_axis(value, settings.x_kind))));
     }
-    const std::string base = html_escape(spec.color);
+    const std::string base = html_escape(settings.color);
     for (const PlotPoint& point : points) {
         if (!is_complete_point(point)) continue;
         const std::string colour = point.color ? html_escape(*point.color) : base;
@@ -76,11 +76,11 @@ std::string scatter_svg(const ScatterSpec& spec, const std::vector<PlotPoint>& p
     }
     append(fmt::format(
         R"(<text x="{}" y="{}" text-anchor="middle" font-family="Segoe UI" font-size="12" fill="#34404c">{}</text>)",
-        one_decimal(area.left + area.width / 2.0), h - 14, html_escape(spec.x_label)));
+        one_decimal(area.left + area.width / 2.0), h - 14, html_escape(settings.x_label)));
     const std::string caption_y = one_decimal(area.top + area.height / 2.0);
     append(fmt::format(
         R"svg(<text x="16" y="{0}" transform="rotate(-90 16 {0})" text-anchor="middle" font-family="Segoe UI" font-size="12" fill="#34404c">{1}</text>)svg",
-        caption_y, html_escape(spec.y_label)));
+        caption_y, html_escape(settings.y_label)));
     append("</svg>");
     return out;
 }

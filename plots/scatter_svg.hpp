@@ -15,6 +15,6 @@ inline constexpr int SVG_MIN_HEIGHT = 600;
 // axis lines, grid lines with Y labels, X labels, one circle per complete point and the captions,
 // lines joined by line feeds. Without a complete point only the background and the title. Texts
 // and colours are escaped for HTML.
-std::string scatter_svg(const ScatterSpec& spec, const std::vector<PlotPoint>& points, int width, int height);
+std::string scatter_svg(const ScatterSettings& settings, const std::vector<PlotPoint>& points, int width, int height);
 
 }  // namespace orvanta

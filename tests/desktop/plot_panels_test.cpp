@@ -86,11 +86,11 @@ TEST(PlotPanelsWidget, ChoosingAnEntryUpdatesOnceAndSwitchesApplyAtDrawingTime) 
     EXPECT_EQ(fixture.panels->plot(1)->points()->at(0).color, "#7f7f7f");
 
     ScatterPlot* plot = fixture.panels->plot(0);
-    EXPECT_FALSE(plot->spec().log_x);
+    EXPECT_FALSE(plot->settings().log_x);
     fixture.panels->findChild<QCheckBox*>("plot_log_time")->setChecked(true);
     EXPECT_TRUE(fixture.panels->switches().log_time);
-    EXPECT_TRUE(plot->spec().log_x);                   // Publ.-Eins.
-    EXPECT_FALSE(plot->spec().log_y);                  // UncM follows its own switch
+    EXPECT_TRUE(plot->settings().log_x);                   // Publ.-Eins.
+    EXPECT_FALSE(plot->settings().log_y);                  // UncM follows its own switch
     EXPECT_EQ(fixture.panels->updates(), before + 1);  // a switch only redraws
 
     // A date metric stays linear whatever the switches say.
@@ -98,7 +98,7 @@ TEST(PlotPanelsWidget, ChoosingAnEntryUpdatesOnceAndSwitchesApplyAtDrawingTime) 
     x->setCurrentIndex(x->findText("Publ."));
     emit x->activated(x->currentIndex());
     EXPECT_EQ(plot->x_kind, "datetime");
-    EXPECT_FALSE(plot->spec().log_x);
+    EXPECT_FALSE(plot->settings().log_x);
 }
 
 TEST(PlotPanelsWidget, PresetRoundTripWithItsFourLogTexts) {

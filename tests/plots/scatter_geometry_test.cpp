@@ -27,12 +27,12 @@ const PlotText* find_text(const ScatterDrawing& drawing, std::string_view conten
 }
 
 TEST(ScatterGeometry, OnePointOnA400By300CanvasLandsWhereTheMarginsPutIt) {
-    ScatterSpec spec;
-    spec.title = "Anz. vs UncM";
-    spec.x_label = "Anz.";
-    spec.y_label = "UncM";
-    spec.color = "#2ca02c";
-    const ScatterDrawing drawing = scatter_drawing(spec, {point_at(10.0, 5.0)}, 400, 300);
+    ScatterSettings settings;
+    settings.title = "Anz. vs UncM";
+    settings.x_label = "Anz.";
+    settings.y_label = "UncM";
+    settings.color = "#2ca02c";
+    const ScatterDrawing drawing = scatter_drawing(settings, {point_at(10.0, 5.0)}, 400, 300);
 
     // Plot area: left 70, top 34, 306 x 220. X: 10 * 1.08 ticked by 5 up to 15; Y: 5 * 1.08 by 2 up to 6.
     ASSERT_EQ(drawing.plotted.size(), 1u);
@@ -108,22 +108,22 @@ TEST(ScatterGeometry, RangesPerAxisKind) {
 
 TEST(ScatterGeometry, NegativeValuesOnLinearAndLogarithmicAxes) {
     const std::vector<PlotPoint> points{point_at(-2.0, 1.0), point_at(10.0, 1.0)};
-    ScatterSpec spec;
-    const ScatterDrawing linear = scatter_drawing(spec, points, 400, 300);
+    ScatterSettings settings;
+    const ScatterDrawing linear = scatter_drawing(settings, points, 400, 300);
     ASSERT_EQ(linear.plotted.size(), 2u);
     // X axis 0..15: the negative point lies left of the axis start.
     EXPECT_DOUBLE_EQ(linear.plotted[0].x, 70.0 - 2.0 / 15.0 * 306.0);
-    spec.log_x = true;
-    const ScatterDrawing log = scatter_drawing(spec, points, 400, 300);
+    settings.log_x = true;
+    const ScatterDrawing log = scatter_drawing(settings, points, 400, 300);
     EXPECT_DOUBLE_EQ(log.plotted[0].x, 70.0);
     EXPECT_DOUBLE_EQ(log.plotted[1].x, 70.0 + std::log1p(10.0) / std::log1p(15.0) * 306.0);
     ASSERT_TRUE(find_text(log, "log X"));
     EXPECT_EQ(find_text(log, "log X")->anchor, TextAnchor::right_end);
     EXPECT_EQ(find_text(log, "log X")->x, 392.0);
-    spec.log_y = true;
-    EXPECT_TRUE(find_text(scatter_drawing(spec, points, 400, 300), "log X, log Y"));
-    spec.log_x = false;
-    EXPECT_TRUE(find_text(scatter_drawing(spec, points, 400, 300), "log Y"));
+    settings.log_y = true;
+    EXPECT_TRUE(find_text(scatter_drawing(settings, points, 400, 300), "log X, log Y"));
+    settings.log_x = false;
+    EXPECT_TRUE(find_text(scatter_drawing(settings, points, 400, 300), "log Y"));
 
     // The transform itself.
     EXPECT_DOUBLE_EQ(transform_value(-5.0, false), -5.0);
@@ -132,9 +132,9 @@ TEST(ScatterGeometry, NegativeValuesOnLinearAndLogarithmicAxes) {
 }
 
 TEST(ScatterGeometry, SignedAxisDrawsItsZeroGridLineInTheAxisColour) {
-    ScatterSpec spec;
-    spec.y_kind = "signed";
-    const ScatterDrawing drawing = scatter_drawing(spec, {point_at(1.0, -3.2), point_at(2.0, 5.1)}, 400, 300);
+    ScatterSettings settings;
+    settings.y_kind = "signed";
+    const ScatterDrawing drawing = scatter_drawing(settings, {point_at(1.0, -3.2), point_at(2.0, 5.1)}, 400, 300);
     std::vector<std::pair<double, PlotRgb>> grid;
     for (size_t i = 2; i < 6; ++i) grid.emplace_back(drawing.lines[i].y1, drawing.lines[i].colour);
     // Ticks -5, 0, 5, 10 over 220 pixels.
@@ -146,11 +146,11 @@ TEST(ScatterGeometry, SignedAxisDrawsItsZeroGridLineInTheAxisColour) {
 }
 
 TEST(ScatterGeometry, IncompletePointsAndNoData) {
-    ScatterSpec spec;
-    spec.title = "Leer";
+    ScatterSettings settings;
+    settings.title = "Leer";
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const ScatterDrawing drawing =
-        scatter_drawing(spec, {point_at(std::nullopt, 1.0), point_at(1.0, std::nullopt), point_at(nan, 1.0)}, 100, 50);
+        scatter_drawing(settings, {point_at(std::nullopt, 1.0), point_at(1.0, std::nullopt), point_at(nan, 1.0)}, 100, 50);
     // Drawn as 260 x 180: title, axes and captions, then the message in the middle.
     EXPECT_EQ(drawing.width, 260);
     EXPECT_EQ(drawing.height, 180);
@@ -165,10 +165,10 @@ TEST(ScatterGeometry, IncompletePointsAndNoData) {
 }
 
 TEST(ScatterGeometry, PointColoursAndHollowComets) {
-    ScatterSpec spec;
-    spec.color = "#1F77B4";
+    ScatterSettings settings;
+    settings.color = "#1F77B4";
     const ScatterDrawing drawing =
-        scatter_drawing(spec,
+        scatter_drawing(settings,
                         {point_at(1.0, 1.0), point_at(2.0, 2.0, true), point_at(3.0, 3.0, false, "#d99a00"),
                          point_at(4.0, 4.0, true, "#d62728"), point_at(5.0, 5.0, false, "kaputt")},
                         400, 300);
