@@ -231,8 +231,9 @@ QWidget* OrvantaApp::build_status_line(QWidget* parent) {
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    // The status text (the latest log line) and the cache counts share what the counts and the
-    // progress box leave; longer texts are cut at the right instead of widening the window.
+    // The counts keep their whole texts; the status text (the latest log line, which the log shows
+    // whole) takes what they and the progress box leave and is cut at the right instead of widening
+    // the window. Only in a window narrower than its usual width are the cache counts cut too.
     status_label = new ElidingLabel(QStringLiteral("Bereit"), line, 150);
     status_label->setObjectName(object_names::STATUS_LABEL);
     status_label->setFont(QFont(QStringLiteral("Segoe UI"), 10, QFont::Bold));
@@ -240,11 +241,12 @@ QWidget* OrvantaApp::build_status_line(QWidget* parent) {
     scan_label = plain_label(QStringLiteral("Gescannt: -"), line, object_names::SCAN_LABEL);
     cache_label = new ElidingLabel(QString::fromStdString(cache_status_label(Json::object())), line, 120);
     cache_label->setObjectName(object_names::CACHE_LABEL);
+    cache_label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     hit_rate_label = plain_label(QString::fromStdString(hit_rate_label_text(Json::object())), line,
                                  object_names::HIT_RATE_LABEL);
     for (QLabel* label : {status_label, count_label, scan_label, cache_label, hit_rate_label}) {
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        row->addWidget(label, label == status_label ? 3 : label == cache_label ? 2 : 0);
+        row->addWidget(label, label == status_label ? 1 : 0);
         row->addSpacing(18);
     }
     // The progress box: the bar filling it and its text centred over it.

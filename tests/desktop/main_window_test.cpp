@@ -143,6 +143,14 @@ TEST(MainWindow, HeaderControlsInTheirOrder) {
     // The log buttons keep their labels whole; beyond that the two blocks share the width 2 : 1.
     for (QPushButton* button : named(app, "log_buttons")->findChildren<QPushButton*>())
         EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+    // In the status line only the status text gives way; the counts stay whole.
+    app.status_label->setText(QStringLiteral("WAMO-Hintergrundberichte werden beim Start nicht automatisch gestartet"));
+    app.cache_label->setText(QStringLiteral("Cache: MPEC-Seiten 12345, WAMO 23456, Find_Orb 3456"));
+    QApplication::processEvents();
+    for (const char* name : {"count_label", "scan_label", "cache_label", "hit_rate_label"}) {
+        QWidget* label = named(app, name);
+        EXPECT_GE(label->width(), label->sizeHint().width()) << name;
+    }
     app.resize(1800, 820);
     QApplication::processEvents();
     EXPECT_NEAR(table->width(), 2 * log_block->width(), 40);
