@@ -241,6 +241,7 @@ CacheContents RefreshRun::finish(std::vector<CacheRecord> records) {
     if (cancelled) {
         const bool commit = options_.commit_on_cancel == nullptr || options_.commit_on_cancel->load();
         if (!commit) {
+            if (options_.kept_cache_untouched != nullptr) *options_.kept_cache_untouched = true;
             if (std::filesystem::exists(cache_file)) {
                 CacheContents stored = stored_with_overlay();
                 log("Unterbrochen; vorhandener Cache bleibt erhalten.");

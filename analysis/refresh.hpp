@@ -23,6 +23,9 @@ struct RefreshOptions {
     // Read once the stop is acted on: true (or none given) writes the partial result, false keeps
     // the cache file untouched.
     const std::atomic<bool>* commit_on_cancel = nullptr;
+    // Set to true when the run was stopped and, by the decision it read, left the cache file as it
+    // was. Callers use this rather than reading the flags again: they may change after the read.
+    bool* kept_cache_untouched = nullptr;
     RefreshProgressFn progress;
     std::optional<Instant> stop_before;  // MPECs listed before this are not wanted
 };

@@ -105,10 +105,12 @@ void OrvantaApp::_refresh_worker(WorkerContext context, std::shared_ptr<RefreshS
                         ScanProgress{scanned, total, matches, ScanProgress::Bar{bar_done, bar_total, std::string(label)}});
         };
         options.stop_before = stop_before;
+        // Whether the run was interrupted is the decision the pipeline read when it acted on the
+        // stop; the buttons may still change the flags until the window has the result.
+        bool interrupted = false;
+        options.kept_cache_untouched = &interrupted;
         CacheContents result = refresh_cache(options);
         keep_stored_records_after_early_stop(result);
-        // The pipeline has read the decision when it acted on the stop; it does not change after.
-        const bool interrupted = stop->cancel.load() && !stop->commit_on_cancel.load();
         queue.post("done", LoadedRecords{std::move(result), generation, interrupted});
     } catch (const std::exception& error) {
         queue.post("error", FailureReport{error.what(), failure_details("Aktualisierung", error)});

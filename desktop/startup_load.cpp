@@ -17,7 +17,12 @@ void OrvantaApp::startup_load_cache() {
     startup_running = true;
     const WorkerContext context = worker_context();
     const long generation = records_generation_;
-    start_background_thread([context, generation] { _startup_worker(context, generation); });
+    try {
+        start_background_thread([context, generation] { _startup_worker(context, generation); });
+    } catch (...) {
+        startup_running = false;
+        throw;
+    }
 }
 
 void OrvantaApp::_startup_worker(WorkerContext context, long generation) {

@@ -54,7 +54,13 @@ void OrvantaApp::build_local_website() {
     if (local_website_button != nullptr) local_website_button->setEnabled(false);
     set_progress_display(0, 100, "0.0 Prozent");
     log("Baue lokale Website aus aktuellem Cache ...");
-    start_background_thread([queue = queue()] { _website_worker(queue); });
+    try {
+        start_background_thread([queue = queue()] { _website_worker(queue); });
+    } catch (...) {
+        website_running = false;
+        if (local_website_button != nullptr) local_website_button->setEnabled(true);
+        throw;
+    }
 }
 
 void OrvantaApp::_website_worker(const std::shared_ptr<MessageQueue>& queue) {

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <system_error>
 
 #include "core/error.hpp"
+#include "core/log.hpp"
 #include "core/paths.hpp"
+#include "record_store/cache_lock.hpp"
 
 namespace orvanta {
 
@@ -115,8 +118,15 @@ std::string cache_clear_ok_text(int remaining_seconds) {
     return remaining_seconds > 0 ? fmt::format("OK in {} s", remaining_seconds) : "OK";
 }
 
-CacheClearResult clear_cache_paths(const std::vector<fs::path>& selection) {
+CacheClearResult clear_cache_paths(const std::vector<fs::path>& selection, std::chrono::milliseconds lock_wait) {
     CacheClearResult result;
+    std::optional<CacheWriteLock> lock;
+    try {
+        lock.emplace(log_noop, lock_wait);
+    } catch (const OrvantaError& error) {
+        result.refusals.emplace_back(error.what());
+        return result;
+    }
     for (const auto& path : selection) {
         try {
             const CacheRemoval removal = safe_remove_cache_path(path);

@@ -1,6 +1,7 @@
 #pragma once
 // The parts of the cache a user may delete, what they hold, what a selection of them deletes, and
 // the texts of the clearing dialog and of its log line.
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -56,8 +57,11 @@ struct CacheClearResult {
 };
 
 // Deletes every selected path with safe_remove_cache_path (a refused path is noted and the others
-// are still deleted), then creates the cache folders again.
-CacheClearResult clear_cache_paths(const std::vector<std::filesystem::path>& selection);
+// are still deleted), then creates the cache folders again. It holds the cache file's write lock
+// meanwhile, so that a writer in another process cannot put back what it read before; when that
+// process keeps the lock past `lock_wait`, nothing is deleted and its message is the refusal.
+CacheClearResult clear_cache_paths(const std::vector<std::filesystem::path>& selection,
+                                   std::chrono::milliseconds lock_wait = std::chrono::seconds(10));
 
 // "Cache-Bereiche gelöscht: {names}{more}." with the names of the first eight paths and
 // " und {n} weitere" for the rest; when entries stayed, the line says how many instead of

@@ -182,14 +182,21 @@ TEST(Refresh, CancellingDuringTheAnalysisCommitsOrKeepsTheCacheAsDecided) {
         LogLines log;
         log.on_line = [&](std::string_view line) {
             if (line.rfind("[2/", 0) == 0 && line.find("Analysezeit") != std::string_view::npos) cancel = true;
+            // A press of the other button after the decision was read changes nothing reported.
+            if (line.rfind("Unterbrochen", 0) == 0 || line.rfind("Abgebrochener Lauf", 0) == 0) {
+                commit_on_cancel = !commit;
+            }
         };
+        bool kept_untouched = false;
         RefreshOptions options;
         options.mpec_count = 20;
         options.log = log.fn();
         options.cancel = &cancel;
         options.commit_on_cancel = &commit_on_cancel;
+        options.kept_cache_untouched = &kept_untouched;
         const CacheContents result = refresh_cache(options);
         EXPECT_EQ(result.stats["cancelled"], true);
+        EXPECT_EQ(kept_untouched, !commit);
         if (!commit) {
             EXPECT_TRUE(log.contains("Unterbrochen; vorhandener Cache bleibt erhalten."));
             EXPECT_EQ(read_file_bytes(at_root(CACHE_FILE)), stored);

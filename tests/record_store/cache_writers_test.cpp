@@ -16,6 +16,7 @@
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
 #include "core/storage_stats.hpp"
+#include "record_store/cache_clearing.hpp"
 #include "record_store/cache_lock.hpp"
 #include "record_store/cache_store.hpp"
 #include "tests/support/test_env.hpp"
@@ -139,12 +140,21 @@ TEST(CacheWriters, AWriterWaitsForAnotherProcessAndSaysSo) {
         const CacheWriteLock lock(log, std::chrono::milliseconds(300));
         ADD_FAILURE() << "the lock was taken twice";
     } catch (const OrvantaError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Cache-Datei nicht geschrieben: cache/mpec_cache.lock ist seit 0 s von einem anderen Prozess "
-                  "gesperrt.");
+        // The seconds are those waited, whole: 0 unless the machine held this thread up.
+        const std::string text = error.what();
+        EXPECT_TRUE(text.starts_with("Cache-Datei nicht geschrieben: cache/mpec_cache.lock ist seit ") &&
+                    text.ends_with(" s von einem anderen Prozess gesperrt."))
+            << text;
     }
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "Cache-Datei wird von einem anderen Prozess geschrieben; warte bis zu 0 s ...");
+
+    // Clearing the cache is a write too: it deletes nothing while the other process holds the lock.
+    const CacheClearResult refused = clear_cache_paths({at_root(CACHE_FILE)}, std::chrono::milliseconds(300));
+    ASSERT_EQ(refused.refusals.size(), 1u);
+    EXPECT_NE(refused.refusals[0].find("von einem anderen Prozess gesperrt"), std::string::npos);
+    EXPECT_EQ(refused.removal.removed, 0);
+    EXPECT_TRUE(fs::exists(at_root(CACHE_FILE)));
 
     // A write waits (logging it) until the other process lets go, then merges.
     std::promise<std::string> first_line;
