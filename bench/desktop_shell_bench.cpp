@@ -18,7 +18,6 @@
 #include "core/paths.hpp"
 #include "desktop/background_threads.hpp"
 #include "desktop/orvanta_app.hpp"
-#include "desktop/window_fonts.hpp"
 #include "record_store/cache_store.hpp"
 #include "tests/support/synthetic_mpec_page.hpp"
 #include "tests/support/test_env.hpp"
@@ -121,7 +120,6 @@ BENCHMARK(BM_StartupShowsCachedRecords)->ArgNames({"records", "pages"})->Args({1
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
-    orvanta::use_window_fonts();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -23,7 +23,6 @@
 #include "desktop/plot_panels.hpp"
 #include "desktop/results_table.hpp"
 #include "desktop/scatter_plot.hpp"
-#include "desktop/window_fonts.hpp"
 #include "presentation/export_formats.hpp"
 #include "presentation/table_columns.hpp"
 #include "wamo/wamo_query.hpp"
@@ -194,7 +193,6 @@ BENCHMARK_CAPTURE(BM_ExportShownRows, ods, "ods")->Unit(benchmark::kMillisecond)
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
-    orvanta::use_window_fonts();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -18,6 +18,7 @@
 #include "mpec_page/cached_page.hpp"
 #include "mpec_page/mpec_observations.hpp"
 #include "record_store/cache_store.hpp"
+#include "record_store/findorb_refit.hpp"
 #include "record_store/record_artifacts.hpp"
 #include "record_store/record_enrichment.hpp"
 #include "wamo/wamo_report.hpp"
@@ -207,8 +208,8 @@ void OrvantaApp::_wamo_reports_worker(WorkerContext context, std::shared_ptr<Wam
 
 namespace {
 
-// Runs Find_Orb for a record from its cached page; gives true when Find_Orb left its summary
-// (only then the record takes the run's status and values).
+// Runs Find_Orb for a record from its cached page. Only when Find_Orb left its summary does the
+// record take the run's status and values (as a refit from the table does); otherwise it raises.
 void refit_from_cached_page(CacheRecord& record, const LogFn& log) {
     const auto page = read_cached_page(cached_mpec_path(record));
     if (!page) throw OrvantaError(fmt::format("Gecachtes MPEC fehlt fuer Find_Orb: {}", record.mpec));
@@ -216,14 +217,7 @@ void refit_from_cached_page(CacheRecord& record, const LogFn& log) {
     if (!findorb_summary_present(record)) {
         throw OrvantaError(fmt::format("Find_Orb hat keine Zusammenfassung hinterlassen: {}", run.status));
     }
-    record.find_orbit_status = run.status;
-    const auto rms = run.result.find("rms_residual");
-    if (rms != run.result.end() && rms->is_number()) record.residual_rms = round_to(rms->get<double>(), 3);
-    const auto residuals = run.result.find("residual_count");
-    if (residuals != run.result.end() && residuals->is_number()) {
-        record.residual_count = static_cast<long>(residuals->get<double>());
-    }
-    enrich_record_with_findorb_outputs(record);
+    take_find_orbit_run(record, run);
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 
 #include "desktop/background_threads.hpp"
 #include "desktop/orvanta_app.hpp"
-#include "desktop/window_fonts.hpp"
 
 namespace orvanta {
 
@@ -79,7 +78,6 @@ int run_desktop_program(int argc, char** argv) {
         return 1;
     }
     QApplication application(argc, argv);
-    use_window_fonts();
     QPointer<OrvantaApp> window = new OrvantaApp();
     route_close_signals(window.data());
     const int status = window->run();

@@ -16,9 +16,4 @@ std::deque<DesktopMessage> MessageQueue::take_all() {
     return taken;
 }
 
-bool MessageQueue::empty() const {
-    const std::lock_guard lock(mutex_);
-    return messages_.empty();
-}
-
 }  // namespace orvanta

@@ -94,7 +94,6 @@ public:
     void post(std::string kind, MessagePayload payload = {});
     // Every message posted so far, in arrival order; the queue is empty afterwards.
     std::deque<DesktopMessage> take_all();
-    bool empty() const;
 
 private:
     mutable std::mutex mutex_;

@@ -29,6 +29,7 @@
 #include "core/timestamps.hpp"
 #include "desktop/child_windows.hpp"
 #include "desktop/object_names.hpp"
+#include "desktop/window_fonts.hpp"
 #include "presentation/desktop_texts.hpp"
 #include "record_store/cache_stats.hpp"
 #include "record_store/cache_store.hpp"
@@ -92,10 +93,9 @@ void OrvantaApp::_write_pid() { write_file_atomic(at_root(PID_FILE), std::to_str
 
 void OrvantaApp::_configure_style() {
     // A flat, light theme; where the platform lacks it the default stays. The Windows fonts fall
-    // back to the DejaVu faces at the same sizes.
+    // back to the nearest installed faces (desktop/window_fonts.cpp).
     if (QStyle* flat = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(flat);
-    QFont::insertSubstitution(QStringLiteral("Segoe UI"), QStringLiteral("DejaVu Sans"));
-    QFont::insertSubstitution(QStringLiteral("Consolas"), QStringLiteral("DejaVu Sans Mono"));
+    use_window_fonts();
     setStyleSheet(QStringLiteral(
         "QPushButton { font-family: 'Segoe UI'; font-size: 9pt; }"
         "QFrame#header_band { background: #12202f; }"

@@ -21,6 +21,7 @@
 #include "desktop/detail_windows.hpp"
 #include "desktop/orvanta_app.hpp"
 #include "desktop/record_table_model.hpp"
+#include "desktop/text_windows.hpp"
 #include "desktop/tooltip.hpp"
 #include "desktop/widget_sizes.hpp"
 #include "presentation/export_formats.hpp"
@@ -327,8 +328,7 @@ void ResultsTable::export_table(const std::string& format) {
 }
 
 void ResultsTable::copy_table_to_clipboard() {
-    app_.seams().set_clipboard_text(QString::fromStdString(table_clipboard_text(export_rows())));
-    app_.log("Fensterinhalt in den Pufferspeicher kopiert.");
+    copy_text_to_clipboard(app_, table_clipboard_text(export_rows()));
 }
 
 QString ResultsTable::tooltip_text(int row, int column) {

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QToolTip>
 #include <QVBoxLayout>
 #include <fmt/format.h>
 
@@ -46,10 +45,8 @@ CopyLogo* copy_logo(OrvantaApp& app, QWidget* parent, std::string text, const ch
     logo->on_click = [&app, text = std::move(text)] {
         app.guarded("Kopieren", [&] { copy_text_to_clipboard(app, text); });
     };
-    logo->on_hover = [logo, hover = QString::fromUtf8(hover_text)](const QPoint& at) {
-        QToolTip::showText(at, hover, logo);
-    };
-    logo->on_leave = [] { QToolTip::hideText(); };
+    logo->on_hover = [&app, hover = QString::fromUtf8(hover_text)](const QPoint& at) { app.tooltip_show(hover, at); };
+    logo->on_leave = [&app] { app.tooltip_hide(); };
     return logo;
 }
 

@@ -11,6 +11,7 @@ void use_window_fonts() {
     // broader DejaVu Sans that fontconfig picks otherwise cuts labels at the window's 1240 px.
     QFont::insertSubstitutions(QStringLiteral("Segoe UI"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitution(QStringLiteral("Consolas"), QStringLiteral("DejaVu Sans Mono"));
     QApplication::setFont(QFont(QStringLiteral("Segoe UI"), 9));
 }
 

@@ -4,7 +4,7 @@
 
 namespace orvanta {
 
-// Call once after the QApplication exists, before any window is made.
+// The application window sets them up while it styles itself; the QApplication must exist.
 void use_window_fonts();
 
 }  // namespace orvanta

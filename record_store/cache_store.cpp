@@ -166,9 +166,7 @@ CacheContents stored_or_empty(bool complete_records) {
 CacheContents stored_for_merge() {
     if (!fs::exists(at_root(CACHE_FILE))) return CacheContents{};
     try {
-        CacheContents contents = read_stored_file(true);
-        contents.stats = normalize_cache_stats(contents.records, contents.stats);
-        return contents;
+        return load_cache_records_with_stats();
     } catch (const std::exception&) {
         return CacheContents{};
     }

@@ -49,12 +49,8 @@ std::vector<WamoStatusKind> wamo_status_kinds(std::span<const CacheRecord> recor
     std::vector<WamoStatusKind> kinds;
     kinds.reserve(records.size());
     for (const auto& record : records) {
-        if (names_failure(record)) {
-            kinds.push_back(WamoStatusKind::error);
-            continue;
-        }
-        const bool all_file = present.contains(wamo_cache_file_name(record.mpec, WAMO_SCOPE_ALL));
-        kinds.push_back(wamo_status_kind_for_record(record, all_file));
+        kinds.push_back(
+            wamo_status_kind_for_record(record, present.contains(wamo_cache_file_name(record.mpec, WAMO_SCOPE_ALL))));
     }
     return kinds;
 }

@@ -5,12 +5,9 @@
 
 #include <cstdlib>
 
-#include "desktop/window_fonts.hpp"
-
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
-    orvanta::use_window_fonts();
     return RUN_ALL_TESTS();
 }
