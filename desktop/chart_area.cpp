@@ -29,7 +29,9 @@ void OrvantaApp::_build_chart_area() {
                                  [this]() -> const std::vector<CacheRecord>& { return display_records; });
     plot_panels->setObjectName(QStringLiteral("plot_panels"));
     chart_row->layout()->addWidget(plot_panels);
-    redraw_plots = [this](const std::vector<CacheRecord>& shown) { plot_panels->update_plots(shown); };
+    redraw_plots = [this](const std::vector<CacheRecord>& shown, std::span<const WamoStatusKind> kinds) {
+        plot_panels->update_plots(shown, kinds);
+    };
     save_plot_preset_quietly = [this] { plot_panels->write_plot_preset(true); };
     for (QComboBox* box : plot_panels->choice_boxes())
         variable_combo_bindings.push_back({box, [](const std::string& value) { return std::string(plot_metric_help(value)); }});

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "desktop/message_queue.hpp"
 #include "desktop/run_signals.hpp"
 #include "desktop/seams.hpp"
+#include "wamo/wamo_status.hpp"
 
 class QCloseEvent;
 class QComboBox;
@@ -180,7 +182,9 @@ public:
     // The chart row (objectName "chart_row", an empty vertical layout) that the plot panels fill,
     // and what redraws them with the shown records at the end of every rebuild.
     QWidget* chart_row = nullptr;
-    std::function<void(const std::vector<CacheRecord>& display_records)> redraw_plots;
+    // Given the shown records and their WAMO status (one each), as the table worked them out.
+    std::function<void(const std::vector<CacheRecord>& display_records, std::span<const WamoStatusKind> wamo_kinds)>
+        redraw_plots;
 
     // ---- Detail windows and cache ------------------------------------------------------------
     // The "Info" menu (desktop/info_menu.cpp): small windows; help and websites open in the browser.

@@ -232,10 +232,11 @@ LogGetter PlotPanels::log_getter_for_metric(const std::string& metric) const {
     return [this, metric] { return log_scale_for_metric(switches_, metric); };
 }
 
-void PlotPanels::update_plots(const std::vector<CacheRecord>& display_records) {
+void PlotPanels::update_plots(const std::vector<CacheRecord>& display_records,
+                              std::span<const WamoStatusKind> wamo_kinds) {
     ++updates_;
     if (!display_records_ && &display_records != &last_records_) last_records_ = display_records;
-    const std::vector<RecordPlotBase> bases = record_plot_bases(display_records);
+    const std::vector<RecordPlotBase> bases = record_plot_bases(display_records, wamo_kinds);
     for (size_t index = 0; index < PLOT_PANEL_COUNT; ++index) {
         const PanelSetup setup = resolve_panel_choice(choices_[index]);
         ScatterPlot* plot = plots_[index];

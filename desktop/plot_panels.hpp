@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "desktop/plot_services.hpp"
 #include "desktop/scatter_plot.hpp"
 #include "plots/panel_choices.hpp"
+#include "wamo/wamo_status.hpp"
 
 class QCheckBox;
 class QComboBox;
@@ -33,7 +35,8 @@ public:
 
     // Redraws the three panels from the records (the detail rows and the WAMO status are built once
     // per record and shared by the panels).
-    void update_plots(const std::vector<CacheRecord>& display_records);
+    void update_plots(const std::vector<CacheRecord>& display_records,
+                      std::span<const WamoStatusKind> wamo_kinds = {});
     // Redraws the plots; their log callbacks read the switches at drawing time.
     void refresh_plot_scaling();
     // The current state of the metric's governing switch, asked when called; always false for

@@ -267,6 +267,8 @@ void ResultsTable::populate_records() {
     }
     model_->reset_rows(nullptr, {});
     app_.display_records = std::move(shown);
+    // The plots take the same WAMO status instead of listing the folder again.
+    const std::vector<WamoStatusKind> shown_kinds = kinds;
     model_->reset_rows(&app_.display_records, std::move(kinds));
 
     const auto set = [](QLabel* label, const std::string& text) {
@@ -280,7 +282,7 @@ void ResultsTable::populate_records() {
     } else {
         set(app_.hit_rate_label, hit_rate_label(Json::object()));
     }
-    if (app_.redraw_plots) app_.redraw_plots(app_.display_records);
+    if (app_.redraw_plots) app_.redraw_plots(app_.display_records, shown_kinds);
 }
 
 void ResultsTable::clear_table_filters() {

@@ -5,8 +5,11 @@
 
 namespace orvanta {
 
-std::vector<RecordPlotBase> record_plot_bases(const std::vector<CacheRecord>& records) {
-    const std::vector<WamoStatusKind> kinds = wamo_status_kinds(records);
+std::vector<RecordPlotBase> record_plot_bases(const std::vector<CacheRecord>& records,
+                                              std::span<const WamoStatusKind> known_kinds) {
+    const std::vector<WamoStatusKind> kinds = known_kinds.size() == records.size()
+                                                  ? std::vector<WamoStatusKind>(known_kinds.begin(), known_kinds.end())
+                                                  : wamo_status_kinds(records);
     std::vector<RecordPlotBase> bases;
     bases.reserve(records.size());
     for (size_t index = 0; index < records.size(); ++index) {

@@ -2,6 +2,7 @@
 // The points of the plot panels: one per record, in the records' order, with the hover details
 // that every panel shares built once per record.
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "core/records.hpp"
@@ -18,7 +19,10 @@ struct RecordPlotBase {
     WamoStatusKind wamo_status = WamoStatusKind::missing;
 };
 
-std::vector<RecordPlotBase> record_plot_bases(const std::vector<CacheRecord>& records);
+// `known_kinds`, when it holds one WAMO status per record (the table has them), saves listing the
+// WAMO folder again.
+std::vector<RecordPlotBase> record_plot_bases(const std::vector<CacheRecord>& records,
+                                              std::span<const WamoStatusKind> known_kinds = {});
 
 // One point per record (also those without a value on an axis, which the plot leaves out): the
 // two metric values, the MPEC, the comet flag, the colour of the colour mode, and the shared rows

@@ -156,6 +156,12 @@ TEST(PlotPanels, WamoColoursFollowTheRecordsStatus) {
     EXPECT_EQ(points[1].color, "#d99a00");
     EXPECT_EQ(points[2].color, "#7f7f7f");
     EXPECT_EQ(points[0].shared_details->back(), (std::pair<std::string, std::string>{"WAMO", "Fehler"}));
+
+    // The status the table already worked out is taken as it is, one per record; a list of another
+    // length is not used.
+    const std::vector<WamoStatusKind> known(3, WamoStatusKind::complete);
+    for (const RecordPlotBase& base : record_plot_bases(records, known)) EXPECT_EQ(base.wamo_status, WamoStatusKind::complete);
+    EXPECT_EQ(record_plot_bases(records, std::span(known).first(2))[0].wamo_status, WamoStatusKind::error);
 }
 
 }  // namespace
