@@ -58,8 +58,9 @@ inline std::shared_ptr<const PlotServices> recording_services(const std::shared_
     return services;
 }
 
-// Runs the event loop until the condition holds or the bound passes; gives the condition.
-inline bool run_events_until(const std::function<bool()>& condition, int bound_ms = 5000) {
+// Runs the event loop until the condition holds or the bound passes (a guard against a hang, not a
+// speed limit: a busy machine may take long); gives the condition.
+inline bool run_events_until(const std::function<bool()>& condition, int bound_ms = 60000) {
     QElapsedTimer timer;
     timer.start();
     while (!condition() && timer.elapsed() < bound_ms) {

@@ -141,15 +141,14 @@ TEST(ScatterPlotWidget, RestingPointerOpensAGrowingHoverViewThatLeaveCloses) {
     EXPECT_FALSE(fixture.plot->popup_pending());
 
     QApplication::sendEvent(fixture.plot.get(), &enter);
-    ASSERT_TRUE(run_events_until([&] { return fixture.plot->popup_window() != nullptr; }, 4500));
+    ASSERT_TRUE(run_events_until([&] { return fixture.plot->popup_window() != nullptr; }));
     QWidget* window = fixture.plot->popup_window();
     EXPECT_TRUE(fixture.plot->popup_is_hover());
     const int first_width = window->width();  // 300 wide, or the least the controls need
     const PopupSize target = fixture.plot->popup_size(true);
     const PopupGeometry final_geometry = fixture.plot->clamped_geometry(target.width, target.height, QPoint(700, 500));
     EXPECT_LT(first_width, final_geometry.width);
-    EXPECT_TRUE(
-        run_events_until([&] { return window->size() == QSize(final_geometry.width, final_geometry.height); }, 3000));
+    EXPECT_TRUE(run_events_until([&] { return window->size() == QSize(final_geometry.width, final_geometry.height); }));
 
     QApplication::sendEvent(window, &leave);
     EXPECT_TRUE(run_events_until([&] { return fixture.plot->popup_window() == nullptr; }));

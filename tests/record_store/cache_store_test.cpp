@@ -157,15 +157,11 @@ TEST(CacheStats, CountersBeyondTheRangeAreUnusable) {
     // Converting them was undefined: a real beyond long, and digit texts that overflow.
     Json stats = parse_json(R"({"a": 1e300, "b": -1e300, "c": "99999999999999999999", "d": "-99999999999999999999",
         "e": 18446744073709551615, "f": "+-5", "g": " 42 ", "h": -7.9, "i": "9223372036854775807"})");
-    EXPECT_EQ(stat_whole_number(stats, "a"), std::nullopt);
-    EXPECT_EQ(stat_whole_number(stats, "b"), std::nullopt);
-    EXPECT_EQ(stat_whole_number(stats, "c"), std::nullopt);
-    EXPECT_EQ(stat_whole_number(stats, "d"), std::nullopt);
-    EXPECT_EQ(stat_whole_number(stats, "e"), std::nullopt);
-    EXPECT_EQ(stat_whole_number(stats, "f"), std::nullopt);
-    EXPECT_EQ(stat_whole_number(stats, "g"), 42);
-    EXPECT_EQ(stat_whole_number(stats, "h"), -7);
-    EXPECT_EQ(stat_whole_number(stats, "i"), std::numeric_limits<long>::max());
+    const std::vector<std::pair<const char*, std::optional<long>>> expected{
+        {"a", std::nullopt}, {"b", std::nullopt}, {"c", std::nullopt}, {"d", std::nullopt}, {"e", std::nullopt},
+        {"f", std::nullopt}, {"g", 42},           {"h", -7},           {"i", std::numeric_limits<long>::max()},
+    };
+    for (const auto& [key, value] : expected) EXPECT_EQ(stat_whole_number(stats, key), value) << key;
 
     // Unusable counters count as missing when merging, normalising and labelling.
     testing::TempProgramFolder folder;
