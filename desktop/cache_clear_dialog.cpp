@@ -137,10 +137,7 @@ void CacheClearDialog::reload_after_clearing() {
     std::error_code error;
     if (fs::exists(at_root(CACHE_FILE), error)) {
         try {
-            CacheContents contents = load_cache_records_with_stats();
-            app_.records = std::move(contents.records);
-            app_.stats = std::move(contents.stats);
-            app_.populate_records();
+            app_.replace_records(load_cache_records_with_stats());
             return;
         } catch (const std::exception& failure) {
             const std::string message = fmt::format("Cache-Datei nach dem Löschen nicht lesbar: {}", failure.what());
@@ -148,10 +145,7 @@ void CacheClearDialog::reload_after_clearing() {
             app_.seams().error(this, qt(message));
         }
     }
-    app_.records.clear();
-    app_.display_records.clear();
-    app_.stats = Json::object();
-    app_.populate_records();
+    app_.replace_records(CacheContents{});
     if (app_.scan_label != nullptr) app_.scan_label->setText(QStringLiteral("Gescannt: 0"));
     if (app_.count_label != nullptr) app_.count_label->setText(QStringLiteral("Treffer: 0"));
 }

@@ -147,6 +147,9 @@ public:
     void _bind_tooltips();
     // Filters, sorts and shows `records`, sets the status labels and calls redraw_plots.
     void populate_records();
+    // Takes a new set of records and statistics (a load or a run's result) and shows them; a load
+    // started before it is then out of date.
+    void replace_records(CacheContents contents);
     // The count for a refresh from the count box (200, shown in the box, when it is no number).
     long mpec_count_from_box();
     // The scan date limit of the "Bis" entry; logs a warning for a text it cannot read.
@@ -243,7 +246,6 @@ private:
     void on_website_done(const std::string& start_page);
     void on_website_error(const FailureReport& failure);
     void apply_record_updates(const WamoProgress& update);
-    void replace_records(CacheContents contents);
     void schedule_progress_reset(int delay_ms);
     WorkerContext worker_context() const;
 
