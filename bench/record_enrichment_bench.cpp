@@ -234,10 +234,10 @@ void each_record(benchmark::State& state, Step step) {
 }
 
 void StepPage(benchmark::State& state) {
-    each_record(state, repair_record_from_cached_mpec);
+    each_record(state, [](CacheRecord& record) { repair_record_from_cached_mpec(record); });
 }
 void StepSubmission(benchmark::State& state) {
-    each_record(state, repair_record_submission_fields);
+    each_record(state, [](CacheRecord& record) { repair_record_submission_fields(record); });
 }
 void StepFindOrb(benchmark::State& state) {
     each_record(state, [](CacheRecord& record) {

@@ -1,6 +1,7 @@
 #include "core/json_io.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -89,11 +90,14 @@ public:
 private:
     using Members = Json::object_t::Container;
 
-    // Objects with fewer members are searched from the front, as the library does.
-    static constexpr size_t INDEX_FROM = 16;
+    // Objects with more members find a repeated name through an index, so that a hostile object of
+    // many thousand members is not read in quadratic time.
+    static constexpr size_t INDEX_FROM = 64;
+    static constexpr size_t RESERVE_AT_MOST = 256;
 
     struct Open {
         Json* value;
+        size_t first_hash;                               // where this object's name hashes start
         std::unordered_map<std::string, size_t> index;  // member name -> place, once built
     };
 
@@ -106,17 +110,46 @@ private:
         Json& placed = slot();
         placed = std::move(container);
         if (open_.size() >= JSON_MAX_DEPTH) throw TooDeep{};
-        open_.push_back(Open{&placed, {}});
+        // Siblings mostly share their shape (the records of a cache file): room for as many
+        // members or elements as the last closed container at this depth had.
+        const size_t depth = open_.size();
+        if (depth < last_sizes_.size()) {
+            const size_t room = std::min(last_sizes_[depth], RESERVE_AT_MOST);
+            if (placed.is_object()) {
+                placed.get_ref<Json::object_t&>().reserve(room);
+            } else {
+                placed.get_ref<Json::array_t&>().reserve(room);
+            }
+        }
+        open_.push_back(Open{&placed, key_hashes_.size(), {}});
         return true;
     }
 
+    template <typename Container>
+    static void give_back_room(Container& container) {
+        if (container.capacity() > 2 * container.size() + 8) container.shrink_to_fit();
+    }
+
     bool close() {
+        const size_t depth = open_.size() - 1;
+        if (last_sizes_.size() <= depth) last_sizes_.resize(depth + 1, 0);
+        Json& closed = *open_.back().value;
+        last_sizes_[depth] = closed.size();
+        // A container much smaller than its sibling gives back the room it did not use.
+        if (closed.is_object()) {
+            give_back_room(closed.get_ref<Json::object_t&>());
+        } else {
+            give_back_room(closed.get_ref<Json::array_t&>());
+        }
+        key_hashes_.resize(open_.back().first_hash);
         open_.pop_back();
         return true;
     }
 
     // Where the next value goes: the root, a new element, or the member named by the last key
-    // (a repeated key keeps its place and takes the new value).
+    // (a repeated key keeps its place and takes the new value). In smaller objects a repeated key
+    // is found by the hashes of the member names, kept on one stack for all open objects: no copy
+    // of a name and no allocation per object.
     Json& slot() {
         if (open_.empty()) return root_;
         Open& top = open_.back();
@@ -126,9 +159,13 @@ private:
         }
         Members& members = top.value->get_ref<Json::object_t&>();
         if (members.size() < INDEX_FROM) {
-            for (auto& member : members) {
-                if (member.first == key_) return member.second;
+            const size_t hash = std::hash<std::string>{}(key_);
+            for (size_t i = top.first_hash; i < key_hashes_.size(); ++i) {
+                if (key_hashes_[i] == hash && members[i - top.first_hash].first == key_) {
+                    return members[i - top.first_hash].second;
+                }
             }
+            key_hashes_.push_back(hash);
         } else {
             if (top.index.empty()) {
                 for (size_t i = 0; i < members.size(); ++i) top.index.emplace(members[i].first, i);
@@ -142,6 +179,8 @@ private:
 
     Json& root_;
     std::vector<Open> open_;
+    std::vector<size_t> key_hashes_;
+    std::vector<size_t> last_sizes_;  // per depth: members or elements of the last closed one
     std::string key_;
 };
 

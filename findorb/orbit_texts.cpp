@@ -79,12 +79,12 @@ std::string findorb_folder_text(std::string_view mpec) {
     return folder_text(mpec, findorb_output_dir(mpec));
 }
 
-EphemerisSummary findorb_ephemeris_summary(std::string_view mpec,
-                                           const std::optional<std::string>& publication_datetime) {
+namespace {
+
+// Most records of a cache load have no Find_Orb folder: one look at it instead of six misses.
+EphemerisSummary summary_of_folder(std::string_view mpec, const std::optional<std::string>& publication_datetime,
+                                   bool present) {
     const fs::path folder = findorb_output_dir(mpec);
-    // Most records of a cache load have no Find_Orb folder: one look at it instead of six misses.
-    std::error_code error;
-    const bool present = fs::exists(folder, error);
     const auto read = [&](const char* name) { return present ? read_text_if_exists(folder / name) : std::string(); };
     const std::string elements = read("elements.txt");
     const std::string covariance = read("covar.txt");
@@ -129,6 +129,20 @@ EphemerisSummary findorb_ephemeris_summary(std::string_view mpec,
     }
     summary.detail_text = join_lines(lines);
     return summary;
+}
+
+}  // namespace
+
+EphemerisSummary findorb_ephemeris_summary(std::string_view mpec,
+                                           const std::optional<std::string>& publication_datetime) {
+    std::error_code error;
+    return summary_of_folder(mpec, publication_datetime, fs::exists(findorb_output_dir(mpec), error));
+}
+
+EphemerisSummary findorb_ephemeris_summary(std::string_view mpec,
+                                           const std::optional<std::string>& publication_datetime,
+                                           const FolderListing& findorb_targets) {
+    return summary_of_folder(mpec, publication_datetime, findorb_targets.contains(findorb_safe_name(mpec)));
 }
 
 std::string find_orbit_report_text(const CacheRecord& record) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/folder_listing.hpp"
 #include "core/records.hpp"
 
 namespace orvanta {
@@ -28,6 +29,10 @@ struct EphemerisSummary {
 // The uncertainty, its label and the detail text of the MPEC's target folder.
 EphemerisSummary findorb_ephemeris_summary(std::string_view mpec,
                                            const std::optional<std::string>& publication_datetime = std::nullopt);
+// The same with the target folders listed once for many records (a cache load).
+EphemerisSummary findorb_ephemeris_summary(std::string_view mpec,
+                                           const std::optional<std::string>& publication_datetime,
+                                           const FolderListing& findorb_targets);
 
 // The target folder as shown: relative to the program folder where it exists, else in full.
 std::string findorb_folder_text(std::string_view mpec);

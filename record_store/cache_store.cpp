@@ -136,10 +136,11 @@ CacheContents read_stored_file(bool complete_records) {
                 fmt::format("Cache-Datei {}: \"records\" ist keine Liste.", relative_to_root(cache_file)));
         }
         contents.records.reserve(records->size());
+        const CacheFolderListings listed = complete_records ? list_cache_folders() : CacheFolderListings{};
         for (const auto& item : *records) {
             try {
                 CacheRecord record = cache_record_from_json(item);
-                if (complete_records) enrich_record_with_findorb_outputs(record);
+                if (complete_records) enrich_record_with_findorb_outputs(record, listed);
                 contents.records.push_back(std::move(record));
             } catch (const OrvantaError& error) {
                 throw OrvantaError(fmt::format("Cache-Datei {}: {}", relative_to_root(cache_file), error.what()));

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/paths.hpp"
 #include "findorb/orbit_texts.hpp"
 #include "record_store/record_repair.hpp"
 
@@ -10,21 +11,30 @@ namespace orvanta {
 namespace {
 
 // Each step keeps the record as it was where its files cannot be used; none ends a cache load.
-CacheRecord& complete_record(CacheRecord& record, const ParsedMpecPage* page) {
+CacheRecord& complete_record(CacheRecord& record, const ParsedMpecPage* page, const CacheFolderListings* listed) {
     try {
         if (page != nullptr) {
             repair_record_from_mpec_page(record, *page);
+        } else if (listed != nullptr) {
+            repair_record_from_cached_mpec(record, listed->pages);
         } else {
             repair_record_from_cached_mpec(record);
         }
     } catch (const std::exception&) {
     }
     try {
-        repair_record_submission_fields(record);
+        if (listed != nullptr) {
+            repair_record_submission_fields(record, listed->wamo_answers);
+        } else {
+            repair_record_submission_fields(record);
+        }
     } catch (const std::exception&) {
     }
     try {
-        EphemerisSummary summary = findorb_ephemeris_summary(record.mpec, record.publication_datetime);
+        EphemerisSummary summary =
+            listed != nullptr
+                ? findorb_ephemeris_summary(record.mpec, record.publication_datetime, listed->findorb_targets)
+                : findorb_ephemeris_summary(record.mpec, record.publication_datetime);
         if (summary.uncertainty) record.ephemeris_uncertainty = summary.uncertainty;
         if (!summary.label.empty()) record.ephemeris_uncertainty_label = std::move(summary.label);
         if (!summary.detail_text.empty()) record.ephemeris_detail_text = std::move(summary.detail_text);
@@ -36,11 +46,20 @@ CacheRecord& complete_record(CacheRecord& record, const ParsedMpecPage* page) {
 }  // namespace
 
 CacheRecord& enrich_record_with_findorb_outputs(CacheRecord& record) {
-    return complete_record(record, nullptr);
+    return complete_record(record, nullptr, nullptr);
 }
 
 CacheRecord& enrich_record_with_findorb_outputs(CacheRecord& record, const ParsedMpecPage& page) {
-    return complete_record(record, &page);
+    return complete_record(record, &page, nullptr);
+}
+
+CacheFolderListings list_cache_folders() {
+    return {FolderListing(at_root(HTML_CACHE_DIR)), FolderListing(at_root(WAMO_CACHE_DIR)),
+            FolderListing(at_root(FINDORB_CACHE_DIR))};
+}
+
+CacheRecord& enrich_record_with_findorb_outputs(CacheRecord& record, const CacheFolderListings& listed) {
+    return complete_record(record, nullptr, &listed);
 }
 
 }  // namespace orvanta

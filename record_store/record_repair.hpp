@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/folder_listing.hpp"
 #include "core/records.hpp"
 #include "mpec_page/parsed_mpec_page.hpp"
 
@@ -16,6 +17,8 @@ namespace orvanta {
 // publication time, both day differences are computed anew from the record's times. Without a
 // readable page nothing changes.
 void repair_record_from_cached_mpec(CacheRecord& record);
+// The same with the page folder listed once for many records (a cache load).
+void repair_record_from_cached_mpec(CacheRecord& record, const FolderListing& pages);
 // The same from a page already parsed (the record's page, as record building holds it).
 void repair_record_from_mpec_page(CacheRecord& record, const ParsedMpecPage& page);
 
@@ -23,5 +26,7 @@ void repair_record_from_mpec_page(CacheRecord& record, const ParsedMpecPage& pag
 // (and marked as a fallback) or estimated from the discovery rows; then the days from it to the
 // publication.
 void repair_record_submission_fields(CacheRecord& record);
+// The same with the WAMO cache folder listed once for many records.
+void repair_record_submission_fields(CacheRecord& record, const FolderListing& wamo_answers);
 
 }  // namespace orvanta

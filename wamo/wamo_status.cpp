@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <unordered_set>
 
+#include "core/folder_listing.hpp"
 #include "core/paths.hpp"
 #include "core/text.hpp"
 #include "wamo/wamo_query.hpp"
@@ -37,15 +37,7 @@ WamoStatusKind wamo_status_kind_for_record(const CacheRecord& record, bool all_f
 }
 
 std::vector<WamoStatusKind> wamo_status_kinds(std::span<const CacheRecord> records) {
-    // The names of everything in the folder that exists (a dangling link does not).
-    std::unordered_set<std::string> present;
-    std::error_code error;
-    const auto folder = at_root(WAMO_CACHE_DIR);
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        std::error_code ignored;
-        if (it->is_symlink(ignored) && !std::filesystem::exists(it->path(), ignored)) continue;
-        present.insert(it->path().filename().string());
-    }
+    const FolderListing present(at_root(WAMO_CACHE_DIR));
     std::vector<WamoStatusKind> kinds;
     kinds.reserve(records.size());
     for (const auto& record : records) {

@@ -163,6 +163,11 @@ TEST(EphemerisSummary, WhatIsMissingAndWhatIsShortened) {
         EXPECT_EQ(summary.uncertainty, c.uncertainty);
         EXPECT_EQ(summary.label, c.uncertainty ? fmt::format("{:.1f}", *c.uncertainty) : "");
         EXPECT_EQ(summary.detail_text, header + c.tail);
+        // Going by one listing of the target folders (a cache load) gives the same summary.
+        const EphemerisSummary listed = findorb_ephemeris_summary(
+            "2026-K12", std::nullopt, FolderListing(folder / "cache/findorb"));
+        EXPECT_EQ(listed.uncertainty, summary.uncertainty);
+        EXPECT_EQ(listed.detail_text, summary.detail_text);
     }
 }
 

@@ -105,7 +105,7 @@ TEST(CachedMpecText, RealCircular) {
 
 TEST(RepairFromCachedMpec, FillsOnlyGapsAndRecomputesTheDayDifferences) {
     ORVANTA_REAL_FIXTURES(real);
-    enum class Page { cached, missing, folder };
+    enum class Page { cached, missing, folder, link, dangling_link };
     struct Case {
         const char* name;
         Page page;
@@ -154,6 +154,8 @@ TEST(RepairFromCachedMpec, FillsOnlyGapsAndRecomputesTheDayDifferences) {
         {"publication from the page", Page::cached, no_publication, no_publication_after},
         {"no page", Page::missing, gaps, gaps},
         {"page is a folder", Page::folder, complete, complete},
+        {"page is a link to a page", Page::link, complete, complete_after},
+        {"page is a dangling link", Page::dangling_link, complete, complete},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,9 +164,15 @@ TEST(RepairFromCachedMpec, FillsOnlyGapsAndRecomputesTheDayDifferences) {
         fs::create_directories(page.parent_path());
         if (c.page == Page::cached) fs::copy_file(real / "mpec/K24Y17.html", page);
         if (c.page == Page::folder) fs::create_directories(page);
+        if (c.page == Page::link) fs::create_symlink(real / "mpec/K24Y17.html", page);
+        if (c.page == Page::dangling_link) fs::create_symlink(folder / "nirgends.html", page);
+        // Looking at the page itself, and going by one listing of the page folder (a cache load).
         CacheRecord record = c.before;
         repair_record_from_cached_mpec(record);
         EXPECT_EQ(cache_record_to_json(record), cache_record_to_json(c.after));
+        CacheRecord listed = c.before;
+        repair_record_from_cached_mpec(listed, FolderListing(page.parent_path()));
+        EXPECT_EQ(cache_record_to_json(listed), cache_record_to_json(c.after));
     }
 }
 
@@ -195,15 +203,22 @@ TEST(RepairSubmissionFields, ExactOnlyWhileTheAllAnswerIsCached) {
         {"not JSON", std::string("{\"found\": [nicht json"), "2026-05-25T18:00:00Z", true, 0.25},
         {"answer without times", std::string(R"({"found": [{"L": [{"submission_id": "0000FzZw"}]}]})"),
          "2026-05-25T18:00:00Z", true, 0.25},
+        {"all answer once more", later, "2026-05-25T18:00:00Z", false, 0.25},
+        {"answer is a dangling link", std::nullopt, "2026-05-25T18:00:00Z", true, 0.25},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         fs::remove(all);
         if (step.all_file) write_file_atomic(all, *step.all_file);
+        if (std::string_view(step.name) == "answer is a dangling link") fs::create_symlink(folder / "weg.json", all);
+        // The record as it was before this step, completed again by one listing of the WAMO folder.
+        CacheRecord listed = record;
         repair_record_submission_fields(record);
         EXPECT_EQ(record.last_submission_datetime, step.last);
         EXPECT_EQ(record.last_submission_is_fallback, step.fallback);
         EXPECT_EQ(record.days_pub_minus_last_submission, step.days);
+        repair_record_submission_fields(listed, FolderListing(all.parent_path()));
+        EXPECT_EQ(cache_record_to_json(listed), cache_record_to_json(record));
     }
 
     // Nothing to go by: nothing changes, a stored difference stays.
