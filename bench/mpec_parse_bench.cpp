@@ -2,6 +2,7 @@
 // synthetic 5 MB circular, each read from its file and parsed once into a ParsedMpecPage.
 //   build/bench/mpec_parse_bench
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <filesystem>
@@ -27,6 +28,12 @@ void parse_everything(const std::string& page) {
     benchmark::DoNotOptimize(residual_rms(block));
     benchmark::DoNotOptimize(parsed.uncertainty());
     benchmark::DoNotOptimize(parsed.comet_mean_residual());
+}
+
+long minor_page_faults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
 }
 
 // Mean seconds of reading the file raw, measured over at least 50 ms just before the parse runs.
@@ -58,12 +65,17 @@ void read_text(benchmark::State& state, const fs::path& file) {
 void parse(benchmark::State& state, const fs::path& file) {
     const std::string page = read_text_file(file);
     const double raw = raw_read_seconds(file);
+    const long faults_before = minor_page_faults();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) parse_everything(page);
     const double parse_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
                                  static_cast<double>(state.iterations());
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(page.size()));
     state.counters["x_raw_read"] = parse_seconds / raw;
+    // Memory the allocator gave back and takes anew costs a page fault per 4 KiB; on some virtual
+    // machines that is most of the time of a large page.
+    state.counters["page_faults"] =
+        static_cast<double>(minor_page_faults() - faults_before) / static_cast<double>(state.iterations());
 }
 
 void register_page(const std::string& name, const fs::path& file) {

@@ -19,4 +19,10 @@ double round_half_even(double value);
 // double give nothing.
 std::optional<double> parse_typed_number(std::string_view text);
 
+// Digits with at most one point (at least one digit, at most 15 in all), as printed in the
+// columns of a circular: the value as a full decimal conversion gives it, read without one (the
+// whole digits over a power of ten, both exact in a double, rounded once). Nothing for any other
+// text, and for longer numbers, which the caller reads the usual way.
+std::optional<double> parse_short_decimal(std::string_view text);
+
 }  // namespace orvanta

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "core/numbers.hpp"
 #include "mpec_page/page_scan.hpp"
 #include "mpec_page/parsed_mpec_page.hpp"
 
@@ -40,8 +41,12 @@ size_t skip_required_spaces(std::string_view text, size_t pos) {
 // The date read as a time; none if the day text is no number or the date does not exist.
 std::optional<Instant> observation_time(const ObservationDate& date) {
     double day = 0.0;
-    const auto [end, error] = std::from_chars(date.day.data(), date.day.data() + date.day.size(), day);
-    if (error != std::errc() || end != date.day.data() + date.day.size()) return std::nullopt;
+    if (const std::optional<double> printed = parse_short_decimal(date.day)) {
+        day = *printed;
+    } else {
+        const auto [end, error] = std::from_chars(date.day.data(), date.day.data() + date.day.size(), day);
+        if (error != std::errc() || end != date.day.data() + date.day.size()) return std::nullopt;
+    }
     return parse_observation_datetime(date.year, date.month, day);
 }
 
@@ -100,7 +105,8 @@ std::optional<ObservationDate> find_observation_date(std::string_view line) {
 
 ObservationLines read_observation_lines(std::string_view section) {
     ObservationLines lines;
-    const size_t line_count = static_cast<size_t>(std::count(section.begin(), section.end(), '\n')) + 1;
+    // Observation lines have 80 columns; room for shorter ones too (room not used costs nothing).
+    const size_t line_count = section.size() / 64 + 1;
     lines.times.reserve(line_count);
     lines.records.reserve(line_count);
     while (!section.empty()) {
@@ -114,12 +120,11 @@ ObservationLines read_observation_lines(std::string_view section) {
         lines.times.push_back(*time);
         const std::string_view station = station_code(line);
         if (station.empty()) continue;
-        ObservationRecord record;
-        record.line = std::string(line);
+        ObservationRecord& record = lines.records.emplace_back();
+        record.line.assign(line);
         record.observed_at = *time;
-        record.station = std::string(station);
+        record.station.assign(station);
         record.is_discovery = has_discovery_asterisk(line);
-        lines.records.push_back(std::move(record));
     }
     return lines;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -67,6 +68,7 @@ std::optional<double> parse_residual_value(std::string_view text) {
         }
     }
     if (digits == 0 || points > 1) return std::nullopt;
+    if (const std::optional<double> exact = parse_short_decimal(value)) return negative ? -*exact : *exact;
     double number = 0.0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
     if (error != std::errc() || end != value.data() + value.size()) return std::nullopt;
@@ -140,14 +142,14 @@ std::vector<ResidualEntry> parse_residual_entries(std::string_view page) {
     return ParsedMpecPage(page).residual_entries();
 }
 
-std::vector<ResidualEntry> read_residual_entries(std::string_view pre_text, std::string_view section) {
+std::vector<PrintedResidual> read_printed_residuals(std::string_view pre_text, std::string_view section) {
     if (section.empty()) return {};
     // Columns are counted from the start of each printed line, so positions are taken in the
     // preformatted text, not in the section (whose start skips the first line's blanks).
     const size_t section_offset = static_cast<size_t>(section.data() - pre_text.data());
     ColumnTracker columns(pre_text);
 
-    std::vector<ResidualEntry> found;
+    std::vector<PrintedResidual> found;
     std::vector<size_t> column_of;
     // A printed entry with the blanks to the next one takes 20 to 26 characters.
     found.reserve(section.size() / 20 + 1);
@@ -166,21 +168,26 @@ std::vector<ResidualEntry> read_residual_entries(std::string_view pre_text, std:
         const auto ra = parse_residual_value(printed->ra);
         const auto dec = parse_residual_value(printed->dec);
         if (ra && dec) {
-            found.push_back(
-                ResidualEntry{std::string(printed->date), std::string(printed->station), *ra, *dec, printed->rejected});
+            found.push_back(PrintedResidual{printed->date, printed->station, *ra, *dec, printed->rejected});
             column_of.push_back(columns.column_of(section_offset + pos) / RESIDUAL_COLUMN_WIDTH);
         }
         pos = printed->end;
     }
-    // Column by column; within a column from top to bottom (the order found).
+    // Column by column; within a column from top to bottom (the order found). A block has a few
+    // columns: each entry goes straight to its place behind the entries of the columns before.
     if (std::is_sorted(column_of.begin(), column_of.end())) return found;
-    std::vector<size_t> order(found.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return column_of[a] < column_of[b]; });
-    std::vector<ResidualEntry> entries;
-    entries.reserve(found.size());
-    for (const size_t index : order) entries.push_back(std::move(found[index]));
+    const size_t columns_in_all = *std::max_element(column_of.begin(), column_of.end()) + 1;
+    std::vector<size_t> place(columns_in_all + 1, 0);
+    for (const size_t column : column_of) ++place[column + 1];
+    for (size_t column = 1; column <= columns_in_all; ++column) place[column] += place[column - 1];
+    std::vector<PrintedResidual> entries(found.size());
+    for (size_t i = 0; i < found.size(); ++i) entries[place[column_of[i]]++] = found[i];
     return entries;
+}
+
+ResidualEntry residual_entry(const PrintedResidual& printed) {
+    return ResidualEntry{std::string(printed.yymmdd), std::string(printed.station), printed.residual_ra,
+                         printed.residual_dec, printed.rejected};
 }
 
 namespace {
@@ -205,23 +212,99 @@ std::string yymmdd_from_datetime(Instant instant) {
     return text;
 }
 
-void assign_residuals(std::vector<ObservationRecord>& observations, const std::vector<ResidualEntry>& entries) {
-    // Per night and observatory, the observations in page order as a chain through `next`;
-    // `head` is the first one that has not had its turn.
+namespace {
+
+// A night (the six digits of its date as one number) and an observatory code: the key under
+// which residual entries find their observations, made without building a text.
+struct NightStation {
+    uint32_t night = 0;
+    std::string_view station;
+    // Codes are three characters: compared in place, not through a library call.
+    bool operator==(const NightStation& other) const {
+        if (night != other.night || station.size() != other.station.size()) return false;
+        for (size_t i = 0; i < station.size(); ++i) {
+            if (station[i] != other.station[i]) return false;
+        }
+        return true;
+    }
+};
+
+struct NightStationHash {
+    size_t operator()(const NightStation& key) const {
+        uint64_t hash = key.night;
+        for (const char c : key.station) hash = hash * 131 + static_cast<unsigned char>(c);
+        return static_cast<size_t>(hash * 0x9E3779B97F4A7C15ULL >> 17);
+    }
+};
+
+uint32_t night_of(Instant instant) {
+    char digits[6];
+    write_yymmdd(instant, digits);
+    uint32_t night = 0;
+    for (const char digit : digits) night = night * 10 + static_cast<uint32_t>(digit - '0');
+    return night;
+}
+
+// The entry's date as a number; none unless it is six digits (no observation has another date).
+std::optional<uint32_t> night_of(std::string_view yymmdd) {
+    if (yymmdd.size() != 6) return std::nullopt;
+    uint32_t night = 0;
+    for (const char digit : yymmdd) {
+        if (!page_scan::is_digit(digit)) return std::nullopt;
+        night = night * 10 + static_cast<uint32_t>(digit - '0');
+    }
+    return night;
+}
+
+}  // namespace
+
+namespace {
+
+// The residuals of a kept entry on its observation.
+void take_residuals(ObservationRecord& observation, const PrintedResidual& entry) {
+    if (entry.rejected) return;
+    observation.residual_ra = entry.residual_ra;
+    observation.residual_dec = entry.residual_dec;
+    observation.residual_norm =
+        std::sqrt(entry.residual_ra * entry.residual_ra + entry.residual_dec * entry.residual_dec);
+}
+
+bool same_night_and_station(const ObservationRecord& observation, const PrintedResidual& entry) {
+    if (entry.yymmdd.size() != 6 || entry.station.size() != observation.station.size()) return false;
+    char night[6];
+    write_yymmdd(observation.observed_at, night);
+    for (size_t i = 0; i < 6; ++i) {
+        if (night[i] != entry.yymmdd[i]) return false;
+    }
+    for (size_t i = 0; i < entry.station.size(); ++i) {
+        if (entry.station[i] != observation.station[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void assign_residuals(std::vector<ObservationRecord>& observations, std::span<const PrintedResidual> entries) {
+    // Circulars print the residuals in the order of the observations: then the n-th entry of
+    // each night and observatory stands beside the n-th observation of them, and the entries are
+    // handed over in one pass.
+    if (entries.size() == observations.size() &&
+        std::equal(observations.begin(), observations.end(), entries.begin(), same_night_and_station)) {
+        for (size_t i = 0; i < entries.size(); ++i) take_residuals(observations[i], entries[i]);
+        return;
+    }
+    // Otherwise per night and observatory, the observations in page order as a chain through
+    // `next`; `head` is the first one that has not had its turn.
     constexpr size_t NONE = static_cast<size_t>(-1);
     struct Queue {
         size_t head = NONE;
         size_t tail = NONE;
     };
-    std::unordered_map<std::string, Queue> queues;
+    std::unordered_map<NightStation, Queue, NightStationHash> queues;
     queues.reserve(observations.size());
     std::vector<size_t> next(observations.size(), NONE);
-    std::string key;
     for (size_t i = 0; i < observations.size(); ++i) {
-        key.assign(6, '0');
-        write_yymmdd(observations[i].observed_at, key.data());
-        key += observations[i].station;
-        Queue& queue = queues[key];
+        Queue& queue = queues[NightStation{night_of(observations[i].observed_at), observations[i].station}];
         if (queue.tail == NONE) {
             queue.head = i;
         } else {
@@ -229,20 +312,25 @@ void assign_residuals(std::vector<ObservationRecord>& observations, const std::v
         }
         queue.tail = i;
     }
-    for (const ResidualEntry& entry : entries) {
-        if (entry.yymmdd.size() != 6) continue;  // no date of an observation
-        key.assign(entry.yymmdd);
-        key += entry.station;
-        const auto found = queues.find(key);
+    for (const PrintedResidual& entry : entries) {
+        const std::optional<uint32_t> night = night_of(entry.yymmdd);
+        if (!night) continue;
+        const auto found = queues.find(NightStation{*night, entry.station});
         if (found == queues.end() || found->second.head == NONE) continue;
         ObservationRecord& observation = observations[found->second.head];
         found->second.head = next[found->second.head];
-        if (entry.rejected) continue;
-        observation.residual_ra = entry.residual_ra;
-        observation.residual_dec = entry.residual_dec;
-        observation.residual_norm =
-            std::sqrt(entry.residual_ra * entry.residual_ra + entry.residual_dec * entry.residual_dec);
+        take_residuals(observation, entry);
     }
+}
+
+void assign_residuals(std::vector<ObservationRecord>& observations, const std::vector<ResidualEntry>& entries) {
+    std::vector<PrintedResidual> printed;
+    printed.reserve(entries.size());
+    for (const ResidualEntry& entry : entries) {
+        printed.push_back(
+            PrintedResidual{entry.yymmdd, entry.station, entry.residual_ra, entry.residual_dec, entry.rejected});
+    }
+    assign_residuals(observations, printed);
 }
 
 ResidualSummary residual_rms(const std::vector<ObservationRecord>& observations) {

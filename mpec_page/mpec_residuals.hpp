@@ -2,6 +2,7 @@
 // The residual block of a circular ("Residuals in seconds of arc") and its residuals'
 // assignment to the observations.
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,9 +32,20 @@ std::optional<double> parse_residual_value(std::string_view text);
 // order of the observations.
 std::vector<ResidualEntry> parse_residual_entries(std::string_view page);
 
+// An entry of the residual block as the page's one parse reads it: its date and code are views
+// into the preformatted text (or into the ResidualEntry it was made from).
+struct PrintedResidual {
+    std::string_view yymmdd;
+    std::string_view station;
+    double residual_ra = 0.0;
+    double residual_dec = 0.0;
+    bool rejected = false;
+};
+
 // The same entries read from the residual section `section`, a view into `pre_text` (the columns
-// are counted from the start of each printed line).
-std::vector<ResidualEntry> read_residual_entries(std::string_view pre_text, std::string_view section);
+// are counted from the start of each printed line), without a copy of their texts.
+std::vector<PrintedResidual> read_printed_residuals(std::string_view pre_text, std::string_view section);
+ResidualEntry residual_entry(const PrintedResidual& printed);
 
 // "260525" for 25 May 2026.
 std::string yymmdd_from_datetime(Instant instant);
@@ -43,6 +55,7 @@ std::string yymmdd_from_datetime(Instant instant);
 // norm. A rejected entry takes its observation's turn and leaves it without residuals; entries
 // without an observation left are ignored.
 void assign_residuals(std::vector<ObservationRecord>& observations, const std::vector<ResidualEntry>& entries);
+void assign_residuals(std::vector<ObservationRecord>& observations, std::span<const PrintedResidual> entries);
 
 // Square root of the mean of the squared norms of the observations that have one, rounded to
 // 3 decimals, with their number.

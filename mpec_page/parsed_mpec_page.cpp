@@ -19,10 +19,17 @@ ParsedMpecPage::ParsedMpecPage(std::string_view page)
     ObservationLines lines = read_observation_lines(observation_lines);
     observation_times_ = std::move(lines.times);
     observations_ = std::move(lines.records);
-    residual_entries_ = read_residual_entries(pre_text_, residual_block);
-    assign_residuals(observations_, residual_entries_);
+    assign_residuals(observations_, read_printed_residuals(pre_text_, residual_block));
     comet_mean_residual_ = read_comet_mean_residual(pre_text_);
     uncertainty_ = read_mpec_uncertainty(elements);
+}
+
+std::vector<ResidualEntry> ParsedMpecPage::residual_entries() const {
+    const std::vector<PrintedResidual> printed = read_printed_residuals(pre_text_, residual_section());
+    std::vector<ResidualEntry> entries;
+    entries.reserve(printed.size());
+    for (const PrintedResidual& entry : printed) entries.push_back(residual_entry(entry));
+    return entries;
 }
 
 ParsedMpecPage::Span ParsedMpecPage::span_of(std::string_view part) const {

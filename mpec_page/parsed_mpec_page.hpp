@@ -34,7 +34,9 @@ public:
     // The observation lines with a date and an observatory code, in page order, residuals
     // assigned from the residual block.
     const std::vector<ObservationRecord>& observations() const { return observations_; }
-    const std::vector<ResidualEntry>& residual_entries() const { return residual_entries_; }
+    // The entries of the residual block (read anew from the kept text: only their assignment to
+    // the observations is kept).
+    std::vector<ResidualEntry> residual_entries() const;
     // The mean residual printed by comet circulars with its count of observations.
     const ResidualSummary& comet_mean_residual() const { return comet_mean_residual_; }
     const std::optional<double>& uncertainty() const { return uncertainty_; }
@@ -55,7 +57,6 @@ private:
     std::optional<Instant> publication_;
     std::vector<Instant> observation_times_;
     std::vector<ObservationRecord> observations_;
-    std::vector<ResidualEntry> residual_entries_;
     ResidualSummary comet_mean_residual_;
     std::optional<double> uncertainty_;
 };

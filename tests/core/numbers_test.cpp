@@ -1,9 +1,12 @@
-// Rounding and the numbers a user types into a field.
+// Rounding, the numbers a user types into a field and the short decimals of a circular.
 #include "core/numbers.hpp"
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <limits>
+#include <random>
+#include <string>
 
 namespace orvanta {
 namespace {
@@ -51,6 +54,28 @@ TEST(Numbers, TypedNumbers) {
         {"e5", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(parse_typed_number(c.text), c.value) << '"' << c.text << '"';
+}
+
+// The short reading must give the very value of a full decimal conversion, for every number of
+// digits and decimals a circular prints, and leave everything else to it.
+TEST(Numbers, ShortDecimalsReadAsAFullConversionReadsThem) {
+    std::mt19937_64 random(20261217);
+    for (int i = 0; i < 200000; ++i) {
+        const int digits = 1 + static_cast<int>(random() % 15);
+        std::string text;
+        for (int d = 0; d < digits; ++d) text += static_cast<char>('0' + random() % 10);
+        const size_t point = random() % (text.size() + 1);
+        text.insert(point, ".");
+        double expected = 0.0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        ASSERT_EQ(parse_short_decimal(text), expected) << text;
+    }
+    for (const char* text : {"", ".", "1.2.3", "-1", "+1", "1e5", " 1", "12a", "1234567890123456"}) {
+        EXPECT_EQ(parse_short_decimal(text), std::nullopt) << text;
+    }
+    EXPECT_EQ(parse_short_decimal("5."), 5.0);
+    EXPECT_EQ(parse_short_decimal(".25"), 0.25);
+    EXPECT_EQ(parse_short_decimal("19.327596"), 19.327596);
 }
 
 }  // namespace

@@ -124,6 +124,33 @@ TEST(AssignResiduals, RejectedEntryKeepsItsPlaceAndGivesNoResidual) {
     EXPECT_EQ(residual_rms(observations).count, 2);
 }
 
+// Entries printed in the order of the observations are handed over in one pass; any other order
+// goes by night and station. Both give each observation the same residuals.
+TEST(AssignResiduals, TheOrderOfTheEntriesAmongNightsAndStationsDoesNotMatter) {
+    const std::vector<ObservationRecord> observations{observation("F51", 25, 10, 0), observation("J95", 25, 10, 5),
+                                                      observation("F51", 25, 10, 30), observation("F51", 26, 1, 0)};
+    const ResidualEntry first = entry("260525", "F51", 3.0, 4.0);
+    const ResidualEntry j95 = entry("260525", "J95", 0.5, 0.0, true);
+    const ResidualEntry second = entry("260525", "F51", -0.3, 0.4);
+    const ResidualEntry next_night = entry("260526", "F51", 1.0, 0.0);
+    const auto residuals_of = [&](const std::vector<ResidualEntry>& entries) {
+        std::vector<ObservationRecord> assigned = observations;
+        assign_residuals(assigned, entries);
+        std::vector<std::optional<double>> ra;
+        for (const auto& o : assigned) ra.push_back(o.residual_ra);
+        return ra;
+    };
+    const std::vector<std::optional<double>> expected{3.0, std::nullopt, -0.3, 1.0};
+    EXPECT_EQ(residuals_of({first, j95, second, next_night}), expected);
+    EXPECT_EQ(residuals_of({next_night, first, second, j95}), expected);
+    EXPECT_EQ(residuals_of({first, second, j95, next_night}), expected);
+    // As many entries as observations, one of another station: that one finds nothing.
+    EXPECT_EQ(residuals_of({first, entry("260525", "G96", 7.0, 7.0), second, next_night}),
+              (std::vector<std::optional<double>>{3.0, std::nullopt, -0.3, 1.0}));
+    EXPECT_EQ(residuals_of({first, j95, entry("26052x", "F51", 7.0, 7.0), next_night}),
+              (std::vector<std::optional<double>>{3.0, std::nullopt, std::nullopt, 1.0}));
+}
+
 TEST(ResidualRms, RootMeanSquareOfTheNorms) {
     std::vector<ObservationRecord> observations(3);
     EXPECT_EQ(residual_rms(observations), ResidualSummary{});
