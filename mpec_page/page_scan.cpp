@@ -2,14 +2,11 @@
 
 namespace orvanta::page_scan {
 
-size_t space_length(std::string_view text, size_t pos) {
-    if (pos >= text.size()) return 0;
+size_t unicode_space_length(std::string_view text, size_t pos) {
     const auto byte = [&](size_t offset) -> unsigned char {
         return pos + offset < text.size() ? static_cast<unsigned char>(text[pos + offset]) : 0;
     };
     const unsigned char first = byte(0);
-    if (first == ' ' || (first >= '\t' && first <= '\r')) return 1;
-    if (first < 0x80) return 0;
     if (first == 0xC2 && (byte(1) == 0x85 || byte(1) == 0xA0)) return 2;  // NEL, no-break space
     if (first == 0xE1 && byte(1) == 0x9A && byte(2) == 0x80) return 3;    // ogham space mark
     if (first == 0xE2 && byte(1) == 0x80) {

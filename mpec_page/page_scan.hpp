@@ -7,8 +7,18 @@
 
 namespace orvanta::page_scan {
 
-// Byte length of the white-space character at `pos`; 0 if there is none.
-size_t space_length(std::string_view text, size_t pos);
+// Byte length of a white-space character other than ASCII at `pos`; 0 if there is none.
+size_t unicode_space_length(std::string_view text, size_t pos);
+
+// Byte length of the white-space character at `pos`; 0 if there is none. (ASCII is decided here,
+// in the callers' loops over every character.)
+inline size_t space_length(std::string_view text, size_t pos) {
+    if (pos >= text.size()) return 0;
+    const auto first = static_cast<unsigned char>(text[pos]);
+    if (first == ' ' || (first >= '\t' && first <= '\r')) return 1;
+    if (first < 0x80) return 0;
+    return unicode_space_length(text, pos);
+}
 
 // The first position at or after `pos` that is not white space.
 size_t skip_spaces(std::string_view text, size_t pos);
