@@ -81,7 +81,9 @@ std::string findorb_folder_text(std::string_view mpec) {
 
 namespace {
 
-// Most records of a cache load have no Find_Orb folder: one look at it instead of six misses.
+// The summary of the target folder, whose presence the caller knows (one look at it, or one listing
+// of all target folders): most records of a cache load have none, and its six files are then not
+// looked for.
 EphemerisSummary summary_of_folder(std::string_view mpec, const std::optional<std::string>& publication_datetime,
                                    bool present) {
     const fs::path folder = findorb_output_dir(mpec);
