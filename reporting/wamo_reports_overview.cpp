@@ -34,13 +34,14 @@ std::string overview_row(const CacheRecord& record, FileLinker& linker) {
     const fs::path wamo_answer = wamo_cache_path(record.mpec, WAMO_SCOPE_ALL);
     const fs::path findorb_folder = findorb_output_dir(record.mpec);
     const PathProbe html_probe = linker.probe(html_report);
+    const PathProbe answer_probe = linker.probe(wamo_answer);
     const std::string report = html_probe.exists ? linker.link(html_report, html_probe, "Bericht")
                                                  : linker.link(text_report, linker.probe(text_report), "Bericht");
     return fmt::format("<tr><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>",
                        linker.link(page, linker.probe(page), record.mpec), html_escape(record.object_name),
-                       html_escape(wamo_overview_status_word(wamo_status_kind_for_record(record))),
+                       html_escape(wamo_overview_status_word(wamo_status_kind_for_record(record, answer_probe.exists))),
                        html_escape(format_datetime(record.last_submission_datetime)), report,
-                       linker.link(wamo_answer, linker.probe(wamo_answer), "WAMO JSON"),
+                       linker.link(wamo_answer, answer_probe, "WAMO JSON"),
                        linker.link(findorb_folder, linker.probe(findorb_folder), "Find_Orb"));
 }
 
