@@ -63,7 +63,7 @@ void build(const WebsiteProgressFn& progress, const WebsiteBuildOptions& options
     const std::string index_page = index_page_html(static_cast<long>(chosen.records.size()),
                                                    static_cast<long>(published.size()), chosen.stats, table);
     const std::string graphics_page = graphics_page_html(plots);
-    write_file_atomic(site / "index.html", index_page);
+    write_file_atomic(at_root(WEBSITE_START_PAGE), index_page);
     write_file_atomic(site / "grafiken.html", graphics_page);
     write_file_atomic(site / "datenstand.html", data_status_html(published, chosen.stats));
     // The page shows the published records, like every page of the site; the local report covers
@@ -72,7 +72,7 @@ void build(const WebsiteProgressFn& progress, const WebsiteBuildOptions& options
     const fs::path stations = write_station_page(published, names);
     write_station_report(chosen.records, names);
 
-    std::cout << "Website gebaut: " << (site / "index.html").string() << '\n'
+    std::cout << "Website gebaut: " << at_root(WEBSITE_START_PAGE).string() << '\n'
               << "Grafiken gebaut: " << (site / "grafiken.html").string() << '\n'
               << "Datenstand gebaut: " << (site / "datenstand.html").string() << '\n'
               << "Stationen gebaut: " << stations.string() << std::endl;

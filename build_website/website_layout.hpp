@@ -8,6 +8,7 @@ namespace orvanta {
 
 // Places of the website below the program folder; at_root() makes them absolute.
 inline constexpr std::string_view WEBSITE_DIR = "website";
+inline constexpr std::string_view WEBSITE_START_PAGE = "website/index.html";
 inline constexpr std::string_view WEBSITE_PLOTS_DIR = "website/plots";          // emptied at every build
 inline constexpr std::string_view WEBSITE_DATA_DIR = "website/data";            // emptied at every build
 inline constexpr std::string_view WEBSITE_SNAPSHOT_FILE = "website/data/orvanta.json";

@@ -3,6 +3,7 @@
 
 #include <system_error>
 
+#include "build_website/website_layout.hpp"
 #include "core/constants.hpp"
 #include "core/paths.hpp"
 #include "core/settings.hpp"
@@ -16,7 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 
 inline constexpr std::string_view HELP_FILE = "docs/hilfe.html";
-inline constexpr std::string_view LOCAL_WEBSITE_START = "website/index.html";
 
 bool file_exists(const fs::path& path) {
     std::error_code error;
@@ -56,7 +56,7 @@ void OrvantaApp::show_about() {
 }
 
 void OrvantaApp::open_website() {
-    const fs::path start_page = at_root(LOCAL_WEBSITE_START);
+    const fs::path start_page = at_root(WEBSITE_START_PAGE);
     const bool built = file_exists(start_page);
     const std::string online = online_website_url();
     std::vector<WindowButton> buttons;

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "build_website/website_build.hpp"
+#include "build_website/website_layout.hpp"
 #include "core/paths.hpp"
 #include "desktop/background_threads.hpp"
 #include "desktop/orvanta_app.hpp"
@@ -13,8 +14,6 @@
 namespace orvanta {
 
 namespace {
-
-inline constexpr std::string_view WEBSITE_START_PAGE = "website/index.html";
 
 // At most one progress message per poll tick: a report is passed on when 100 ms have gone by
 // since the last one, and the first and the last report always.

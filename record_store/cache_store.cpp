@@ -43,21 +43,24 @@ void sort_newest_first(std::vector<CacheRecord>& records) {
     });
 }
 
-// Stored records in their order; each run record replaces the stored one with its identifier in
-// place or is added at the end (the last of several with one identifier wins).
-std::vector<CacheRecord> merge_records(std::vector<CacheRecord> stored, const std::vector<CacheRecord>& run) {
+// Stored records in their order; each incoming item changes the stored record with its
+// identifier in place (`change`) or is added at the end as a record (`as_record`). Items with one
+// identifier take effect in their order, so the last one wins.
+template <typename Item, typename Change, typename AsRecord>
+void merge_by_identifier(std::vector<CacheRecord>& stored, const std::vector<Item>& incoming, Change change,
+                         AsRecord as_record) {
     std::unordered_map<std::string, size_t> index;
     for (size_t i = 0; i < stored.size(); ++i) index.emplace(stored[i].mpec, i);
-    for (const auto& record : run) {
+    for (const Item& item : incoming) {
+        const CacheRecord& record = as_record(item);
         const auto found = index.find(record.mpec);
         if (found != index.end()) {
-            stored[found->second] = record;
+            change(stored[found->second], item);
         } else {
             index.emplace(record.mpec, stored.size());
             stored.push_back(record);
         }
     }
-    return stored;
 }
 
 void copy_file_times(const fs::path& from, const fs::path& to) {
@@ -244,7 +247,10 @@ CacheContents write_cache(const std::vector<CacheRecord>& run_records, const Jso
 
     CacheContents stored = stored_for_merge();
     CacheContents merged;
-    merged.records = merge_records(std::move(stored.records), run_records);
+    merged.records = std::move(stored.records);
+    merge_by_identifier(
+        merged.records, run_records, [](CacheRecord& kept, const CacheRecord& record) { kept = record; },
+        [](const CacheRecord& record) -> const CacheRecord& { return record; });
     sort_newest_first(merged.records);
     const long incoming = static_cast<long>(run_records.size());
     const long total = static_cast<long>(merged.records.size());
@@ -264,17 +270,8 @@ CacheContents update_cache_fields(const std::vector<RecordFieldUpdate>& updates,
     fs::create_directories(at_root(HTML_CACHE_DIR));
 
     CacheContents stored = stored_or_empty(false);
-    std::unordered_map<std::string, size_t> index;
-    for (size_t i = 0; i < stored.records.size(); ++i) index.emplace(stored.records[i].mpec, i);
-    for (const auto& update : updates) {
-        const auto found = index.find(update.record.mpec);
-        if (found != index.end()) {
-            apply_fields(stored.records[found->second], update);
-        } else {
-            index.emplace(update.record.mpec, stored.records.size());
-            stored.records.push_back(update.record);
-        }
-    }
+    merge_by_identifier(stored.records, updates, apply_fields,
+                        [](const RecordFieldUpdate& update) -> const CacheRecord& { return update.record; });
     sort_newest_first(stored.records);
     if (stats_updates.is_object()) {
         for (auto it = stats_updates.begin(); it != stats_updates.end(); ++it) stored.stats[it.key()] = it.value();
