@@ -26,6 +26,7 @@ FolderListing::FolderListing(const fs::path& folder) : folder_(folder) {
             other_entries_.insert(std::move(name));
         }
     }
+    complete_ = !error || error == std::errc::no_such_file_or_directory;
 }
 
 bool FolderListing::contains(std::string_view name) const {

@@ -11,9 +11,14 @@ namespace orvanta {
 class FolderListing {
 public:
     FolderListing() = default;
-    // Lists `folder`; a missing or unreadable folder lists nothing. Links count as what they
-    // point to; a dangling link is not listed.
+    // Lists `folder`; a missing folder lists nothing. Links count as what they point to; a
+    // dangling link is not listed.
     explicit FolderListing(const std::filesystem::path& folder);
+
+    // False when the folder exists but could not be read through (no permission to list it, a
+    // read error): the listing then cannot say that a name is missing, and callers look at their
+    // files themselves.
+    bool complete() const { return complete_; }
 
     // Whether `name` is in the folder, as a file, a folder or anything else.
     bool contains(std::string_view name) const;
@@ -24,6 +29,7 @@ public:
 
 private:
     std::filesystem::path folder_;
+    bool complete_ = true;
     struct NameHash {
         using is_transparent = void;
         size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }

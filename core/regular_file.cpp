@@ -54,4 +54,8 @@ bool regular_file_readable(const std::filesystem::path& path) {
     return true;
 }
 
+bool permits_reading(const std::filesystem::path& path) {
+    return ::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0;
+}
+
 }  // namespace orvanta

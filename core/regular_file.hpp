@@ -15,4 +15,8 @@ std::optional<std::string> read_regular_file(const std::filesystem::path& path);
 // Whether the path names a regular file that can be opened for reading.
 bool regular_file_readable(const std::filesystem::path& path);
 
+// Whether the file's permissions let this process read it (effective ids), asked without opening
+// it: for files already known to be regular, where an open per file costs too much.
+bool permits_reading(const std::filesystem::path& path);
+
 }  // namespace orvanta

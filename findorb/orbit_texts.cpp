@@ -144,6 +144,7 @@ EphemerisSummary findorb_ephemeris_summary(std::string_view mpec,
 EphemerisSummary findorb_ephemeris_summary(std::string_view mpec,
                                            const std::optional<std::string>& publication_datetime,
                                            const FolderListing& findorb_targets) {
+    if (!findorb_targets.complete()) return findorb_ephemeris_summary(mpec, publication_datetime);
     return summary_of_folder(mpec, publication_datetime, findorb_targets.contains(findorb_safe_name(mpec)));
 }
 

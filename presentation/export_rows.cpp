@@ -1,8 +1,6 @@
 #include "presentation/export_rows.hpp"
 
-#include "core/text.hpp"
-#include "formatting/value_format.hpp"
-#include "presentation/record_values.hpp"
+#include "presentation/table_columns.hpp"
 #include "wamo/wamo_status.hpp"
 
 namespace orvanta {
@@ -35,29 +33,12 @@ ExportRow export_row_for_record(const CacheRecord& record) {
 }
 
 ExportRow export_row_for_record(const CacheRecord& record, WamoStatusKind wamo) {
-    const std::string values[] = {
-        record.mpec,
-        record.object_name,
-        joined(record.temp_designations, ", "),
-        format_datetime(record.first_observation),
-        format_datetime(record.last_observation),
-        format_datetime(record.last_submission_datetime),
-        format_hours_from_days(submission_span_days(record)),
-        std::to_string(record.observation_count),
-        format_datetime(record.publication_datetime),
-        format_diff_full(record.days_pub_minus_first),
-        format_diff_full(record.days_pub_minus_last_submission),
-        format_ephemeris_uncertainty(record.ephemeris_uncertainty),
-        format_ephemeris_uncertainty(record.mpec_uncertainty),
-        format_signed_number(uncertainty_delta(record)),
-        format_residual_rms(record.residual_rms),
-        std::string(wamo_status_kind_label(wamo)),
-        record.source,
-    };
+    // The export's headers name the table's columns in the table's order.
     const auto& headers = export_row_headers();
+    static_assert(std::tuple_size_v<std::decay_t<decltype(export_row_headers())>> == TABLE_COLUMN_COUNT);
     ExportRow row;
     row.reserve(headers.size());
-    for (size_t i = 0; i < headers.size(); ++i) row.emplace_back(headers[i], values[i]);
+    for (size_t i = 0; i < headers.size(); ++i) row.emplace_back(headers[i], full_cell_value(record, i, wamo));
     return row;
 }
 

@@ -102,4 +102,28 @@ std::string table_cell_text(const CacheRecord& record, size_t column, WamoStatus
     }
 }
 
+std::string full_cell_value(const CacheRecord& record, size_t column, WamoStatusKind wamo) {
+    switch (column) {
+        case 1:
+            return record.object_name;
+        case 2:
+            return joined(record.temp_designations, ", ");
+        case 3:
+            return format_datetime(record.first_observation);
+        case 4:
+            return format_datetime(record.last_observation);
+        case 5:
+            return format_datetime(record.last_submission_datetime);
+        case 8:
+            return format_datetime(record.publication_datetime);
+        case 9:
+            return format_diff_full(record.days_pub_minus_first);
+        case 10:
+            return format_diff_full(record.days_pub_minus_last_submission);
+        default:
+            // The other cells show their whole value already.
+            return table_cell_text(record, column, wamo);
+    }
+}
+
 }  // namespace orvanta

@@ -21,28 +21,6 @@ std::string designations_text(const CacheRecord& record) {
     return record.temp_designations.empty() ? std::string(MISSING_TEXT) : joined(record.temp_designations, ", ");
 }
 
-// The full value of a cell, as "Wert: ..." shows it.
-std::string full_value(const CacheRecord& record, std::string_view id, WamoStatusKind wamo) {
-    if (id == "mpec") return record.mpec;
-    if (id == "object") return record.object_name;
-    if (id == "temp") return designations_text(record);
-    if (id == "eb") return format_datetime(record.first_observation);
-    if (id == "lb") return format_datetime(record.last_observation);
-    if (id == "ls") return format_datetime(record.last_submission_datetime);
-    if (id == "span") return format_hours_from_days(submission_span_days(record));
-    if (id == "obs") return std::to_string(record.observation_count);
-    if (id == "pd") return format_datetime(record.publication_datetime);
-    if (id == "pd_eb") return format_diff_full(record.days_pub_minus_first);
-    if (id == "pd_ls") return format_diff_full(record.days_pub_minus_last_submission);
-    if (id == "ephem_unc") return format_ephemeris_uncertainty(record.ephemeris_uncertainty);
-    if (id == "unc_mpec") return format_ephemeris_uncertainty(record.mpec_uncertainty);
-    if (id == "d_unc") return format_signed_number(uncertainty_delta(record));
-    if (id == "residual") return format_residual_rms(record.residual_rms);
-    if (id == "wamo_status") return std::string(wamo_status_kind_label(wamo));
-    if (id == "source") return record.source;
-    return {};
-}
-
 // What a column adds below its value, one part per entry.
 std::vector<std::string> column_parts(const CacheRecord& record, std::string_view id) {
     if (id == "mpec") return {cached_mpec_hover(record)};
@@ -78,7 +56,9 @@ std::string_view table_heading_hover(size_t column) {
 std::string table_cell_hover(const CacheRecord& record, size_t column, WamoStatusKind wamo) {
     if (column >= table_columns().size()) return {};
     const auto& info = table_columns()[column];
-    std::vector<std::string> parts{std::string(info.heading), fmt::format("Wert: {}", full_value(record, info.id, wamo))};
+    // A record without designations shows the missing mark, as its cell does.
+    const std::string value = info.id == "temp" ? designations_text(record) : full_cell_value(record, column, wamo);
+    std::vector<std::string> parts{std::string(info.heading), fmt::format("Wert: {}", value)};
     for (auto& part : column_parts(record, info.id)) parts.push_back(std::move(part));
     std::string text;
     for (const auto& part : parts) {

@@ -101,9 +101,11 @@ void repair_record_from_cached_mpec(CacheRecord& record) {
 
 void repair_record_from_cached_mpec(CacheRecord& record, const FolderListing& pages) {
     const fs::path path = cached_mpec_path(record);
-    // A page in the listed folder is known from the listing; only another place is looked at.
+    // A page in the listed folder is known from the listing (a listed file is asked only whether
+    // it may be read); a page at another place is looked at itself.
     repair_from_page_at(record, path, [&] {
-        return pages.covers(path) ? pages.has_regular_file(path.filename().native()) : cached_page_readable(path);
+        if (!pages.complete() || !pages.covers(path)) return cached_page_readable(path);
+        return pages.has_regular_file(path.filename().native()) && permits_reading(path);
     });
 }
 
@@ -117,7 +119,8 @@ void repair_record_submission_fields(CacheRecord& record) {
 }
 
 void repair_record_submission_fields(CacheRecord& record, const FolderListing& wamo_answers) {
-    repair_submission_fields(record, wamo_answers.contains(wamo_cache_file_name(record.mpec, WAMO_SCOPE_ALL)));
+    repair_submission_fields(record, !wamo_answers.complete() ||
+                                         wamo_answers.contains(wamo_cache_file_name(record.mpec, WAMO_SCOPE_ALL)));
 }
 
 }  // namespace orvanta

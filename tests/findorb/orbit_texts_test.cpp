@@ -168,6 +168,11 @@ TEST(EphemerisSummary, WhatIsMissingAndWhatIsShortened) {
             "2026-K12", std::nullopt, FolderListing(folder / "cache/findorb"));
         EXPECT_EQ(listed.uncertainty, summary.uncertainty);
         EXPECT_EQ(listed.detail_text, summary.detail_text);
+        // A listing that could not read the folder leaves the look to the summary itself.
+        write_file_atomic(folder / "kein_ordner", "");
+        const EphemerisSummary unlisted =
+            findorb_ephemeris_summary("2026-K12", std::nullopt, FolderListing(folder / "kein_ordner"));
+        EXPECT_EQ(unlisted.detail_text, summary.detail_text);
     }
 }
 

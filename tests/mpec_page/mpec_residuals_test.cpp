@@ -61,6 +61,12 @@ TEST(ResidualEntries, ColumnsAreReadTopToBottomLeftColumnFirst) {
     EXPECT_EQ(entries[3].residual_ra, 0.3);
     EXPECT_FALSE(entries[3].rejected);
     EXPECT_EQ(entries[7].residual_dec, 0.0);
+
+    // An entry far to the right (behind tabs, eight columns each) still comes after the columns
+    // to its left, however few entries the block has.
+    const auto far = parse_residual_entries(circular_with_residuals(
+        std::string(4000, '\t') + "260527 G96  0.1+  0.1-\n260525 F51  0.2+  0.2-    260526 J95  0.3+  0.3-\n"));
+    EXPECT_EQ(keys_of(far), (std::vector<std::string>{"260525 F51", "260526 J95", "260527 G96"}));
 }
 
 TEST(ResidualEntries, BlockEndsAtEphemerisSignatureOrEndOfText) {

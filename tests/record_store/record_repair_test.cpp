@@ -173,6 +173,11 @@ TEST(RepairFromCachedMpec, FillsOnlyGapsAndRecomputesTheDayDifferences) {
         CacheRecord listed = c.before;
         repair_record_from_cached_mpec(listed, FolderListing(page.parent_path()));
         EXPECT_EQ(cache_record_to_json(listed), cache_record_to_json(c.after));
+        // A listing that could not read its folder says nothing: the page is looked at itself.
+        write_file_atomic(folder / "kein_ordner", "");
+        CacheRecord unlisted = c.before;
+        repair_record_from_cached_mpec(unlisted, FolderListing(folder / "kein_ordner"));
+        EXPECT_EQ(cache_record_to_json(unlisted), cache_record_to_json(c.after));
     }
 }
 
@@ -186,6 +191,7 @@ TEST(RepairSubmissionFields, ExactOnlyWhileTheAllAnswerIsCached) {
         {"submitted_at": "2026-05-24T08:00:00Z"}, {"submitted_at": null}, "kein Eintrag",
         {"submitted_at": "2026-05-25T12:00:00Z"}, {"submitted_at": "unlesbar"}])");
     const fs::path all = wamo_cache_path("2026-K12", WAMO_SCOPE_ALL);
+    write_file_atomic(folder / "kein_ordner", "");
     const std::string later = R"({"found": [{"L": [{"submission_id": "2026-05-25T18:00:00.500_x"}]}]})";
     struct Step {
         const char* name;
@@ -213,12 +219,16 @@ TEST(RepairSubmissionFields, ExactOnlyWhileTheAllAnswerIsCached) {
         if (std::string_view(step.name) == "answer is a dangling link") fs::create_symlink(folder / "weg.json", all);
         // The record as it was before this step, completed again by one listing of the WAMO folder.
         CacheRecord listed = record;
+        CacheRecord unlisted = record;
         repair_record_submission_fields(record);
         EXPECT_EQ(record.last_submission_datetime, step.last);
         EXPECT_EQ(record.last_submission_is_fallback, step.fallback);
         EXPECT_EQ(record.days_pub_minus_last_submission, step.days);
         repair_record_submission_fields(listed, FolderListing(all.parent_path()));
         EXPECT_EQ(cache_record_to_json(listed), cache_record_to_json(record));
+        // Nor when the listing could not read the folder: the answer is looked for itself.
+        repair_record_submission_fields(unlisted, FolderListing(folder / "kein_ordner"));
+        EXPECT_EQ(cache_record_to_json(unlisted), cache_record_to_json(record));
     }
 
     // Nothing to go by: nothing changes, a stored difference stays.
