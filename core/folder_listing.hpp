@@ -10,14 +10,15 @@ namespace orvanta {
 
 class FolderListing {
 public:
+    // Knows nothing: every name must be looked at (complete() is false).
     FolderListing() = default;
     // Lists `folder`; a missing folder lists nothing. Links count as what they point to; a
     // dangling link is not listed.
     explicit FolderListing(const std::filesystem::path& folder);
 
-    // False when the folder exists but could not be read through (no permission to list it, a
-    // read error): the listing then cannot say that a name is missing, and callers look at their
-    // files themselves.
+    // False for the listing that knows nothing, and when the folder exists but could not be read
+    // through (no permission to list it, a read error): the listing then cannot say that a name is
+    // missing, and callers look at their files themselves.
     bool complete() const { return complete_; }
 
     // Whether `name` is in the folder, as a file, a folder or anything else.
@@ -29,7 +30,7 @@ public:
 
 private:
     std::filesystem::path folder_;
-    bool complete_ = true;
+    bool complete_ = false;
     struct NameHash {
         using is_transparent = void;
         size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }

@@ -173,26 +173,14 @@ std::vector<PrintedResidual> read_printed_residuals(std::string_view pre_text, s
         }
         pos = printed->end;
     }
-    // Column by column; within a column from top to bottom (the order found). A block has a few
-    // columns: each entry goes straight to its place behind the entries of the columns before.
-    // (Entries far to the right, behind runs of blanks, are ordered by a stable sort instead, so
-    // that the count per column never needs more room than the entries.)
+    // Column by column; within a column from top to bottom (the order found).
     if (std::is_sorted(column_of.begin(), column_of.end())) return found;
-    const size_t columns_in_all = *std::max_element(column_of.begin(), column_of.end()) + 1;
-    if (columns_in_all > found.size()) {
-        std::vector<size_t> order(found.size());
-        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return column_of[a] < column_of[b]; });
-        std::vector<PrintedResidual> entries;
-        entries.reserve(found.size());
-        for (const size_t index : order) entries.push_back(found[index]);
-        return entries;
-    }
-    std::vector<size_t> place(columns_in_all + 1, 0);
-    for (const size_t column : column_of) ++place[column + 1];
-    for (size_t column = 1; column <= columns_in_all; ++column) place[column] += place[column - 1];
-    std::vector<PrintedResidual> entries(found.size());
-    for (size_t i = 0; i < found.size(); ++i) entries[place[column_of[i]]++] = found[i];
+    std::vector<size_t> order(found.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return column_of[a] < column_of[b]; });
+    std::vector<PrintedResidual> entries;
+    entries.reserve(found.size());
+    for (const size_t index : order) entries.push_back(found[index]);
     return entries;
 }
 
@@ -266,10 +254,6 @@ std::optional<uint32_t> night_of(std::string_view yymmdd) {
     }
     return night;
 }
-
-}  // namespace
-
-namespace {
 
 // The residuals of a kept entry on its observation.
 void take_residuals(ObservationRecord& observation, const PrintedResidual& entry) {

@@ -11,30 +11,23 @@ namespace orvanta {
 namespace {
 
 // Each step keeps the record as it was where its files cannot be used; none ends a cache load.
-CacheRecord& complete_record(CacheRecord& record, const ParsedMpecPage* page, const CacheFolderListings* listed) {
+// The listings of nothing (the default) make every step look at its files itself.
+CacheRecord& complete_record(CacheRecord& record, const ParsedMpecPage* page, const CacheFolderListings& listed) {
     try {
         if (page != nullptr) {
             repair_record_from_mpec_page(record, *page);
-        } else if (listed != nullptr) {
-            repair_record_from_cached_mpec(record, listed->pages);
         } else {
-            repair_record_from_cached_mpec(record);
+            repair_record_from_cached_mpec(record, listed.pages);
         }
     } catch (const std::exception&) {
     }
     try {
-        if (listed != nullptr) {
-            repair_record_submission_fields(record, listed->wamo_answers);
-        } else {
-            repair_record_submission_fields(record);
-        }
+        repair_record_submission_fields(record, listed.wamo_answers);
     } catch (const std::exception&) {
     }
     try {
         EphemerisSummary summary =
-            listed != nullptr
-                ? findorb_ephemeris_summary(record.mpec, record.publication_datetime, listed->findorb_targets)
-                : findorb_ephemeris_summary(record.mpec, record.publication_datetime);
+            findorb_ephemeris_summary(record.mpec, record.publication_datetime, listed.findorb_targets);
         if (summary.uncertainty) record.ephemeris_uncertainty = summary.uncertainty;
         if (!summary.label.empty()) record.ephemeris_uncertainty_label = std::move(summary.label);
         if (!summary.detail_text.empty()) record.ephemeris_detail_text = std::move(summary.detail_text);
@@ -46,11 +39,11 @@ CacheRecord& complete_record(CacheRecord& record, const ParsedMpecPage* page, co
 }  // namespace
 
 CacheRecord& enrich_record_with_findorb_outputs(CacheRecord& record) {
-    return complete_record(record, nullptr, nullptr);
+    return complete_record(record, nullptr, CacheFolderListings{});
 }
 
 CacheRecord& enrich_record_with_findorb_outputs(CacheRecord& record, const ParsedMpecPage& page) {
-    return complete_record(record, &page, nullptr);
+    return complete_record(record, &page, CacheFolderListings{});
 }
 
 CacheFolderListings list_cache_folders() {
@@ -59,7 +52,7 @@ CacheFolderListings list_cache_folders() {
 }
 
 CacheRecord& enrich_record_with_findorb_outputs(CacheRecord& record, const CacheFolderListings& listed) {
-    return complete_record(record, nullptr, &listed);
+    return complete_record(record, nullptr, listed);
 }
 
 }  // namespace orvanta

@@ -16,7 +16,8 @@ CacheRecord& enrich_record_with_findorb_outputs(CacheRecord& record);
 // reading and parsing the cached file again.
 CacheRecord& enrich_record_with_findorb_outputs(CacheRecord& record, const ParsedMpecPage& page);
 
-// The cache folders a completion looks into, each listed once for completing many records.
+// The cache folders a completion looks into, each listed once for completing many records. As
+// made by `{}` they know nothing, and each file is looked at itself.
 struct CacheFolderListings {
     FolderListing pages;
     FolderListing wamo_answers;

@@ -51,27 +51,46 @@ void recompute_publication_delays(CacheRecord& record) {
     }
 }
 
-// Fills the gaps from the page at `path` (read and parsed only where it can fill something), then
-// computes the delays anew; without a readable page nothing changes.
-template <typename ReadableCheck>
-void repair_from_page_at(CacheRecord& record, const fs::path& path, ReadableCheck&& readable) {
+}  // namespace
+
+void repair_record_from_cached_mpec(CacheRecord& record) {
+    repair_record_from_cached_mpec(record, FolderListing{});
+}
+
+void repair_record_from_cached_mpec(CacheRecord& record, const FolderListing& pages) {
+    const fs::path path = cached_mpec_path(record);
     if (has_gaps(record)) {
+        // The page is read and parsed only where it can fill something.
         const std::optional<std::string> page = read_cached_page(path);
         if (!page) return;
         fill_gaps(record, ParsedMpecPage(*page));
-    } else if (!readable()) {
+    } else if (pages.complete() && pages.covers(path)) {
+        // Known from the listing; a listed page is only asked whether it may be read.
+        if (!pages.has_regular_file(path.filename().native()) || !permits_reading(path)) return;
+    } else if (!cached_page_readable(path)) {
         return;
     }
     recompute_publication_delays(record);
 }
 
-// `answer_may_exist` false: the "all" answer is known to be missing, and is not looked for.
-void repair_submission_fields(CacheRecord& record, bool answer_may_exist) {
+void repair_record_from_mpec_page(CacheRecord& record, const ParsedMpecPage& page) {
+    if (has_gaps(record)) fill_gaps(record, page);
+    recompute_publication_delays(record);
+}
+
+void repair_record_submission_fields(CacheRecord& record) {
+    repair_record_submission_fields(record, FolderListing{});
+}
+
+void repair_record_submission_fields(CacheRecord& record, const FolderListing& wamo_answers) {
     const bool present_before = has_text(record.last_submission_datetime);
     bool exact = false;
-    // An unreadable answer, or one that is no JSON, is ignored.
+    // An answer the listing does not show is not looked for; an unreadable answer, or one that is
+    // no JSON, is ignored.
+    const bool may_exist =
+        !wamo_answers.complete() || wamo_answers.contains(wamo_cache_file_name(record.mpec, WAMO_SCOPE_ALL));
     if (const std::optional<std::string> text =
-            answer_may_exist ? read_regular_file(wamo_cache_path(record.mpec, WAMO_SCOPE_ALL)) : std::nullopt) {
+            may_exist ? read_regular_file(wamo_cache_path(record.mpec, WAMO_SCOPE_ALL)) : std::nullopt) {
         if (const WamoAnswerScan scan = scan_wamo_answer_latest_submission(*text); scan.latest) {
             record.last_submission_datetime = iso_text(*scan.latest);
             exact = true;
@@ -90,37 +109,6 @@ void repair_submission_fields(CacheRecord& record, bool answer_may_exist) {
     const auto published = parse_iso_datetime(record.publication_datetime);
     const auto submitted = parse_iso_datetime(record.last_submission_datetime);
     if (published && submitted) record.days_pub_minus_last_submission = days_between(published, submitted);
-}
-
-}  // namespace
-
-void repair_record_from_cached_mpec(CacheRecord& record) {
-    const fs::path path = cached_mpec_path(record);
-    repair_from_page_at(record, path, [&] { return cached_page_readable(path); });
-}
-
-void repair_record_from_cached_mpec(CacheRecord& record, const FolderListing& pages) {
-    const fs::path path = cached_mpec_path(record);
-    // A page in the listed folder is known from the listing (a listed file is asked only whether
-    // it may be read); a page at another place is looked at itself.
-    repair_from_page_at(record, path, [&] {
-        if (!pages.complete() || !pages.covers(path)) return cached_page_readable(path);
-        return pages.has_regular_file(path.filename().native()) && permits_reading(path);
-    });
-}
-
-void repair_record_from_mpec_page(CacheRecord& record, const ParsedMpecPage& page) {
-    if (has_gaps(record)) fill_gaps(record, page);
-    recompute_publication_delays(record);
-}
-
-void repair_record_submission_fields(CacheRecord& record) {
-    repair_submission_fields(record, true);
-}
-
-void repair_record_submission_fields(CacheRecord& record, const FolderListing& wamo_answers) {
-    repair_submission_fields(record, !wamo_answers.complete() ||
-                                         wamo_answers.contains(wamo_cache_file_name(record.mpec, WAMO_SCOPE_ALL)));
 }
 
 }  // namespace orvanta
