@@ -52,26 +52,4 @@ std::optional<double> parse_typed_number(std::string_view text) {
     return negative ? -value : value;
 }
 
-std::optional<double> parse_short_decimal(std::string_view text) {
-    static constexpr double POWERS_OF_TEN[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    uint64_t whole = 0;
-    size_t digits = 0;
-    size_t decimals = 0;
-    bool after_point = false;
-    for (const char c : text) {
-        if (c == '.' && !after_point) {
-            after_point = true;
-        } else if (c >= '0' && c <= '9') {
-            if (++digits > 15) return std::nullopt;
-            whole = whole * 10 + static_cast<uint64_t>(c - '0');
-            if (after_point) ++decimals;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (digits == 0) return std::nullopt;
-    return static_cast<double>(whole) / POWERS_OF_TEN[decimals];
-}
-
 }  // namespace orvanta

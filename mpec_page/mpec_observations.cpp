@@ -38,17 +38,45 @@ size_t skip_required_spaces(std::string_view text, size_t pos) {
     return page_scan::skip_spaces(text, pos + first);
 }
 
-// The date read as a time; none if the day text is no number or the date does not exist.
-std::optional<Instant> observation_time(const ObservationDate& date) {
-    double day = 0.0;
-    if (const std::optional<double> printed = parse_short_decimal(date.day)) {
-        day = *printed;
-    } else {
-        const auto [end, error] = std::from_chars(date.day.data(), date.day.data() + date.day.size(), day);
-        if (error != std::errc() || end != date.day.data() + date.day.size()) return std::nullopt;
+// Observation times from printed dates. The midnight of the last date is kept: the lines of a
+// night follow each other, so the calendar is asked once per night, not once per line.
+class ObservationClock {
+public:
+    std::optional<Instant> time(int year, int month, double day_with_fraction) {
+        if (!std::isfinite(day_with_fraction) || day_with_fraction < 1.0 || day_with_fraction >= 32.0) {
+            return std::nullopt;
+        }
+        const double whole = std::floor(day_with_fraction);
+        const int day = static_cast<int>(whole);
+        if (year != year_ || month != month_ || day != day_) {
+            year_ = year;
+            month_ = month;
+            day_ = day;
+            midnight_ = make_utc(year, month, day);
+        }
+        if (!midnight_) return std::nullopt;
+        const double seconds = std::nearbyint((day_with_fraction - whole) * 86400.0);
+        return *midnight_ + std::chrono::seconds(static_cast<long long>(seconds));
     }
-    return parse_observation_datetime(date.year, date.month, day);
-}
+
+    // The date read as a time; none if the day text is no number or the date does not exist.
+    std::optional<Instant> time(const ObservationDate& date) {
+        double day = 0.0;
+        if (const std::optional<double> printed = parse_short_decimal(date.day)) {
+            day = *printed;
+        } else {
+            const auto [end, error] = std::from_chars(date.day.data(), date.day.data() + date.day.size(), day);
+            if (error != std::errc() || end != date.day.data() + date.day.size()) return std::nullopt;
+        }
+        return time(date.year, date.month, day);
+    }
+
+private:
+    int year_ = 0;
+    int month_ = 0;
+    int day_ = 0;  // 0: no date asked yet
+    std::optional<Instant> midnight_;
+};
 
 // The observatory code: the last three characters of the (right-trimmed) line, letters or
 // digits all three; empty if the line does not end so.
@@ -63,8 +91,18 @@ std::string_view station_code(std::string_view trimmed_line) {
 
 // An asterisk among the first 18 characters (not bytes) of the line.
 bool has_discovery_asterisk(std::string_view line) {
+    constexpr size_t COLUMNS = 18;
+    // Plain ASCII, as circulars print it: a byte is a character.
+    const size_t head = std::min(line.size(), COLUMNS);
+    unsigned bytes_or = 0;
+    bool asterisk = false;
+    for (size_t i = 0; i < head; ++i) {
+        bytes_or |= static_cast<unsigned char>(line[i]);
+        asterisk |= line[i] == '*';
+    }
+    if (bytes_or < 0x80) return asterisk;
     size_t characters = 0;
-    for (size_t i = 0; i < line.size() && characters < 18; ++i) {
+    for (size_t i = 0; i < line.size() && characters < COLUMNS; ++i) {
         const auto byte = static_cast<unsigned char>(line[i]);
         if ((byte & 0xC0) == 0x80) continue;  // continuation byte of the same character
         if (line[i] == '*') return true;
@@ -76,35 +114,41 @@ bool has_discovery_asterisk(std::string_view line) {
 }  // namespace
 
 std::optional<Instant> parse_observation_datetime(int year, int month, double day_with_fraction) {
-    if (!std::isfinite(day_with_fraction) || day_with_fraction < 1.0 || day_with_fraction >= 32.0) return std::nullopt;
-    const double whole = std::floor(day_with_fraction);
-    const auto midnight = make_utc(year, month, static_cast<int>(whole));
-    if (!midnight) return std::nullopt;
-    const double seconds = std::nearbyint((day_with_fraction - whole) * 86400.0);
-    return *midnight + std::chrono::seconds(static_cast<long long>(seconds));
+    return ObservationClock().time(year, month, day_with_fraction);
 }
 
 std::optional<ObservationDate> find_observation_date(std::string_view line) {
-    for (size_t start = 0; start + 4 <= line.size(); ++start) {
-        if (!is_digit(line[start]) || (start > 0 && is_digit(line[start - 1]))) continue;
-        if (!digits_at(line, start, 4)) continue;
-        size_t pos = skip_required_spaces(line, start + 4);
-        if (pos == std::string_view::npos || !digits_at(line, pos, 2)) continue;
-        const int month = digits_value(line, pos, 2);
-        pos = skip_required_spaces(line, pos + 2);
-        if (pos == std::string_view::npos || !digits_at(line, pos, 2)) continue;
-        const size_t day_start = pos;
-        pos += 2;
-        if (pos >= line.size() || line[pos] != '.' || !digits_at(line, pos + 1, 1)) continue;
-        ++pos;
-        while (pos < line.size() && is_digit(line[pos])) ++pos;
-        return ObservationDate{digits_value(line, start, 4), month, line.substr(day_start, pos - day_start)};
+    size_t start = 0;
+    while (start < line.size()) {
+        if (!is_digit(line[start])) {
+            ++start;
+            continue;
+        }
+        // A run of digits: a year is a run of four, followed by white space.
+        size_t run_end = start + 1;
+        while (run_end < line.size() && is_digit(line[run_end])) ++run_end;
+        if (run_end - start == 4) {
+            size_t pos = skip_required_spaces(line, run_end);
+            if (pos != std::string_view::npos && digits_at(line, pos, 2)) {
+                const int month = digits_value(line, pos, 2);
+                pos = skip_required_spaces(line, pos + 2);
+                if (pos != std::string_view::npos && digits_at(line, pos, 2) && pos + 2 < line.size() &&
+                    line[pos + 2] == '.' && digits_at(line, pos + 3, 1)) {
+                    const size_t day_start = pos;
+                    pos += 3;
+                    while (pos < line.size() && is_digit(line[pos])) ++pos;
+                    return ObservationDate{digits_value(line, start, 4), month, line.substr(day_start, pos - day_start)};
+                }
+            }
+        }
+        start = run_end;
     }
     return std::nullopt;
 }
 
 ObservationLines read_observation_lines(std::string_view section) {
     ObservationLines lines;
+    ObservationClock clock;
     // Observation lines have 80 columns; room for shorter ones too (room not used costs nothing).
     const size_t line_count = section.size() / 64 + 1;
     lines.times.reserve(line_count);
@@ -115,7 +159,7 @@ ObservationLines read_observation_lines(std::string_view section) {
         section.remove_prefix(line_end == std::string_view::npos ? section.size() : line_end + 1);
         const auto date = find_observation_date(line);
         if (!date) continue;
-        const auto time = observation_time(*date);
+        const auto time = clock.time(*date);
         if (!time) continue;
         lines.times.push_back(*time);
         const std::string_view station = station_code(line);

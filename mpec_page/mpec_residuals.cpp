@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -21,6 +22,26 @@ namespace {
 constexpr size_t RESIDUAL_COLUMN_WIDTH = 26;
 constexpr size_t TAB_WIDTH = 8;
 
+// Whether the bytes are all ASCII and none is a tab: then each byte is one column. Eight bytes
+// at a time.
+bool one_column_per_byte(const char* bytes, size_t count) {
+    constexpr uint64_t ONES = 0x0101010101010101ULL;
+    constexpr uint64_t HIGH_BITS = 0x8080808080808080ULL;
+    constexpr uint64_t TABS = ONES * '\t';
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes + i, 8);
+        const uint64_t tab_bytes = word ^ TABS;  // a zero byte where a tab stood
+        if ((word | ((tab_bytes - ONES) & ~tab_bytes)) & HIGH_BITS) return false;
+    }
+    for (; i < count; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte >= 0x80 || byte == '\t') return false;
+    }
+    return true;
+}
+
 // Tracks the display column of positions in a text, going forward only, so that the columns
 // of all entries of a block cost one pass over it.
 class ColumnTracker {
@@ -34,6 +55,10 @@ public:
         if (line_break != std::string_view::npos) {
             pos_ += line_break + 1;
             column_ = 0;
+        }
+        if (one_column_per_byte(text_.data() + pos_, target - pos_)) {
+            column_ += target - pos_;
+            pos_ = target;
         }
         for (; pos_ < target; ++pos_) {
             const auto byte = static_cast<unsigned char>(text_[pos_]);
@@ -49,12 +74,49 @@ private:
     size_t column_ = 0;
 };
 
+// Puts the entries column by column, within a column in the order found. Blocks have a few
+// columns: their entries are counted into place; a text of many distinct columns (tabs, stray
+// entries far to the right) is ordered by a stable sort.
+void order_by_column(std::vector<PrintedResidual>& entries, const std::vector<size_t>& column_of) {
+    if (std::is_sorted(column_of.begin(), column_of.end())) return;
+    constexpr size_t FEW_COLUMNS = 16;
+    std::vector<size_t> columns;  // the distinct columns, ascending
+    for (const size_t column : column_of) {
+        if (std::find(columns.begin(), columns.end(), column) != columns.end()) continue;
+        if (columns.size() == FEW_COLUMNS) {
+            columns.clear();
+            break;
+        }
+        columns.insert(std::upper_bound(columns.begin(), columns.end(), column), column);
+    }
+    std::vector<PrintedResidual> ordered(entries.size());
+    if (!columns.empty()) {
+        std::vector<size_t> start(columns.size() + 1, 0);
+        std::vector<uint8_t> slot(entries.size());
+        for (size_t i = 0; i < entries.size(); ++i) {
+            slot[i] = static_cast<uint8_t>(std::lower_bound(columns.begin(), columns.end(), column_of[i]) -
+                                           columns.begin());
+            ++start[slot[i] + 1];
+        }
+        for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+        for (size_t i = 0; i < entries.size(); ++i) ordered[start[slot[i]]++] = entries[i];
+    } else {
+        std::vector<size_t> order(entries.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return column_of[a] < column_of[b]; });
+        for (size_t i = 0; i < order.size(); ++i) ordered[i] = entries[order[i]];
+    }
+    entries.swap(ordered);
+}
+
 }  // namespace
 
 std::optional<double> parse_residual_value(std::string_view text) {
     std::string_view value = trim(text);
     const bool negative = !value.empty() && value.back() == '-';
     while (!value.empty() && (value.back() == '+' || value.back() == '-')) value.remove_suffix(1);
+    if (const std::optional<double> exact = parse_short_decimal(value)) return negative ? -*exact : *exact;
     // A plain decimal number: digits with at most one point, at least one digit.
     size_t digits = 0;
     size_t points = 0;
@@ -68,7 +130,6 @@ std::optional<double> parse_residual_value(std::string_view text) {
         }
     }
     if (digits == 0 || points > 1) return std::nullopt;
-    if (const std::optional<double> exact = parse_short_decimal(value)) return negative ? -*exact : *exact;
     double number = 0.0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
     if (error != std::errc() || end != value.data() + value.size()) return std::nullopt;
@@ -77,63 +138,108 @@ std::optional<double> parse_residual_value(std::string_view text) {
 
 namespace {
 
-// A residual as printed: digits and points with an optional sign behind; npos if none at `pos`.
-size_t printed_number_end(std::string_view text, size_t pos) {
-    const size_t start = pos;
-    while (pos < text.size() && (page_scan::is_digit(text[pos]) || text[pos] == '.')) ++pos;
-    if (pos == start) return std::string_view::npos;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
-    return pos;
+// The byte length of the white-space character at `p`, 0 if there is none.
+inline size_t white_space_at(const char* p, const char* end) {
+    return page_scan::space_length(std::string_view(p, static_cast<size_t>(end - p)), 0);
 }
 
-// After at least one white-space character at `pos`, the next position; npos if there is none.
-size_t after_required_spaces(std::string_view text, size_t pos) {
-    if (pos == std::string_view::npos || page_scan::space_length(text, pos) == 0) return std::string_view::npos;
-    return page_scan::skip_spaces(text, pos);
+inline const char* skip_white_space(const char* p, const char* end) {
+    while (p < end) {
+        const size_t length = white_space_at(p, end);
+        if (length == 0) break;
+        p += length;
+    }
+    return p;
 }
 
-struct PrintedEntry {
-    std::string_view date;
-    std::string_view station;
-    std::string_view ra;
-    std::string_view dec;
-    bool rejected = false;
-    size_t end = 0;
+// After at least one white-space character at `p`, the next position; null if there is none.
+inline const char* after_required_white_space(const char* p, const char* end) {
+    if (p == nullptr || p >= end || white_space_at(p, end) == 0) return nullptr;
+    return skip_white_space(p, end);
+}
+
+// A residual as printed at `p`: digits and points with an optional sign behind, read in the same
+// pass. `end` is null if there is no digit or point at `p`; `value` is none if the text is no
+// number (several points).
+struct PrintedNumber {
+    const char* end = nullptr;
+    std::optional<double> value;
 };
 
+inline PrintedNumber printed_number(const char* p, const char* end) {
+    static constexpr double POWERS_OF_TEN[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* const start = p;
+    uint64_t whole = 0;
+    size_t digits = 0;
+    size_t points = 0;
+    const char* point = nullptr;
+    for (; p < end; ++p) {
+        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*p) - '0');
+        if (digit < 10) {
+            whole = whole * 10 + digit;  // used only for 15 digits or fewer
+            ++digits;
+        } else if (*p == '.') {
+            ++points;
+            point = p;
+        } else {
+            break;
+        }
+    }
+    if (p == start) return {};
+    const char* const number_end = p;
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '+' || *p == '-')) ++p;
+    if (digits == 0 || points > 1 || digits > 15) {
+        // Not the short form: the general reading decides (also for more than 15 digits).
+        return {p, parse_residual_value(std::string_view(start, static_cast<size_t>(p - start)))};
+    }
+    // The whole digits over a power of ten, both exact in a double: one rounding, the value a full
+    // conversion gives.
+    const size_t decimals = point == nullptr ? 0 : static_cast<size_t>(number_end - point - 1);
+    const double value = static_cast<double>(whole) / POWERS_OF_TEN[decimals];
+    return {p, negative ? -value : value};
+}
+
+inline bool all_digits(const char* p, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        if (!page_scan::is_digit(p[i])) return false;
+    }
+    return true;
+}
+
 // One entry starting at `start`: six digits, white space, three letters or digits, white space,
-// and the two residuals, separated by white space, either plain or in parentheses.
-std::optional<PrintedEntry> entry_at(std::string_view text, size_t start) {
-    if (start + 6 > text.size()) return std::nullopt;
-    for (size_t i = 0; i < 6; ++i) {
-        if (!page_scan::is_digit(text[start + i])) return std::nullopt;
-    }
-    PrintedEntry entry;
-    entry.date = text.substr(start, 6);
-    size_t pos = after_required_spaces(text, start + 6);
-    if (pos == std::string_view::npos || pos + 3 > text.size()) return std::nullopt;
+// and the two residuals, separated by white space, either plain or in parentheses. `end` is set
+// behind the entry whenever its form is there, also when a residual has no value.
+bool entry_at(std::string_view text, size_t start, PrintedResidual& entry, size_t& end) {
+    const char* const text_end = text.data() + text.size();
+    const char* const date = text.data() + start;
+    if (text_end - date < 6 || !all_digits(date, 6)) return false;
+    const char* const station = after_required_white_space(date + 6, text_end);
+    if (station == nullptr || text_end - station < 3) return false;
     for (size_t i = 0; i < 3; ++i) {
-        if (!page_scan::is_ascii_alnum(text[pos + i])) return std::nullopt;
+        if (!page_scan::is_ascii_alnum(station[i])) return false;
     }
-    entry.station = text.substr(pos, 3);
-    pos = after_required_spaces(text, pos + 3);
-    if (pos >= text.size()) return std::nullopt;
-    entry.rejected = text[pos] == '(';
-    if (entry.rejected) pos = page_scan::skip_spaces(text, pos + 1);
-    const size_t ra_end = printed_number_end(text, pos);
-    if (ra_end == std::string_view::npos) return std::nullopt;
-    entry.ra = text.substr(pos, ra_end - pos);
-    pos = after_required_spaces(text, ra_end);
-    const size_t dec_end = pos == std::string_view::npos ? pos : printed_number_end(text, pos);
-    if (dec_end == std::string_view::npos) return std::nullopt;
-    entry.dec = text.substr(pos, dec_end - pos);
-    entry.end = dec_end;
-    if (entry.rejected) {
-        pos = page_scan::skip_spaces(text, dec_end);
-        if (pos >= text.size() || text[pos] != ')') return std::nullopt;
-        entry.end = pos + 1;
+    const char* p = after_required_white_space(station + 3, text_end);
+    if (p == nullptr || p >= text_end) return false;
+    const bool rejected = *p == '(';
+    if (rejected) p = skip_white_space(p + 1, text_end);
+    const PrintedNumber ra = printed_number(p, text_end);
+    if (ra.end == nullptr) return false;
+    p = after_required_white_space(ra.end, text_end);
+    if (p == nullptr) return false;
+    const PrintedNumber dec = printed_number(p, text_end);
+    if (dec.end == nullptr) return false;
+    p = dec.end;
+    if (rejected) {
+        p = skip_white_space(p, text_end);
+        if (p >= text_end || *p != ')') return false;
+        ++p;
     }
-    return entry;
+    end = static_cast<size_t>(p - text.data());
+    if (!ra.value || !dec.value) return false;
+    entry = PrintedResidual{std::string_view(date, 6), std::string_view(station, 3), *ra.value, *dec.value, rejected};
+    return true;
 }
 
 }  // namespace
@@ -154,34 +260,24 @@ std::vector<PrintedResidual> read_printed_residuals(std::string_view pre_text, s
     // A printed entry with the blanks to the next one takes 20 to 26 characters.
     found.reserve(section.size() / 20 + 1);
     column_of.reserve(section.size() / 20 + 1);
+    PrintedResidual entry;
     size_t pos = 0;
     while (pos < section.size()) {
         if (!page_scan::is_digit(section[pos])) {
             ++pos;
             continue;
         }
-        const auto printed = entry_at(section, pos);
-        if (!printed) {
-            ++pos;
-            continue;
-        }
-        const auto ra = parse_residual_value(printed->ra);
-        const auto dec = parse_residual_value(printed->dec);
-        if (ra && dec) {
-            found.push_back(PrintedResidual{printed->date, printed->station, *ra, *dec, printed->rejected});
+        size_t end = std::string_view::npos;
+        if (entry_at(section, pos, entry, end)) {
+            found.push_back(entry);
             column_of.push_back(columns.column_of(section_offset + pos) / RESIDUAL_COLUMN_WIDTH);
         }
-        pos = printed->end;
+        // An entry whose residuals have no value is passed over whole, as are entries with them.
+        pos = end == std::string_view::npos ? pos + 1 : end;
     }
     // Column by column; within a column from top to bottom (the order found).
-    if (std::is_sorted(column_of.begin(), column_of.end())) return found;
-    std::vector<size_t> order(found.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return column_of[a] < column_of[b]; });
-    std::vector<PrintedResidual> entries;
-    entries.reserve(found.size());
-    for (const size_t index : order) entries.push_back(found[index]);
-    return entries;
+    order_by_column(found, column_of);
+    return found;
 }
 
 ResidualEntry residual_entry(const PrintedResidual& printed) {

@@ -19,15 +19,6 @@ size_t unicode_space_length(std::string_view text, size_t pos) {
     return 0;
 }
 
-size_t skip_spaces(std::string_view text, size_t pos) {
-    while (pos < text.size()) {
-        const size_t length = space_length(text, pos);
-        if (length == 0) break;
-        pos += length;
-    }
-    return pos;
-}
-
 std::string_view trim_spaces_right(std::string_view text) {
     size_t end = text.size();
     while (end > 0) {
@@ -44,18 +35,6 @@ std::string_view trim_spaces_right(std::string_view text) {
         end = start;
     }
     return text.substr(0, end);
-}
-
-bool starts_with_caseless(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        char a = text[i];
-        char b = prefix[i];
-        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-        if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
-        if (a != b) return false;
-    }
-    return true;
 }
 
 }  // namespace orvanta::page_scan

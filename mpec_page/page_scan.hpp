@@ -21,7 +21,14 @@ inline size_t space_length(std::string_view text, size_t pos) {
 }
 
 // The first position at or after `pos` that is not white space.
-size_t skip_spaces(std::string_view text, size_t pos);
+inline size_t skip_spaces(std::string_view text, size_t pos) {
+    while (pos < text.size()) {
+        const size_t length = space_length(text, pos);
+        if (length == 0) break;
+        pos += length;
+    }
+    return pos;
+}
 
 // The text without white space at its end.
 std::string_view trim_spaces_right(std::string_view text);
@@ -32,7 +39,18 @@ inline bool is_ascii_alnum(char c) {
 }
 
 // Whether `text` begins with `prefix`, ASCII letters compared without regard to case.
-bool starts_with_caseless(std::string_view text, std::string_view prefix);
+// (Inline: the section finders ask it at every line of a circular.)
+inline bool starts_with_caseless(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        char a = text[i];
+        char b = prefix[i];
+        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+        if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
+        if (a != b) return false;
+    }
+    return true;
+}
 
 // The first line break at or after `from` that is followed by white space (line breaks
 // included) and a heading recognised by `heading_at` (given the text from there on); npos if

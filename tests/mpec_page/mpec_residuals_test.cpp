@@ -69,6 +69,31 @@ TEST(ResidualEntries, ColumnsAreReadTopToBottomLeftColumnFirst) {
     EXPECT_EQ(keys_of(far), (std::vector<std::string>{"260525 F51", "260526 J95", "260527 G96"}));
 }
 
+TEST(ResidualEntries, ManyColumnsAndUnusualNumbers) {
+    // Twenty columns of two rows: column by column, also beyond the few columns blocks have.
+    std::string block;
+    std::vector<std::string> expected;
+    for (const char* night : {"260501", "260502"}) {
+        std::string line;
+        for (int column = 0; column < 20; ++column) {
+            line.resize(static_cast<size_t>(column) * 26, ' ');
+            line += std::string(night) + " " + std::to_string(100 + column) + "  0.1+  0.1-";
+        }
+        block += line + "\n";
+    }
+    for (int column = 0; column < 20; ++column) {
+        for (const char* night : {"260501", "260502"}) expected.push_back(std::string(night) + " " + std::to_string(100 + column));
+    }
+    EXPECT_EQ(keys_of(parse_residual_entries(circular_with_residuals(block))), expected);
+
+    // A residual with two points makes no entry; more than 15 digits are read in full.
+    const auto entries = parse_residual_entries(circular_with_residuals(
+        "260525 F51  1.2.3+  0.1-    260525 J95  0.12345678901234567-  0.1+\n"));
+    ASSERT_EQ(keys_of(entries), (std::vector<std::string>{"260525 J95"}));
+    EXPECT_EQ(entries[0].residual_ra, -0.12345678901234567);
+    EXPECT_EQ(entries[0].residual_dec, 0.1);
+}
+
 TEST(ResidualEntries, BlockEndsAtEphemerisSignatureOrEndOfText) {
     const std::string block = "260525 F51  0.1+  0.1-    260525 F51  0.3+  0.3-\n";
     const std::string after = "260526 F51  9.9+  9.9-\n";
