@@ -17,8 +17,10 @@ std::vector<ObservationRecord> discovery_block(const std::vector<ObservationReco
     const auto day = std::chrono::floor<std::chrono::days>(start);
     std::vector<ObservationRecord> block;
     for (const ObservationRecord& observation : observations) {
-        if (observation.station == earliest->station && observation.observed_at >= start &&
-            observation.observed_at <= end && std::chrono::floor<std::chrono::days>(observation.observed_at) == day) {
+        // The hour first: it rules out nearly every observation of a long circular at once.
+        if (observation.observed_at >= start && observation.observed_at <= end &&
+            observation.station == earliest->station &&
+            std::chrono::floor<std::chrono::days>(observation.observed_at) == day) {
             block.push_back(observation);
         }
     }

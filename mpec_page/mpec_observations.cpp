@@ -4,6 +4,8 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "core/numbers.hpp"
 #include "mpec_page/page_scan.hpp"
@@ -55,7 +57,11 @@ public:
             midnight_ = make_utc(year, month, day);
         }
         if (!midnight_) return std::nullopt;
-        const double seconds = std::nearbyint((day_with_fraction - whole) * 86400.0);
+        // The fraction of the day to the nearest second, a half to the even one (what nearbyint
+        // gives in the default rounding mode) without a library call: the seconds are below 2^52,
+        // so adding 2^52 leaves no fraction and taking it away again is exact.
+        constexpr double TWO_TO_52 = 4503599627370496.0;
+        const double seconds = ((day_with_fraction - whole) * 86400.0 + TWO_TO_52) - TWO_TO_52;
         return *midnight_ + std::chrono::seconds(static_cast<long long>(seconds));
     }
 
@@ -92,15 +98,23 @@ std::string_view station_code(std::string_view trimmed_line) {
 // An asterisk among the first 18 characters (not bytes) of the line.
 bool has_discovery_asterisk(std::string_view line) {
     constexpr size_t COLUMNS = 18;
-    // Plain ASCII, as circulars print it: a byte is a character.
-    const size_t head = std::min(line.size(), COLUMNS);
-    unsigned bytes_or = 0;
-    bool asterisk = false;
-    for (size_t i = 0; i < head; ++i) {
-        bytes_or |= static_cast<unsigned char>(line[i]);
-        asterisk |= line[i] == '*';
+    if (line.size() >= COLUMNS) {
+        // Plain ASCII, as circulars print it, has a character per byte: the first 18 bytes are
+        // looked at as two words of eight and two bytes.
+        constexpr uint64_t ONES = 0x0101010101010101ULL;
+        constexpr uint64_t HIGH_BITS = 0x8080808080808080ULL;
+        uint64_t words[2];
+        std::memcpy(words, line.data(), sizeof words);
+        const auto byte16 = static_cast<unsigned char>(line[16]);
+        const auto byte17 = static_cast<unsigned char>(line[17]);
+        if (((words[0] | words[1]) & HIGH_BITS) == 0 && (byte16 | byte17) < 0x80) {
+            const auto has_asterisk = [](uint64_t word) {
+                const uint64_t zero_where_asterisk = word ^ (ONES * '*');
+                return ((zero_where_asterisk - ONES) & ~zero_where_asterisk & HIGH_BITS) != 0;
+            };
+            return has_asterisk(words[0]) || has_asterisk(words[1]) || byte16 == '*' || byte17 == '*';
+        }
     }
-    if (bytes_or < 0x80) return asterisk;
     size_t characters = 0;
     for (size_t i = 0; i < line.size() && characters < COLUMNS; ++i) {
         const auto byte = static_cast<unsigned char>(line[i]);
@@ -164,11 +178,7 @@ ObservationLines read_observation_lines(std::string_view section) {
         lines.times.push_back(*time);
         const std::string_view station = station_code(line);
         if (station.empty()) continue;
-        ObservationRecord& record = lines.records.emplace_back();
-        record.line.assign(line);
-        record.observed_at = *time;
-        record.station.assign(station);
-        record.is_discovery = has_discovery_asterisk(line);
+        lines.records.emplace_back(std::string(line), *time, std::string(station), has_discovery_asterisk(line));
     }
     return lines;
 }

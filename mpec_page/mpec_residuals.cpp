@@ -51,9 +51,8 @@ public:
     size_t column_of(size_t target) {
         if (target <= pos_) return column_;
         // A line break between the last position and the target starts a new line.
-        const size_t line_break = text_.substr(pos_, target - pos_).rfind('\n');
-        if (line_break != std::string_view::npos) {
-            pos_ += line_break + 1;
+        if (const void* line_break = memrchr(text_.data() + pos_, '\n', target - pos_)) {
+            pos_ = static_cast<size_t>(static_cast<const char*>(line_break) - text_.data()) + 1;
             column_ = 0;
         }
         if (one_column_per_byte(text_.data() + pos_, target - pos_)) {
@@ -332,13 +331,32 @@ struct NightStationHash {
     }
 };
 
-uint32_t night_of(Instant instant) {
-    char digits[6];
-    write_yymmdd(instant, digits);
-    uint32_t night = 0;
-    for (const char digit : digits) night = night * 10 + static_cast<uint32_t>(digit - '0');
-    return night;
-}
+// The six digits of observations' nights. The last night is kept: the observations of a night
+// follow each other, so the calendar is asked once per night.
+class NightDigits {
+public:
+    const char* of(Instant instant) {
+        const auto day = std::chrono::floor<std::chrono::days>(instant);
+        if (!known_ || day != day_) {
+            known_ = true;
+            day_ = day;
+            write_yymmdd(instant, digits_);
+        }
+        return digits_;
+    }
+
+    uint32_t number_of(Instant instant) {
+        const char* digits = of(instant);
+        uint32_t night = 0;
+        for (size_t i = 0; i < 6; ++i) night = night * 10 + static_cast<uint32_t>(digits[i] - '0');
+        return night;
+    }
+
+private:
+    bool known_ = false;
+    std::chrono::sys_days day_{};
+    char digits_[6] = {};
+};
 
 // The entry's date as a number; none unless it is six digits (no observation has another date).
 std::optional<uint32_t> night_of(std::string_view yymmdd) {
@@ -360,15 +378,26 @@ void take_residuals(ObservationRecord& observation, const PrintedResidual& entry
         std::sqrt(entry.residual_ra * entry.residual_ra + entry.residual_dec * entry.residual_dec);
 }
 
-bool same_night_and_station(const ObservationRecord& observation, const PrintedResidual& entry) {
+bool same_night_and_station(const ObservationRecord& observation, const PrintedResidual& entry, NightDigits& nights) {
     if (entry.yymmdd.size() != 6 || entry.station.size() != observation.station.size()) return false;
-    char night[6];
-    write_yymmdd(observation.observed_at, night);
+    const char* night = nights.of(observation.observed_at);
     for (size_t i = 0; i < 6; ++i) {
         if (night[i] != entry.yymmdd[i]) return false;
     }
     for (size_t i = 0; i < entry.station.size(); ++i) {
         if (entry.station[i] != observation.station[i]) return false;
+    }
+    return true;
+}
+
+// Whether each entry stands beside its observation: the n-th entry of the n-th observation's
+// night and station.
+bool entries_in_observation_order(const std::vector<ObservationRecord>& observations,
+                                  std::span<const PrintedResidual> entries) {
+    if (entries.size() != observations.size()) return false;
+    NightDigits nights;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (!same_night_and_station(observations[i], entries[i], nights)) return false;
     }
     return true;
 }
@@ -379,8 +408,7 @@ void assign_residuals(std::vector<ObservationRecord>& observations, std::span<co
     // Circulars print the residuals in the order of the observations: then the n-th entry of
     // each night and observatory stands beside the n-th observation of them, and the entries are
     // handed over in one pass.
-    if (entries.size() == observations.size() &&
-        std::equal(observations.begin(), observations.end(), entries.begin(), same_night_and_station)) {
+    if (entries_in_observation_order(observations, entries)) {
         for (size_t i = 0; i < entries.size(); ++i) take_residuals(observations[i], entries[i]);
         return;
     }
@@ -394,8 +422,9 @@ void assign_residuals(std::vector<ObservationRecord>& observations, std::span<co
     std::unordered_map<NightStation, Queue, NightStationHash> queues;
     queues.reserve(observations.size());
     std::vector<size_t> next(observations.size(), NONE);
+    NightDigits nights;
     for (size_t i = 0; i < observations.size(); ++i) {
-        Queue& queue = queues[NightStation{night_of(observations[i].observed_at), observations[i].station}];
+        Queue& queue = queues[NightStation{nights.number_of(observations[i].observed_at), observations[i].station}];
         if (queue.tail == NONE) {
             queue.head = i;
         } else {
