@@ -65,11 +65,18 @@ public:
         return *midnight_ + std::chrono::seconds(static_cast<long long>(seconds));
     }
 
-    // The date read as a time; none if the day text is no number or the date does not exist.
+    // The date found in a line read as a time; none if the date does not exist.
     std::optional<Instant> time(const ObservationDate& date) {
+        // find_observation_date gives the day as two digits, a point and the digits of the
+        // fraction: up to 15 digits in all, they are the whole digits over a power of ten, as
+        // parse_short_decimal reads them, without looking at each character again.
+        static constexpr double POWERS_OF_TEN[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         double day = 0.0;
-        if (const std::optional<double> printed = parse_short_decimal(date.day)) {
-            day = *printed;
+        if (date.day.size() <= 16) {
+            uint64_t whole = static_cast<uint64_t>((date.day[0] - '0') * 10 + (date.day[1] - '0'));
+            for (size_t i = 3; i < date.day.size(); ++i) whole = whole * 10 + static_cast<uint64_t>(date.day[i] - '0');
+            day = static_cast<double>(whole) / POWERS_OF_TEN[date.day.size() - 3];
         } else {
             const auto [end, error] = std::from_chars(date.day.data(), date.day.data() + date.day.size(), day);
             if (error != std::errc() || end != date.day.data() + date.day.size()) return std::nullopt;

@@ -19,7 +19,7 @@ size_t unicode_space_length(std::string_view text, size_t pos) {
     return 0;
 }
 
-std::string_view trim_spaces_right(std::string_view text) {
+std::string_view trim_spaces_right_general(std::string_view text) {
     size_t end = text.size();
     while (end > 0) {
         const unsigned char last = static_cast<unsigned char>(text[end - 1]);

@@ -30,8 +30,18 @@ inline size_t skip_spaces(std::string_view text, size_t pos) {
     return pos;
 }
 
+// trim_spaces_right for text that ends in white space or in a character of several bytes.
+std::string_view trim_spaces_right_general(std::string_view text);
+
 // The text without white space at its end.
-std::string_view trim_spaces_right(std::string_view text);
+inline std::string_view trim_spaces_right(std::string_view text) {
+    // Most lines end in a letter or digit: nothing to trim.
+    if (!text.empty()) {
+        const auto last = static_cast<unsigned char>(text.back());
+        if (last < 0x80 && space_length(text, text.size() - 1) == 0) return text;
+    }
+    return trim_spaces_right_general(text);
+}
 
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 inline bool is_ascii_alnum(char c) {
