@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "core/numbers.hpp"
+#include "mpec_page/mpec_sections.hpp"
 #include "mpec_page/page_scan.hpp"
 #include "mpec_page/parsed_mpec_page.hpp"
 
@@ -167,27 +169,59 @@ std::optional<ObservationDate> find_observation_date(std::string_view line) {
     return std::nullopt;
 }
 
+namespace {
+
+// Reads observation lines one by one into ObservationLines.
+class ObservationLineReader {
+public:
+    // `text_size`: the length of the text the lines come from, for the room to keep. Observation
+    // lines have 80 columns; room for shorter ones too (room not used costs nothing).
+    explicit ObservationLineReader(size_t text_size) {
+        const size_t line_count = text_size / 64 + 1;
+        lines_.times.reserve(line_count);
+        lines_.records.reserve(line_count);
+    }
+
+    void read(std::string_view untrimmed_line) {
+        const std::string_view line = page_scan::trim_spaces_right(untrimmed_line);
+        const auto date = find_observation_date(line);
+        if (!date) return;
+        const auto time = clock_.time(*date);
+        if (!time) return;
+        lines_.times.push_back(*time);
+        const std::string_view station = station_code(line);
+        if (station.empty()) return;
+        lines_.records.emplace_back(std::string(line), *time, std::string(station), has_discovery_asterisk(line));
+    }
+
+    ObservationLines take() { return std::move(lines_); }
+
+private:
+    ObservationLines lines_;
+    ObservationClock clock_;
+};
+
+}  // namespace
+
 ObservationLines read_observation_lines(std::string_view section) {
-    ObservationLines lines;
-    ObservationClock clock;
-    // Observation lines have 80 columns; room for shorter ones too (room not used costs nothing).
-    const size_t line_count = section.size() / 64 + 1;
-    lines.times.reserve(line_count);
-    lines.records.reserve(line_count);
+    ObservationLineReader reader(section.size());
     while (!section.empty()) {
         const size_t line_end = section.find('\n');
-        const std::string_view line = page_scan::trim_spaces_right(section.substr(0, line_end));
+        reader.read(section.substr(0, line_end));
         section.remove_prefix(line_end == std::string_view::npos ? section.size() : line_end + 1);
-        const auto date = find_observation_date(line);
-        if (!date) continue;
-        const auto time = clock.time(*date);
-        if (!time) continue;
-        lines.times.push_back(*time);
-        const std::string_view station = station_code(line);
-        if (station.empty()) continue;
-        lines.records.emplace_back(std::string(line), *time, std::string(station), has_discovery_asterisk(line));
     }
-    return lines;
+    return reader.take();
+}
+
+ObservationSection read_observation_section(std::string_view pre_text) {
+    const size_t start = observation_lines_start(pre_text);
+    if (start == std::string_view::npos) return {};
+    ObservationLineReader reader(pre_text.size() - start);
+    const size_t end = page_scan::walk_lines_to_break(pre_text, start, ends_observation_section,
+                                                      [&](std::string_view line) { reader.read(line); });
+    // Without a heading behind them the lines make no section (what they gave is dropped).
+    if (end == std::string_view::npos) return {};
+    return {pre_text.substr(start, end - start), reader.take()};
 }
 
 std::vector<Instant> parse_observation_datetimes(std::string_view page) {

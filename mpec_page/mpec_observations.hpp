@@ -34,6 +34,14 @@ struct ObservationLines {
 };
 ObservationLines read_observation_lines(std::string_view observation_section);
 
+// The observation section of a preformatted text (observation_section_view) with what its lines
+// give (read_observation_lines), found and read in one pass over the lines.
+struct ObservationSection {
+    std::string_view text;  // a view into the preformatted text
+    ObservationLines lines;
+};
+ObservationSection read_observation_section(std::string_view pre_text);
+
 // The times of the observation lines of the page, in page order; lines without a date or with
 // a date that does not exist are skipped. No observation code is needed.
 std::vector<Instant> parse_observation_datetimes(std::string_view page);

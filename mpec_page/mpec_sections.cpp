@@ -24,17 +24,23 @@ bool automatic_signature_at(std::string_view text) {
 
 }  // namespace
 
-std::string_view observation_section_view(std::string_view pre_text) {
+size_t observation_lines_start(std::string_view pre_text) {
     static const Regex heading("Observations:", Regex::CASELESS);
     const auto match = heading.search(pre_text);
-    if (!match) return {};
+    if (!match) return std::string_view::npos;
     const size_t line_end = pre_text.find('\n', match->end());
-    if (line_end == std::string_view::npos) return {};
-    const size_t start = line_end + 1;
-    const size_t end = find_break_before(pre_text, start, [](std::string_view rest) {
-        return starts_with_caseless(rest, "Observer details:") || starts_with_caseless(rest, "Orbital elements:") ||
-               starts_with_caseless(rest, "Residuals in seconds of arc");
-    });
+    return line_end == std::string_view::npos ? line_end : line_end + 1;
+}
+
+bool ends_observation_section(std::string_view rest) {
+    return starts_with_caseless(rest, "Observer details:") || starts_with_caseless(rest, "Orbital elements:") ||
+           starts_with_caseless(rest, "Residuals in seconds of arc");
+}
+
+std::string_view observation_section_view(std::string_view pre_text) {
+    const size_t start = observation_lines_start(pre_text);
+    if (start == std::string_view::npos) return {};
+    const size_t end = find_break_before(pre_text, start, ends_observation_section);
     if (end == std::string_view::npos) return {};
     return pre_text.substr(start, end - start);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The sections of a circular's preformatted text. Headings are found without regard to case;
 // a section ends at the line break before the next heading that may follow it.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,13 @@ std::string observation_section(std::string_view pre_text);
 // break before "Ephemeris:", the "A. U. Tomatic" signature or "</pre>", else to the end of the
 // text; "" without the heading.
 std::string residual_section(std::string_view pre_text);
+
+// Where the observation lines begin: after the line of the "Observations:" heading; npos
+// without heading or line. (The section's start, for readers that walk its lines themselves.)
+size_t observation_lines_start(std::string_view pre_text);
+// Whether `rest`, the text of a line after its leading white space, is a heading that ends the
+// observation section.
+bool ends_observation_section(std::string_view rest);
 
 // The same sections as views into `pre_text` (which must outlive them), for the parsers that
 // need the position of a section in the text.

@@ -64,19 +64,41 @@ inline bool starts_with_caseless(std::string_view text, std::string_view prefix)
 
 // The first line break at or after `from` that is followed by white space (line breaks
 // included) and a heading recognised by `heading_at` (given the text from there on); npos if
-// there is none. Linear in the length of the text, however many blank lines it holds.
-template <typename HeadingAt>
-size_t find_break_before(std::string_view text, size_t from, HeadingAt heading_at) {
+// there is none. On the way, every line before that break is handed to `on_line` without its
+// line break (the first one from `from` on; the last one to the end of the text when there is no
+// such break); lines of white space only may be left out. Linear in the length of the text,
+// however many blank lines it holds.
+template <typename HeadingAt, typename OnLine>
+size_t walk_lines_to_break(std::string_view text, size_t from, HeadingAt heading_at, OnLine on_line) {
     size_t pos = from;
+    size_t line_start = from;
     while (pos < text.size()) {
         const size_t line_break = text.find('\n', pos);
-        if (line_break == std::string_view::npos) return std::string_view::npos;
+        if (line_break == std::string_view::npos) {
+            on_line(text.substr(line_start));
+            return std::string_view::npos;
+        }
+        on_line(text.substr(line_start, line_break - line_start));
         const size_t next = skip_spaces(text, line_break + 1);
         if (heading_at(text.substr(next))) return line_break;
-        // Every line break up to `next` leads to the same text: go on after it.
+        // Every line break up to `next` leads to the same text: go on after it, with the line
+        // that holds `next` (it begins behind the last of those line breaks).
         pos = next > line_break + 1 ? next : line_break + 1;
+        line_start = line_break + 1;
+        for (size_t back = next; back > line_start; --back) {
+            if (text[back - 1] == '\n') {
+                line_start = back;
+                break;
+            }
+        }
     }
     return std::string_view::npos;
+}
+
+// walk_lines_to_break without looking at the lines.
+template <typename HeadingAt>
+size_t find_break_before(std::string_view text, size_t from, HeadingAt heading_at) {
+    return walk_lines_to_break(text, from, heading_at, [](std::string_view) {});
 }
 
 }  // namespace orvanta::page_scan

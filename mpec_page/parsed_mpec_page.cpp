@@ -9,16 +9,15 @@ namespace orvanta {
 
 ParsedMpecPage::ParsedMpecPage(std::string_view page)
     : pre_text_(extract_pre_text(page)), publication_(parse_publication_datetime(page)) {
-    const std::string_view observation_lines = observation_section_view(pre_text_);
+    ObservationSection observation_section = read_observation_section(pre_text_);
     const std::string_view residual_block = residual_section_view(pre_text_);
     const std::string_view elements = orbital_elements_view(pre_text_);
-    observations_at_ = span_of(observation_lines);
+    observations_at_ = span_of(observation_section.text);
     residuals_at_ = span_of(residual_block);
     orbit_at_ = span_of(elements);
 
-    ObservationLines lines = read_observation_lines(observation_lines);
-    observation_times_ = std::move(lines.times);
-    observations_ = std::move(lines.records);
+    observation_times_ = std::move(observation_section.lines.times);
+    observations_ = std::move(observation_section.lines.records);
     assign_residuals(observations_, read_printed_residuals(pre_text_, residual_block));
     comet_mean_residual_ = read_comet_mean_residual(pre_text_);
     uncertainty_ = read_mpec_uncertainty(elements);

@@ -157,5 +157,48 @@ TEST(ObservationLines, SectionEndsAtEachOfItsHeadingsInAnyCase) {
     }
 }
 
+// The one-pass reader of the section against finding the section and reading its lines apart.
+void expect_one_pass_as_two_steps(const std::string& pre_text) {
+    const std::string_view section = observation_section_view(pre_text);
+    const ObservationLines lines = read_observation_lines(section);
+    const ObservationSection read = read_observation_section(pre_text);
+    EXPECT_EQ(read.text, section);
+    if (!section.empty()) {
+        EXPECT_EQ(read.text.data(), section.data());
+    }
+    EXPECT_EQ(read.lines.times, lines.times);
+    EXPECT_EQ(read.lines.records, lines.records);
+}
+
+TEST(ObservationSection, ReadInOnePassAsFoundAndReadApart) {
+    const std::string line = "     K26K00A*1C2026 05 25.12345 15 02 11.21 +21 14 03.8          18.9 GVEK012F51";
+    const std::string other = "     K26K00A  C2026 05 26.5     15 02 11.21 +21 14 03.8          18.9 GVEK012J95";
+    const std::string texts[] = {
+        "Observations:\n" + line + "\n" + other + "\n\nObserver details:\nF51\n",
+        // Blank lines, lines of blanks and indented lines between the observations.
+        "Observations:\n" + line + "\n\n   \n \t\n" + other + "\n  \n" + line + "\r\n  \n\tOrbital elements:\n",
+        // A heading right behind the last line, in capitals; text behind it is not read.
+        "OBSERVATIONS:\n" + line + "\nRESIDUALS IN SECONDS OF ARC\n" + other + "\n",
+        // The section starts with blank lines; the heading's line carries more text.
+        "xx Observations: more\n\n\n" + line + "\nObserver details:",
+        // No heading behind the lines, only blanks, or nothing: no section.
+        "Observations:\n" + line + "\n" + other + "\n\nEphemeris:\n",
+        "Observations:\n" + line + "\n   ",
+        "Observations:\n" + line,
+        "Observations:",
+        "Observations:\n",
+        "Observations:\nObserver details:\n",
+        "no heading\n" + line + "\nObserver details:\n",
+        "",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        expect_one_pass_as_two_steps(text);
+    }
+    // Many blank lines before a heading that is not one: linear, and still the same.
+    expect_one_pass_as_two_steps("Observations:\n" + line + std::string(100000, '\n') + "Observer\n" + other +
+                                 "\nObserver details:\n");
+}
+
 }  // namespace
 }  // namespace orvanta

@@ -61,6 +61,9 @@ TEST_P(RealMpecPage, ParsesToTheValuesPrintedOnThePage) {
 
     auto observations = parse_observations(page);
     ASSERT_EQ(observations.size(), expected.observations);
+    // The section read in one pass with its lines is the section found on its own.
+    const ParsedMpecPage parsed(page);
+    EXPECT_EQ(parsed.observation_section(), observation_section_view(parsed.pre_text()));
     assign_residuals(observations, parse_residual_entries(page));
     const ResidualSummary rms = residual_rms(observations);
     EXPECT_EQ(rms.value, expected.rms);
