@@ -142,19 +142,26 @@ inline size_t white_space_at(const char* p, const char* end) {
     return page_scan::space_length(std::string_view(p, static_cast<size_t>(end - p)), 0);
 }
 
-inline const char* skip_white_space(const char* p, const char* end) {
+// Skips white space; `not_blanks` is set when any of it is other than blanks (a tab, a line
+// break, a space of several bytes), which the columns of what follows must take into account.
+inline const char* skip_white_space(const char* p, const char* end, bool& not_blanks) {
     while (p < end) {
+        if (*p == ' ') {
+            ++p;
+            continue;
+        }
         const size_t length = white_space_at(p, end);
         if (length == 0) break;
+        not_blanks = true;
         p += length;
     }
     return p;
 }
 
 // After at least one white-space character at `p`, the next position; null if there is none.
-inline const char* after_required_white_space(const char* p, const char* end) {
+inline const char* after_required_white_space(const char* p, const char* end, bool& not_blanks) {
     if (p == nullptr || p >= end || white_space_at(p, end) == 0) return nullptr;
-    return skip_white_space(p, end);
+    return skip_white_space(p, end, not_blanks);
 }
 
 // A residual as printed at `p`: digits and points with an optional sign behind, read in the same
@@ -209,29 +216,30 @@ inline bool all_digits(const char* p, size_t count) {
 
 // One entry starting at `start`: six digits, white space, three letters or digits, white space,
 // and the two residuals, separated by white space, either plain or in parentheses. `end` is set
-// behind the entry whenever its form is there, also when a residual has no value.
-bool entry_at(std::string_view text, size_t start, PrintedResidual& entry, size_t& end) {
+// behind the entry whenever its form is there, also when a residual has no value; `not_blanks`
+// when the white space within the entry was other than blanks.
+bool entry_at(std::string_view text, size_t start, PrintedResidual& entry, size_t& end, bool& not_blanks) {
     const char* const text_end = text.data() + text.size();
     const char* const date = text.data() + start;
     if (text_end - date < 6 || !all_digits(date, 6)) return false;
-    const char* const station = after_required_white_space(date + 6, text_end);
+    const char* const station = after_required_white_space(date + 6, text_end, not_blanks);
     if (station == nullptr || text_end - station < 3) return false;
     for (size_t i = 0; i < 3; ++i) {
         if (!page_scan::is_ascii_alnum(station[i])) return false;
     }
-    const char* p = after_required_white_space(station + 3, text_end);
+    const char* p = after_required_white_space(station + 3, text_end, not_blanks);
     if (p == nullptr || p >= text_end) return false;
     const bool rejected = *p == '(';
-    if (rejected) p = skip_white_space(p + 1, text_end);
+    if (rejected) p = skip_white_space(p + 1, text_end, not_blanks);
     const PrintedNumber ra = printed_number(p, text_end);
     if (ra.end == nullptr) return false;
-    p = after_required_white_space(ra.end, text_end);
+    p = after_required_white_space(ra.end, text_end, not_blanks);
     if (p == nullptr) return false;
     const PrintedNumber dec = printed_number(p, text_end);
     if (dec.end == nullptr) return false;
     p = dec.end;
     if (rejected) {
-        p = skip_white_space(p, text_end);
+        p = skip_white_space(p, text_end, not_blanks);
         if (p >= text_end || *p != ')') return false;
         ++p;
     }
@@ -253,6 +261,14 @@ std::vector<PrintedResidual> read_printed_residuals(std::string_view pre_text, s
     // preformatted text, not in the section (whose start skips the first line's blanks).
     const size_t section_offset = static_cast<size_t>(section.data() - pre_text.data());
     ColumnTracker columns(pre_text);
+    // Where the current line holds only bytes of one column each so far (ASCII, no tab), an
+    // entry's column is its distance from the line's start; otherwise the tracker counts.
+    const size_t first_break = pre_text.substr(0, section_offset).rfind('\n');
+    size_t line_start = first_break == std::string_view::npos ? 0 : first_break + 1;
+    bool plain_line = true;
+    for (size_t i = line_start; i < section_offset; ++i) {
+        if (pre_text[i] == '\t' || static_cast<unsigned char>(pre_text[i]) >= 0x80) plain_line = false;
+    }
 
     std::vector<PrintedResidual> found;
     std::vector<size_t> column_of;
@@ -262,17 +278,32 @@ std::vector<PrintedResidual> read_printed_residuals(std::string_view pre_text, s
     PrintedResidual entry;
     size_t pos = 0;
     while (pos < section.size()) {
-        if (!page_scan::is_digit(section[pos])) {
+        const char c = section[pos];
+        if (!page_scan::is_digit(c)) {
+            if (c == '\n') {
+                line_start = section_offset + pos + 1;
+                plain_line = true;
+            } else if (c == '\t' || static_cast<unsigned char>(c) >= 0x80) {
+                plain_line = false;
+            }
             ++pos;
             continue;
         }
         size_t end = std::string_view::npos;
-        if (entry_at(section, pos, entry, end)) {
+        bool not_blanks = false;
+        if (entry_at(section, pos, entry, end, not_blanks)) {
+            const size_t at = section_offset + pos;
             found.push_back(entry);
-            column_of.push_back(columns.column_of(section_offset + pos) / RESIDUAL_COLUMN_WIDTH);
+            column_of.push_back((plain_line ? at - line_start : columns.column_of(at)) / RESIDUAL_COLUMN_WIDTH);
         }
-        // An entry whose residuals have no value is passed over whole, as are entries with them.
-        pos = end == std::string_view::npos ? pos + 1 : end;
+        if (end == std::string_view::npos) {
+            ++pos;
+        } else {
+            // An entry whose residuals have no value is passed over whole, as are entries with
+            // them; what it holds is not looked at again for the line.
+            if (not_blanks) plain_line = false;
+            pos = end;
+        }
     }
     // Column by column; within a column from top to bottom (the order found).
     order_by_column(found, column_of);

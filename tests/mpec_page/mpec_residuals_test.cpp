@@ -86,6 +86,25 @@ TEST(ResidualEntries, ManyColumnsAndUnusualNumbers) {
     }
     EXPECT_EQ(keys_of(parse_residual_entries(circular_with_residuals(block))), expected);
 
+    // Columns are counted in characters, a tab to the next multiple of eight, also where the
+    // white space within an entry is a tab or a space of several bytes.
+    const std::pair<std::string, std::vector<std::string>> layouts[] = {
+        // Two ideographic spaces (three bytes each) in the first entry: the second one starts in
+        // character 25, column 0, though 29 bytes in.
+        {"260525 F51\xe3\x80\x80\xe3\x80\x80 0.1+  0.1-  260526 F51  0.2+  0.2-\n"
+         "260527 J95  0.3+  0.3-    260528 J95  0.4+  0.4-\n",
+         {"260525 F51", "260526 F51", "260527 J95", "260528 J95"}},
+        // A tab in the first entry: the second one starts in character 26, column 1, though 25
+        // bytes in.
+        {"260525\tF51  0.1+  0.1-   260526 F51  0.2+  0.2-\n"
+         "260527 J95  0.3+  0.3-    260528 J95  0.4+  0.4-\n",
+         {"260525 F51", "260527 J95", "260526 F51", "260528 J95"}},
+    };
+    for (const auto& [layout, keys] : layouts) {
+        SCOPED_TRACE(layout);
+        EXPECT_EQ(keys_of(parse_residual_entries(circular_with_residuals(layout))), keys);
+    }
+
     // A residual with two points makes no entry; more than 15 digits are read in full.
     const auto entries = parse_residual_entries(circular_with_residuals(
         "260525 F51  1.2.3+  0.1-    260525 J95  0.12345678901234567-  0.1+\n"));
