@@ -42,29 +42,36 @@ size_t skip_required_spaces(std::string_view text, size_t pos) {
     return page_scan::skip_spaces(text, pos + first);
 }
 
-// Observation times from printed dates. The midnight of the last date is kept: the lines of a
-// night follow each other, so the calendar is asked once per night, not once per line.
+// Observation times from printed dates. The first midnight and the length of the last month are
+// kept: the lines of a circular mostly fall in one month, so the calendar is asked once per
+// month, not once per line.
 class ObservationClock {
 public:
     std::optional<Instant> time(int year, int month, double day_with_fraction) {
         if (!std::isfinite(day_with_fraction) || day_with_fraction < 1.0 || day_with_fraction >= 32.0) {
             return std::nullopt;
         }
-        const double whole = std::floor(day_with_fraction);
-        const int day = static_cast<int>(whole);
-        if (year != year_ || month != month_ || day != day_) {
+        if (year != year_ || month != month_) {
             year_ = year;
             month_ = month;
-            day_ = day;
-            midnight_ = make_utc(year, month, day);
+            month_start_ = make_utc(year, month, 1);
+            days_in_month_ = 0;
+            if (month_start_) {
+                const std::chrono::year_month_day_last last{std::chrono::year{year} /
+                                                            std::chrono::month{static_cast<unsigned>(month)} /
+                                                            std::chrono::last};
+                days_in_month_ = static_cast<int>(static_cast<unsigned>(last.day()));
+            }
         }
-        if (!midnight_) return std::nullopt;
+        const double whole = std::floor(day_with_fraction);
+        const int day = static_cast<int>(whole);
+        if (day > days_in_month_) return std::nullopt;
         // The fraction of the day to the nearest second, a half to the even one (what nearbyint
         // gives in the default rounding mode) without a library call: the seconds are below 2^52,
         // so adding 2^52 leaves no fraction and taking it away again is exact.
         constexpr double TWO_TO_52 = 4503599627370496.0;
         const double seconds = ((day_with_fraction - whole) * 86400.0 + TWO_TO_52) - TWO_TO_52;
-        return *midnight_ + std::chrono::seconds(static_cast<long long>(seconds));
+        return *month_start_ + std::chrono::days(day - 1) + std::chrono::seconds(static_cast<long long>(seconds));
     }
 
     // The date found in a line read as a time; none if the date does not exist.
@@ -88,9 +95,9 @@ public:
 
 private:
     int year_ = 0;
-    int month_ = 0;
-    int day_ = 0;  // 0: no date asked yet
-    std::optional<Instant> midnight_;
+    int month_ = 0;  // 0: no month asked yet
+    std::optional<Instant> month_start_;
+    int days_in_month_ = 0;  // 0 for a month that does not exist
 };
 
 // The observatory code: the last three characters of the (right-trimmed) line, letters or
@@ -191,7 +198,14 @@ public:
         lines_.times.push_back(*time);
         const std::string_view station = station_code(line);
         if (station.empty()) return;
-        lines_.records.emplace_back(std::string(line), *time, std::string(station), has_discovery_asterisk(line));
+        // Built apart and moved in: value-initialising the record in place would first clear
+        // all of its bytes.
+        ObservationRecord record;
+        record.line.assign(line);
+        record.observed_at = *time;
+        record.station.assign(station);
+        record.is_discovery = has_discovery_asterisk(line);
+        lines_.records.push_back(std::move(record));
     }
 
     ObservationLines take() { return std::move(lines_); }
