@@ -421,14 +421,14 @@ bool same_night_and_station(const ObservationRecord& observation, const PrintedR
     return true;
 }
 
-// Whether each entry stands beside its observation: the n-th entry of the n-th observation's
-// night and station.
-bool entries_in_observation_order(const std::vector<ObservationRecord>& observations,
-                                  std::span<const PrintedResidual> entries) {
+// Hands each entry to the observation beside it, in one pass over both, as long as the entry is
+// of the observation's night and station; whether all were handed over so.
+bool take_in_observation_order(std::vector<ObservationRecord>& observations, std::span<const PrintedResidual> entries) {
     if (entries.size() != observations.size()) return false;
     NightDigits nights;
     for (size_t i = 0; i < entries.size(); ++i) {
         if (!same_night_and_station(observations[i], entries[i], nights)) return false;
+        take_residuals(observations[i], entries[i]);
     }
     return true;
 }
@@ -438,11 +438,10 @@ bool entries_in_observation_order(const std::vector<ObservationRecord>& observat
 void assign_residuals(std::vector<ObservationRecord>& observations, std::span<const PrintedResidual> entries) {
     // Circulars print the residuals in the order of the observations: then the n-th entry of
     // each night and observatory stands beside the n-th observation of them, and the entries are
-    // handed over in one pass.
-    if (entries_in_observation_order(observations, entries)) {
-        for (size_t i = 0; i < entries.size(); ++i) take_residuals(observations[i], entries[i]);
-        return;
-    }
+    // handed over in one pass. Where one does not, the queues below hand them all over again:
+    // those handed over already go to the same observations (among the first entries and
+    // observations, the n-th of a night and observatory are the n-th of them in all).
+    if (take_in_observation_order(observations, entries)) return;
     // Otherwise per night and observatory, the observations in page order as a chain through
     // `next`; `head` is the first one that has not had its turn.
     constexpr size_t NONE = static_cast<size_t>(-1);
