@@ -51,6 +51,66 @@ public:
         if (!std::isfinite(day_with_fraction) || day_with_fraction < 1.0 || day_with_fraction >= 32.0) {
             return std::nullopt;
         }
+        const double whole = std::floor(day_with_fraction);
+        // The fraction of the day to the nearest second, a half to the even one (what nearbyint
+        // gives in the default rounding mode) without a library call: the seconds are below 2^52,
+        // so adding 2^52 leaves no fraction and taking it away again is exact.
+        constexpr double TWO_TO_52 = 4503599627370496.0;
+        const double seconds = ((day_with_fraction - whole) * 86400.0 + TWO_TO_52) - TWO_TO_52;
+        return time(year, month, static_cast<int>(whole), static_cast<long long>(seconds));
+    }
+
+    // The date found in a line read as a time; none if the date does not exist.
+    std::optional<Instant> time(const ObservationDate& date) {
+        // find_observation_date gives the day as two digits, a point and the digits of the
+        // fraction.
+        const size_t decimals = date.day.size() - 3;
+        const int day = (date.day[0] - '0') * 10 + (date.day[1] - '0');
+        uint64_t fraction = 0;
+        if (decimals <= 7) {
+            for (size_t i = 3; i < date.day.size(); ++i) fraction = fraction * 10 + static_cast<uint64_t>(date.day[i] - '0');
+            if (day < 1 || day > 31) return std::nullopt;
+            return time(date.year, date.month, day, fraction_seconds(fraction, decimals));
+        }
+        // Longer fractions as a number: up to 15 digits in all the whole digits over a power of
+        // ten (as parse_short_decimal reads them), beyond that a full conversion.
+        static constexpr double POWERS_OF_TEN[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        double value = 0.0;
+        if (date.day.size() <= 16) {
+            uint64_t digits = static_cast<uint64_t>(day);
+            for (size_t i = 3; i < date.day.size(); ++i) digits = digits * 10 + static_cast<uint64_t>(date.day[i] - '0');
+            value = static_cast<double>(digits) / POWERS_OF_TEN[decimals];
+        } else {
+            const auto [end, error] = std::from_chars(date.day.data(), date.day.data() + date.day.size(), value);
+            if (error != std::errc() || end != date.day.data() + date.day.size()) return std::nullopt;
+        }
+        return time(date.year, date.month, value);
+    }
+
+private:
+    // The seconds of a day's fraction printed with 1 to 7 decimals, to the nearest second, in whole
+    // numbers: the same as from the day as a number. Exact, F decimals are F * 86400 / 10^n
+    // seconds, never a half for n < 8 (86400 * 2 holds 2^8, a half would need 10^n to); and the
+    // number's rounding errors, below 1e-9 seconds, stay far from the nearest half, at least
+    // 0.5 / 10^n away.
+    static long long fraction_seconds(uint64_t fraction, size_t decimals) {
+        const auto nearest = [fraction](uint64_t power_of_ten) {
+            return static_cast<long long>((fraction * 172800 + power_of_ten) / (2 * power_of_ten));
+        };
+        switch (decimals) {
+            case 1: return nearest(10);
+            case 2: return nearest(100);
+            case 3: return nearest(1000);
+            case 4: return nearest(10000);
+            case 5: return nearest(100000);
+            case 6: return nearest(1000000);
+            default: return nearest(10000000);
+        }
+    }
+
+    // Midnight of the day plus the seconds; none if the day is not in the month.
+    std::optional<Instant> time(int year, int month, int day, long long seconds) {
         if (year != year_ || month != month_) {
             year_ = year;
             month_ = month;
@@ -63,34 +123,8 @@ public:
                 days_in_month_ = static_cast<int>(static_cast<unsigned>(last.day()));
             }
         }
-        const double whole = std::floor(day_with_fraction);
-        const int day = static_cast<int>(whole);
         if (day > days_in_month_) return std::nullopt;
-        // The fraction of the day to the nearest second, a half to the even one (what nearbyint
-        // gives in the default rounding mode) without a library call: the seconds are below 2^52,
-        // so adding 2^52 leaves no fraction and taking it away again is exact.
-        constexpr double TWO_TO_52 = 4503599627370496.0;
-        const double seconds = ((day_with_fraction - whole) * 86400.0 + TWO_TO_52) - TWO_TO_52;
-        return *month_start_ + std::chrono::days(day - 1) + std::chrono::seconds(static_cast<long long>(seconds));
-    }
-
-    // The date found in a line read as a time; none if the date does not exist.
-    std::optional<Instant> time(const ObservationDate& date) {
-        // find_observation_date gives the day as two digits, a point and the digits of the
-        // fraction: up to 15 digits in all, they are the whole digits over a power of ten, as
-        // parse_short_decimal reads them, without looking at each character again.
-        static constexpr double POWERS_OF_TEN[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-        double day = 0.0;
-        if (date.day.size() <= 16) {
-            uint64_t whole = static_cast<uint64_t>((date.day[0] - '0') * 10 + (date.day[1] - '0'));
-            for (size_t i = 3; i < date.day.size(); ++i) whole = whole * 10 + static_cast<uint64_t>(date.day[i] - '0');
-            day = static_cast<double>(whole) / POWERS_OF_TEN[date.day.size() - 3];
-        } else {
-            const auto [end, error] = std::from_chars(date.day.data(), date.day.data() + date.day.size(), day);
-            if (error != std::errc() || end != date.day.data() + date.day.size()) return std::nullopt;
-        }
-        return time(date.year, date.month, day);
+        return *month_start_ + std::chrono::days(day - 1) + std::chrono::seconds(seconds);
     }
 
 private:
@@ -146,6 +180,8 @@ bool has_discovery_asterisk(std::string_view line) {
 std::optional<Instant> parse_observation_datetime(int year, int month, double day_with_fraction) {
     return ObservationClock().time(year, month, day_with_fraction);
 }
+
+std::optional<Instant> observation_datetime(const ObservationDate& date) { return ObservationClock().time(date); }
 
 std::optional<ObservationDate> find_observation_date(std::string_view line) {
     size_t start = 0;

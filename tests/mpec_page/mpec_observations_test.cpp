@@ -1,7 +1,10 @@
 // Observation lines: their dates, codes and discovery marks, and pages that lack parts.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,34 @@ TEST(ObservationTime, DayFractionBecomesTheTimeOfDay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
         EXPECT_EQ(iso_or_none(parse_observation_datetime(c.year, c.month, c.day)), c.expected);
+    }
+}
+
+TEST(ObservationTime, FoundDatesAsTheirDayReadAsANumber) {
+    // The day's fraction in whole numbers against the day read as a number, for every length of
+    // fraction, days that do not exist, and fractions a hair from half a second.
+    std::mt19937_64 random(20261217);
+    std::vector<std::string> days;
+    for (int i = 0; i < 200000; ++i) {
+        const int decimals = 1 + static_cast<int>(random() % 10);
+        std::string day = fmt::format("{:02d}.", random() % 34);
+        for (int d = 0; d < decimals; ++d) day += static_cast<char>('0' + random() % 10);
+        days.push_back(day);
+    }
+    // 0.0000058 days is 0.50112 s, 0.0000057 days 0.49248 s; 0.9999999 days 86399.99136 s;
+    // 0.00015625 days exactly 13.5 s (eight decimals: a half can occur).
+    for (const char* day : {"01.0000058", "01.0000057", "31.9999999", "28.9999995", "01.00015625", "01.00046875",
+                            "01.0", "00.5", "32.0", "31.5"}) {
+        days.push_back(day);
+    }
+    for (const std::string& day : days) {
+        for (const auto& [year, month] : {std::pair{2024, 2}, std::pair{2026, 2}, std::pair{2026, 4}, std::pair{2026, 12}}) {
+            const ObservationDate date{year, month, day};
+            double value = 0.0;
+            std::from_chars(day.data(), day.data() + day.size(), value);
+            ASSERT_EQ(iso_or_none(observation_datetime(date)), iso_or_none(parse_observation_datetime(year, month, value)))
+                << year << "-" << month << " " << day;
+        }
     }
 }
 
