@@ -183,8 +183,40 @@ std::optional<Instant> parse_observation_datetime(int year, int month, double da
 
 std::optional<Instant> observation_datetime(const ObservationDate& date) { return ObservationClock().time(date); }
 
+namespace {
+
+// Bit i set where byte i of the eight at `bytes` is a digit.
+uint32_t digit_bits(const char* bytes) {
+    constexpr uint64_t LOW_BITS = 0x7F7F7F7F7F7F7F7FULL;
+    constexpr uint64_t HIGH_BITS = 0x8080808080808080ULL;
+    constexpr uint64_t ONES = 0x0101010101010101ULL;
+    uint64_t word = 0;
+    std::memcpy(&word, bytes, 8);
+    const uint64_t low = word & LOW_BITS;
+    const uint64_t at_least_0 = (low + ONES * (0x80 - '0')) & HIGH_BITS;       // low >= '0'
+    const uint64_t beyond_9 = (low + ONES * (0x80 - '9' - 1)) & HIGH_BITS;     // low > '9'
+    const uint64_t digits = at_least_0 & ~beyond_9 & ~word & HIGH_BITS;        // and no high bit
+    // One bit per byte (at its top) gathered into the low byte, byte i to bit i.
+    return static_cast<uint32_t>(((digits >> 7) * 0x0102040810204080ULL) >> 56);
+}
+
+// Where the scan for a date may begin. A year is a run of exactly four digits; where none of the
+// first twelve bytes starts one (looked at sixteen bytes at once), the scan begins with the run
+// of digits, if any, that reaches byte 12 (observation lines print the date from byte 15).
+size_t date_scan_start(std::string_view line) {
+    if (line.size() < 16) return 0;
+    const uint32_t digits = digit_bits(line.data()) | digit_bits(line.data() + 8) << 8;
+    const uint32_t runs_of_four = digits & (digits >> 1) & (digits >> 2) & (digits >> 3) & ~(digits >> 4) & ~(digits << 1);
+    if ((runs_of_four & 0xFFF) != 0) return 0;
+    size_t start = 12;
+    while (start > 0 && is_digit(line[start - 1])) --start;
+    return start;
+}
+
+}  // namespace
+
 std::optional<ObservationDate> find_observation_date(std::string_view line) {
-    size_t start = 0;
+    size_t start = date_scan_start(line);
     while (start < line.size()) {
         if (!is_digit(line[start])) {
             ++start;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mpec_page/mpec_page_parser.hpp"
+#include "mpec_page/page_scan.hpp"
 
 namespace orvanta {
 namespace {
@@ -75,6 +76,61 @@ TEST(ObservationTime, FoundDatesAsTheirDayReadAsANumber) {
             std::from_chars(day.data(), day.data() + day.size(), value);
             ASSERT_EQ(iso_or_none(observation_datetime(date)), iso_or_none(parse_observation_datetime(year, month, value)))
                 << year << "-" << month << " " << day;
+        }
+    }
+}
+
+// The date pattern tried at every position in turn, character by character: what
+// find_observation_date must find, however it skips ahead.
+std::optional<ObservationDate> first_date_by_every_position(std::string_view line) {
+    const auto digits = [&](size_t pos, size_t count) {
+        if (pos + count > line.size()) return false;
+        for (size_t i = pos; i < pos + count; ++i) {
+            if (line[i] < '0' || line[i] > '9') return false;
+        }
+        return true;
+    };
+    const auto blanks = [&](size_t pos) {  // at least one white-space character
+        size_t end = pos;
+        while (end < line.size() && page_scan::space_length(line, end) > 0) end += page_scan::space_length(line, end);
+        return end > pos ? end : std::string_view::npos;
+    };
+    for (size_t start = 0; start < line.size(); ++start) {
+        if (!digits(start, 4) || (start > 0 && digits(start - 1, 1))) continue;
+        const size_t month = blanks(start + 4);
+        if (month == std::string_view::npos || !digits(month, 2)) continue;
+        const size_t day = blanks(month + 2);
+        if (day == std::string_view::npos || !digits(day, 2) || day + 2 >= line.size() || line[day + 2] != '.' ||
+            !digits(day + 3, 1)) {
+            continue;
+        }
+        size_t end = day + 3;
+        while (digits(end, 1)) ++end;
+        return ObservationDate{std::stoi(std::string(line.substr(start, 4))), std::stoi(std::string(line.substr(month, 2))),
+                               line.substr(day, end - day)};
+    }
+    return std::nullopt;
+}
+
+TEST(ObservationDate, FoundWhereTheFirstPositionWithTheDateStands) {
+    // Random lines from digits, blanks, points and a few other characters, often with a date in
+    // the usual place and designations of every kind before it.
+    std::mt19937_64 random(17122026);
+    const std::vector<std::string> pieces = {"0", "1", "2", "9", "0", "5", " ", " ", " ", "\t", ".", "K", "*",
+                                             "C", "\xc2\xa0", "\xe3\x80\x80", "2026", "05", "25.5"};
+    for (int i = 0; i < 100000; ++i) {
+        std::string line;
+        const size_t count = random() % 24;
+        for (size_t k = 0; k < count; ++k) line += pieces[random() % pieces.size()];
+        if (random() % 2 == 0) line += "2026 05 25.12345 15 02 11.21 +21 14 03.8          18.9 GVEK012F51";
+        const auto expected = first_date_by_every_position(line);
+        const auto found = find_observation_date(line);
+        ASSERT_EQ(found.has_value(), expected.has_value()) << line;
+        if (expected) {
+            ASSERT_EQ(found->year, expected->year) << line;
+            ASSERT_EQ(found->month, expected->month) << line;
+            ASSERT_EQ(found->day.data(), expected->day.data()) << line;
+            ASSERT_EQ(found->day, expected->day) << line;
         }
     }
 }
