@@ -66,14 +66,16 @@ public:
         // fraction.
         const size_t decimals = date.day.size() - 3;
         const int day = (date.day[0] - '0') * 10 + (date.day[1] - '0');
-        uint64_t fraction = 0;
-        if (decimals <= 7) {
+        if (decimals <= 8) {
+            uint64_t fraction = 0;
             for (size_t i = 3; i < date.day.size(); ++i) fraction = fraction * 10 + static_cast<uint64_t>(date.day[i] - '0');
             if (day < 1 || day > 31) return std::nullopt;
-            return time(date.year, date.month, day, fraction_seconds(fraction, decimals));
+            if (const std::optional<long long> seconds = fraction_seconds(fraction, decimals)) {
+                return time(date.year, date.month, day, *seconds);
+            }
         }
-        // Longer fractions as a number: up to 15 digits in all the whole digits over a power of
-        // ten (as parse_short_decimal reads them), beyond that a full conversion.
+        // Longer fractions, and halves, as a number: up to 15 digits in all the whole digits over
+        // a power of ten (as parse_short_decimal reads them), beyond that a full conversion.
         static constexpr double POWERS_OF_TEN[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         double value = 0.0;
@@ -89,14 +91,19 @@ public:
     }
 
 private:
-    // The seconds of a day's fraction printed with 1 to 7 decimals, to the nearest second, in whole
-    // numbers: the same as from the day as a number. Exact, F decimals are F * 86400 / 10^n
-    // seconds, never a half for n < 8 (86400 * 2 holds 2^8, a half would need 10^n to); and the
-    // number's rounding errors, below 1e-9 seconds, stay far from the nearest half, at least
-    // 0.5 / 10^n away.
-    static long long fraction_seconds(uint64_t fraction, size_t decimals) {
-        const auto nearest = [fraction](uint64_t power_of_ten) {
-            return static_cast<long long>((fraction * 172800 + power_of_ten) / (2 * power_of_ten));
+    // The seconds of a day's fraction printed with 1 to 8 decimals (circulars print 6, and the
+    // hours of the right ascension run on into them), to the nearest second, in whole numbers:
+    // the same as from the day read as a number. Exactly, F decimals are F * 86400 / 10^n seconds;
+    // that is never a half below 8 decimals (86400 * 2 holds 2^8, a half would need 10^n to),
+    // and elsewhere at least 0.5 / 10^n seconds from one, while the number's rounding errors stay
+    // below 2e-10 seconds. None for a half (8 decimals only), which is left to the number.
+    static std::optional<long long> fraction_seconds(uint64_t fraction, size_t decimals) {
+        const auto nearest = [fraction](uint64_t power_of_ten) -> std::optional<long long> {
+            const uint64_t twice_seconds_times_power = fraction * 172800;
+            if (twice_seconds_times_power % power_of_ten == 0 && (twice_seconds_times_power / power_of_ten) % 2 == 1) {
+                return std::nullopt;
+            }
+            return static_cast<long long>((twice_seconds_times_power + power_of_ten) / (2 * power_of_ten));
         };
         switch (decimals) {
             case 1: return nearest(10);
@@ -105,7 +112,8 @@ private:
             case 4: return nearest(10000);
             case 5: return nearest(100000);
             case 6: return nearest(1000000);
-            default: return nearest(10000000);
+            case 7: return nearest(10000000);
+            default: return nearest(100000000);
         }
     }
 
