@@ -29,8 +29,10 @@ struct PreviousDesignation {
     bool operator==(const PreviousDesignation&) const = default;
 };
 
-// One observation line of an MPEC.
-struct ObservationRecord {
+// One observation line of an MPEC. Aligned to a cache line (a record takes two): the tens of
+// thousands of records of a long circular are written and read in order, and records astride
+// three lines each made reading one half again as slow.
+struct alignas(64) ObservationRecord {
     std::string line;  // as printed, trailing blanks removed
     Instant observed_at;
     std::string station;  // 3 characters
