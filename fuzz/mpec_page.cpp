@@ -9,7 +9,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view page = fuzz::as_text(data, size);
     const std::string pre = extract_pre_text(page);
     (void)parse_publication_datetime(page);
-    (void)observation_section(pre);
+    // The section found and its lines read in one pass are the section found on its own and its
+    // lines read apart.
+    const std::string_view section = observation_section_view(pre);
+    const ObservationSection one_pass = read_observation_section(pre);
+    const ObservationLines apart = read_observation_lines(section);
+    if (one_pass.text != section || one_pass.lines.times != apart.times || one_pass.lines.records != apart.records) {
+        fuzz::property_failed("observation section read in one pass differs from found and read apart");
+    }
     (void)residual_section(pre);
     (void)orbital_elements_view(pre);
     (void)parse_observation_datetimes(page);
