@@ -74,8 +74,8 @@ private:
 };
 
 // Puts the entries column by column, within a column in the order found. Blocks have a few
-// columns: their entries are counted into place; a text of many distinct columns (tabs, stray
-// entries far to the right) is ordered by a stable sort.
+// columns: their entries are taken a column at a time; a text of many distinct columns (tabs,
+// stray entries far to the right) is ordered by a stable sort.
 void order_by_column(std::vector<PrintedResidual>& entries, const std::vector<size_t>& column_of) {
     if (std::is_sorted(column_of.begin(), column_of.end())) return;
     constexpr size_t FEW_COLUMNS = 16;
@@ -88,23 +88,26 @@ void order_by_column(std::vector<PrintedResidual>& entries, const std::vector<si
         }
         columns.insert(std::upper_bound(columns.begin(), columns.end(), column), column);
     }
-    std::vector<PrintedResidual> ordered(entries.size());
+    std::vector<PrintedResidual> ordered;
+    ordered.reserve(entries.size());
     if (!columns.empty()) {
-        std::vector<size_t> start(columns.size() + 1, 0);
+        // A pass over the entries per column, taking those of the column in the order found.
         std::vector<uint8_t> slot(entries.size());
         for (size_t i = 0; i < entries.size(); ++i) {
             slot[i] = static_cast<uint8_t>(std::lower_bound(columns.begin(), columns.end(), column_of[i]) -
                                            columns.begin());
-            ++start[slot[i] + 1];
         }
-        for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
-        for (size_t i = 0; i < entries.size(); ++i) ordered[start[slot[i]]++] = entries[i];
+        for (size_t column = 0; column < columns.size(); ++column) {
+            for (size_t i = 0; i < entries.size(); ++i) {
+                if (slot[i] == column) ordered.push_back(entries[i]);
+            }
+        }
     } else {
         std::vector<size_t> order(entries.size());
         for (size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::stable_sort(order.begin(), order.end(),
                          [&](size_t a, size_t b) { return column_of[a] < column_of[b]; });
-        for (size_t i = 0; i < order.size(); ++i) ordered[i] = entries[order[i]];
+        for (const size_t index : order) ordered.push_back(entries[index]);
     }
     entries.swap(ordered);
 }
