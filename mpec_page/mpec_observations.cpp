@@ -60,15 +60,15 @@ public:
         return time(year, month, static_cast<int>(whole), static_cast<long long>(seconds));
     }
 
-    // The date found in a line read as a time; none if the date does not exist.
+    // A date as find_observation_date gives it (the day two digits, a point and at least one
+    // digit of the fraction) read as a time; none if the date does not exist.
     std::optional<Instant> time(const ObservationDate& date) {
-        // find_observation_date gives the day as two digits, a point and the digits of the
-        // fraction.
-        const size_t decimals = date.day.size() - 3;
-        const int day = (date.day[0] - '0') * 10 + (date.day[1] - '0');
+        const std::string_view text = date.day;
+        const int day = (text[0] - '0') * 10 + (text[1] - '0');
+        const size_t decimals = text.size() - 3;
         if (decimals <= 8) {
             uint64_t fraction = 0;
-            for (size_t i = 3; i < date.day.size(); ++i) fraction = fraction * 10 + static_cast<uint64_t>(date.day[i] - '0');
+            for (size_t i = 3; i < text.size(); ++i) fraction = fraction * 10 + static_cast<uint64_t>(text[i] - '0');
             if (day < 1 || day > 31) return std::nullopt;
             if (const std::optional<long long> seconds = fraction_seconds(fraction, decimals)) {
                 return time(date.year, date.month, day, *seconds);
@@ -79,13 +79,12 @@ public:
         static constexpr double POWERS_OF_TEN[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         double value = 0.0;
-        if (date.day.size() <= 16) {
+        if (text.size() <= 16) {
             uint64_t digits = static_cast<uint64_t>(day);
-            for (size_t i = 3; i < date.day.size(); ++i) digits = digits * 10 + static_cast<uint64_t>(date.day[i] - '0');
+            for (size_t i = 3; i < text.size(); ++i) digits = digits * 10 + static_cast<uint64_t>(text[i] - '0');
             value = static_cast<double>(digits) / POWERS_OF_TEN[decimals];
         } else {
-            const auto [end, error] = std::from_chars(date.day.data(), date.day.data() + date.day.size(), value);
-            if (error != std::errc() || end != date.day.data() + date.day.size()) return std::nullopt;
+            std::from_chars(text.data(), text.data() + text.size(), value);
         }
         return time(date.year, date.month, value);
     }
@@ -135,7 +134,6 @@ private:
         return *month_start_ + std::chrono::days(day - 1) + std::chrono::seconds(seconds);
     }
 
-private:
     int year_ = 0;
     int month_ = 0;  // 0: no month asked yet
     std::optional<Instant> month_start_;
@@ -189,7 +187,17 @@ std::optional<Instant> parse_observation_datetime(int year, int month, double da
     return ObservationClock().time(year, month, day_with_fraction);
 }
 
-std::optional<Instant> observation_datetime(const ObservationDate& date) { return ObservationClock().time(date); }
+std::optional<Instant> observation_datetime(const ObservationDate& date) {
+    const std::string_view day = date.day;
+    const bool found_form = day.size() >= 4 && is_digit(day[0]) && is_digit(day[1]) && day[2] == '.' &&
+                            std::all_of(day.begin() + 3, day.end(), is_digit);
+    if (found_form) return ObservationClock().time(date);
+    // Any other day: read as a number.
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(day.data(), day.data() + day.size(), value);
+    if (error != std::errc() || end != day.data() + day.size()) return std::nullopt;
+    return parse_observation_datetime(date.year, date.month, value);
+}
 
 namespace {
 

@@ -25,9 +25,9 @@ struct ObservationDate {
 // white space, two digits, ".", and the digits of the fraction. None if there is no such date.
 std::optional<ObservationDate> find_observation_date(std::string_view line);
 
-// The time of a date as find_observation_date gives it (its day two digits, a point and the
-// fraction's digits): parse_observation_datetime of the day as a number, found in whole numbers
-// where the fraction has at most 8 decimals.
+// The time of a date: parse_observation_datetime of its day read as a number (none if it is no
+// number). A day as find_observation_date gives it (two digits, a point and the fraction's digits)
+// is read in whole numbers where the fraction has at most 8 decimals.
 std::optional<Instant> observation_datetime(const ObservationDate& date);
 
 // What the lines of an observation section give, read in one pass over them: the times of the

@@ -69,6 +69,16 @@ TEST(ObservationTime, FoundDatesAsTheirDayReadAsANumber) {
                             "01.0", "00.5", "32.0", "31.5"}) {
         days.push_back(day);
     }
+    // Days not in the found form are read as a number all the same; no number, no time.
+    for (const char* day : {"5", "5.25", "25.", "2.5e1", "", "x", "25.5x", "-1.5", "25.123456789012345678"}) {
+        const ObservationDate date{2026, 5, day};
+        double value = 0.0;
+        const auto [end, error] = std::from_chars(date.day.data(), date.day.data() + date.day.size(), value);
+        const bool number = error == std::errc() && end == date.day.data() + date.day.size();
+        EXPECT_EQ(iso_or_none(observation_datetime(date)),
+                  number ? iso_or_none(parse_observation_datetime(2026, 5, value)) : std::nullopt)
+            << day;
+    }
     for (const std::string& day : days) {
         for (const auto& [year, month] : {std::pair{2024, 2}, std::pair{2026, 2}, std::pair{2026, 4}, std::pair{2026, 12}}) {
             const ObservationDate date{year, month, day};
