@@ -25,10 +25,17 @@ std::optional<double> parse_typed_number(std::string_view text);
 // columns of a circular: the value as a full decimal conversion gives it, read without one (the
 // whole digits over a power of ten, both exact in a double, rounded once). Nothing for any other
 // text, and for longer numbers, which the caller reads the usual way.
-// Inline: the page readers call it for every date and residual of a circular.
-inline std::optional<double> parse_short_decimal(std::string_view text) {
+// The value of at most 15 decimal digits with `decimals` (0 to 15) of them behind the point, given
+// as the whole number they make: that number over a power of ten, both exact in a double, so
+// one rounding gives what a full decimal conversion gives.
+inline double short_decimal_value(uint64_t digits, size_t decimals) {
     static constexpr double POWERS_OF_TEN[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    return static_cast<double>(digits) / POWERS_OF_TEN[decimals];
+}
+
+// Inline: the page readers call it for every date and residual of a circular.
+inline std::optional<double> parse_short_decimal(std::string_view text) {
     if (text.empty() || text.size() > 16) return std::nullopt;
     uint64_t whole = 0;
     size_t point = text.size();  // where the point stands; size() if there is none
@@ -45,7 +52,7 @@ inline std::optional<double> parse_short_decimal(std::string_view text) {
     const size_t digits = point == text.size() ? text.size() : text.size() - 1;
     if (digits == 0 || digits > 15) return std::nullopt;
     const size_t decimals = point == text.size() ? 0 : text.size() - 1 - point;
-    return static_cast<double>(whole) / POWERS_OF_TEN[decimals];
+    return short_decimal_value(whole, decimals);
 }
 
 }  // namespace orvanta

@@ -74,15 +74,13 @@ public:
                 return time(date.year, date.month, day, *seconds);
             }
         }
-        // Longer fractions, and halves, as a number: up to 15 digits in all the whole digits over
-        // a power of ten (as parse_short_decimal reads them), beyond that a full conversion.
-        static constexpr double POWERS_OF_TEN[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        // Longer fractions, and halves, as a number: up to 15 digits in all as parse_short_decimal
+        // reads them, beyond that a full conversion.
         double value = 0.0;
         if (text.size() <= 16) {
             uint64_t digits = static_cast<uint64_t>(day);
             for (size_t i = 3; i < text.size(); ++i) digits = digits * 10 + static_cast<uint64_t>(text[i] - '0');
-            value = static_cast<double>(digits) / POWERS_OF_TEN[decimals];
+            value = short_decimal_value(digits, decimals);
         } else {
             std::from_chars(text.data(), text.data() + text.size(), value);
         }

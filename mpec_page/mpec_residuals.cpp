@@ -176,8 +176,6 @@ struct PrintedNumber {
 };
 
 inline PrintedNumber printed_number(const char* p, const char* end) {
-    static constexpr double POWERS_OF_TEN[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const char* const start = p;
     uint64_t whole = 0;
     size_t digits = 0;
@@ -203,10 +201,8 @@ inline PrintedNumber printed_number(const char* p, const char* end) {
         // Not the short form: the general reading decides (also for more than 15 digits).
         return {p, parse_residual_value(std::string_view(start, static_cast<size_t>(p - start)))};
     }
-    // The whole digits over a power of ten, both exact in a double: one rounding, the value a full
-    // conversion gives.
     const size_t decimals = point == nullptr ? 0 : static_cast<size_t>(number_end - point - 1);
-    const double value = static_cast<double>(whole) / POWERS_OF_TEN[decimals];
+    const double value = short_decimal_value(whole, decimals);
     return {p, negative ? -value : value};
 }
 
