@@ -21,10 +21,6 @@ double round_half_even(double value);
 // double give nothing.
 std::optional<double> parse_typed_number(std::string_view text);
 
-// Digits with at most one point (at least one digit, at most 15 in all), as printed in the
-// columns of a circular: the value as a full decimal conversion gives it, read without one (the
-// whole digits over a power of ten, both exact in a double, rounded once). Nothing for any other
-// text, and for longer numbers, which the caller reads the usual way.
 // The value of at most 15 decimal digits with `decimals` (0 to 15) of them behind the point, given
 // as the whole number they make: that number over a power of ten, both exact in a double, so
 // one rounding gives what a full decimal conversion gives.
@@ -34,7 +30,11 @@ inline double short_decimal_value(uint64_t digits, size_t decimals) {
     return static_cast<double>(digits) / POWERS_OF_TEN[decimals];
 }
 
-// Inline: the page readers call it for every date and residual of a circular.
+// Digits with at most one point (at least one digit, at most 15 in all), as printed in the
+// columns of a circular: the value as a full decimal conversion gives it, read without one (the
+// whole digits over a power of ten, both exact in a double, rounded once). Nothing for any other
+// text, and for longer numbers, which the caller reads the usual way.
+// (Inline: the page readers call it for every date and residual of a circular.)
 inline std::optional<double> parse_short_decimal(std::string_view text) {
     if (text.empty() || text.size() > 16) return std::nullopt;
     uint64_t whole = 0;
