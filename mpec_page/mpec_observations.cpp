@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 
 #include "core/numbers.hpp"
@@ -155,18 +154,13 @@ bool has_discovery_asterisk(std::string_view line) {
     if (line.size() >= COLUMNS) {
         // Plain ASCII, as circulars print it, has a character per byte: the first 18 bytes are
         // looked at as two words of eight and two bytes.
-        constexpr uint64_t ONES = 0x0101010101010101ULL;
-        constexpr uint64_t HIGH_BITS = 0x8080808080808080ULL;
-        uint64_t words[2];
-        std::memcpy(words, line.data(), sizeof words);
+        const uint64_t first = page_scan::word_at(line.data());
+        const uint64_t second = page_scan::word_at(line.data() + 8);
         const auto byte16 = static_cast<unsigned char>(line[16]);
         const auto byte17 = static_cast<unsigned char>(line[17]);
-        if (((words[0] | words[1]) & HIGH_BITS) == 0 && (byte16 | byte17) < 0x80) {
-            const auto has_asterisk = [](uint64_t word) {
-                const uint64_t zero_where_asterisk = word ^ (ONES * '*');
-                return ((zero_where_asterisk - ONES) & ~zero_where_asterisk & HIGH_BITS) != 0;
-            };
-            return has_asterisk(words[0]) || has_asterisk(words[1]) || byte16 == '*' || byte17 == '*';
+        if (page_scan::word_is_ascii(first | second) && (byte16 | byte17) < 0x80) {
+            return page_scan::word_has_byte(first, '*') || page_scan::word_has_byte(second, '*') || byte16 == '*' ||
+                   byte17 == '*';
         }
     }
     size_t characters = 0;
@@ -201,15 +195,13 @@ namespace {
 
 // Bit i set where byte i of the eight at `bytes` is a digit.
 uint32_t digit_bits(const char* bytes) {
-    constexpr uint64_t LOW_BITS = 0x7F7F7F7F7F7F7F7FULL;
-    constexpr uint64_t HIGH_BITS = 0x8080808080808080ULL;
-    constexpr uint64_t ONES = 0x0101010101010101ULL;
-    uint64_t word = 0;
-    std::memcpy(&word, bytes, 8);
-    const uint64_t low = word & LOW_BITS;
-    const uint64_t at_least_0 = (low + ONES * (0x80 - '0')) & HIGH_BITS;       // low >= '0'
-    const uint64_t beyond_9 = (low + ONES * (0x80 - '9' - 1)) & HIGH_BITS;     // low > '9'
-    const uint64_t digits = at_least_0 & ~beyond_9 & ~word & HIGH_BITS;        // and no high bit
+    using page_scan::EACH_BYTE_HIGH_BIT;
+    using page_scan::EACH_BYTE_ONE;
+    const uint64_t word = page_scan::word_at(bytes);
+    const uint64_t low = word & ~EACH_BYTE_HIGH_BIT;
+    const uint64_t at_least_0 = (low + EACH_BYTE_ONE * (0x80 - '0')) & EACH_BYTE_HIGH_BIT;    // low >= '0'
+    const uint64_t beyond_9 = (low + EACH_BYTE_ONE * (0x80 - '9' - 1)) & EACH_BYTE_HIGH_BIT;  // low > '9'
+    const uint64_t digits = at_least_0 & ~beyond_9 & ~word & EACH_BYTE_HIGH_BIT;             // and no high bit
     // One bit per byte (at its top) gathered into the low byte, byte i to bit i.
     return static_cast<uint32_t>(((digits >> 7) * 0x0102040810204080ULL) >> 56);
 }

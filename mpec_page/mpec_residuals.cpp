@@ -25,15 +25,10 @@ constexpr size_t TAB_WIDTH = 8;
 // Whether the bytes are all ASCII and none is a tab: then each byte is one column. Eight bytes
 // at a time.
 bool one_column_per_byte(const char* bytes, size_t count) {
-    constexpr uint64_t ONES = 0x0101010101010101ULL;
-    constexpr uint64_t HIGH_BITS = 0x8080808080808080ULL;
-    constexpr uint64_t TABS = ONES * '\t';
     size_t i = 0;
     for (; i + 8 <= count; i += 8) {
-        uint64_t word = 0;
-        std::memcpy(&word, bytes + i, 8);
-        const uint64_t tab_bytes = word ^ TABS;  // a zero byte where a tab stood
-        if ((word | ((tab_bytes - ONES) & ~tab_bytes)) & HIGH_BITS) return false;
+        const uint64_t word = page_scan::word_at(bytes + i);
+        if (!page_scan::word_is_ascii(word) || page_scan::word_has_byte(word, '\t')) return false;
     }
     for (; i < count; ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);

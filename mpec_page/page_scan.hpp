@@ -3,6 +3,8 @@
 // circulars' patterns mean by it: ASCII white space and the Unicode spaces (no-break space and
 // the like), read from UTF-8 text.
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace orvanta::page_scan {
@@ -41,6 +43,22 @@ inline std::string_view trim_spaces_right(std::string_view text) {
         if (last < 0x80 && space_length(text, text.size() - 1) == 0) return text;
     }
     return trim_spaces_right_general(text);
+}
+
+// Text looked at eight bytes at a time, as one word (byte i of the text is byte i of the word).
+inline constexpr uint64_t EACH_BYTE_ONE = 0x0101010101010101ULL;
+inline constexpr uint64_t EACH_BYTE_HIGH_BIT = 0x8080808080808080ULL;
+inline uint64_t word_at(const char* bytes) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+// Whether all eight bytes are ASCII.
+inline bool word_is_ascii(uint64_t word) { return (word & EACH_BYTE_HIGH_BIT) == 0; }
+// Whether one of the eight bytes is `byte`.
+inline bool word_has_byte(uint64_t word, char byte) {
+    const uint64_t zero_where_byte = word ^ (EACH_BYTE_ONE * static_cast<unsigned char>(byte));
+    return ((zero_where_byte - EACH_BYTE_ONE) & ~zero_where_byte & EACH_BYTE_HIGH_BIT) != 0;
 }
 
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
