@@ -4,8 +4,8 @@
 
 #include <iostream>
 
-#include "analysis/cli_fetch_once.hpp"
-#include "analysis/cli_station_report.hpp"
+#include "app/cli_fetch_once.hpp"
+#include "app/cli_station_report.hpp"
 #include "desktop/desktop_program.hpp"
 
 int main(int argc, char** argv) {

@@ -8,8 +8,8 @@
 #include "plots/panel_points.hpp"
 #include "plots/scatter_geometry.hpp"
 #include "plots/scatter_svg.hpp"
-#include "presentation/color_modes.hpp"
-#include "presentation/plot_metrics.hpp"
+#include "plots/color_modes.hpp"
+#include "plots/plot_metrics.hpp"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "bench/bench_records.hpp"
 #include "formatting/value_format.hpp"
-#include "presentation/color_modes.hpp"
-#include "presentation/plot_metrics.hpp"
-#include "presentation/point_details.hpp"
+#include "plots/color_modes.hpp"
+#include "plots/plot_metrics.hpp"
+#include "plots/point_details.hpp"
 #include "presentation/record_values.hpp"
 #include "wamo/wamo_status.hpp"
 

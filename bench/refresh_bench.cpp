@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 #include <sys/resource.h>
 
-#include "analysis/refresh.hpp"
+#include "refresh/refresh.hpp"
 #include "tests/support/fake_previous_designations.hpp"
 #include "tests/support/fake_server.hpp"
 #include "tests/support/fake_wamo.hpp"

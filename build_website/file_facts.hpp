@@ -10,7 +10,7 @@ namespace orvanta {
 std::string human_size(const std::filesystem::path& path);
 
 // The SHA-256 digest of the file as 64 upper-case hexadecimal digits, read in chunks of 1 MiB;
-// empty for a missing file (or a folder in its place). An existing file that cannot be read raises OrvantaError.
+// empty for a missing file (or a folder in its place). An existing file that cannot be read throws OrvantaError.
 std::string sha256_if_exists(const std::filesystem::path& path);
 
 }  // namespace orvanta

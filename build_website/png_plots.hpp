@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "presentation/point_details.hpp"
+#include "plots/point_details.hpp"
 
 namespace orvanta {
 
@@ -23,7 +23,7 @@ bool png_drawing_available();
 
 // Draws the points that have both values; without any, the title and "Keine Daten". Kinds other
 // than "signed" and "datetime" count negative values as 0 and start at 0. Comets are hollow.
-// Raises OrvantaError when PNG drawing is unavailable; a file that cannot be written raises too.
+// Throws OrvantaError when PNG drawing is unavailable; a file that cannot be written throws too.
 void draw_scatter_png(const std::filesystem::path& path, std::string_view title, std::string_view x_caption,
                       std::string_view y_caption, const std::vector<PlotPoint>& points, Rgb colour,
                       std::string_view x_kind, std::string_view y_kind, int width = 1120, int height = 620);

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "analysis/refresh.hpp"
+#include "refresh/refresh.hpp"
 #include "core/json_io.hpp"
 #include "core/records.hpp"
 #include "record_store/cache_store.hpp"

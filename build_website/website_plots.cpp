@@ -9,7 +9,7 @@
 #include "build_website/website_layout.hpp"
 #include "core/paths.hpp"
 #include "plots/plot_preset.hpp"
-#include "presentation/plot_metrics.hpp"
+#include "plots/plot_metrics.hpp"
 #include "presentation/record_values.hpp"
 
 namespace orvanta {

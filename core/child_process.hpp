@@ -27,7 +27,7 @@ struct ChildProcessResult {
 
 // Runs the program and waits for its end, at most `timeout`. The program runs in a process group
 // of its own; at the time-out the whole group is killed and the program is reaped before this
-// returns. Failures to start (missing program, folder or output file) raise OrvantaError.
+// returns. Failures to start (missing program, folder or output file) throw OrvantaError.
 ChildProcessResult run_child_process(const ChildProcessRequest& request);
 
 // Kills the process groups of every program that run_child_process is waiting for at this moment

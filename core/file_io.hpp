@@ -9,7 +9,7 @@
 
 namespace orvanta {
 
-// Writes `content` atomically; creates missing parent folders. Failures raise
+// Writes `content` atomically; creates missing parent folders. Failures throw
 // std::filesystem::filesystem_error (the operating-system error) and leave no temporary file.
 void write_file_atomic(const std::filesystem::path& path, std::string_view content);
 
@@ -22,7 +22,7 @@ size_t remove_leftover_temp_files(const std::filesystem::path& folder, std::stri
 // Appends `content` to a file (the run history), creating it if needed.
 void append_to_file(const std::filesystem::path& path, std::string_view content);
 
-// The file's bytes; raises std::filesystem::filesystem_error when it cannot be read.
+// The file's bytes; throws std::filesystem::filesystem_error when it cannot be read.
 std::string read_file_bytes(const std::filesystem::path& path);
 
 // The file as UTF-8 text with undecodable bytes replaced.

@@ -21,13 +21,13 @@ std::string dump_pretty(const Json& value);
 // (the run-history form).
 std::string dump_sorted_line(const Json& value);
 
-// Reads a JSON document; raises nlohmann::json::parse_error on bad syntax, on a NUL byte anywhere
+// Reads a JSON document; throws nlohmann::json::parse_error on bad syntax, on a NUL byte anywhere
 // in the text, on a number beyond the range of a double and on nesting deeper than
 // JSON_MAX_DEPTH. A key named twice keeps its first place and its last value. Every JSON text the
 // program reads goes through here.
 Json parse_json(std::string_view text);
 
-// Reads a JSON file; raises the read error or nlohmann::json::parse_error.
+// Reads a JSON file; throws the read error or nlohmann::json::parse_error.
 Json read_json_file(const std::filesystem::path& path);
 
 // Writes dump_pretty(value) atomically.

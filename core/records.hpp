@@ -97,7 +97,7 @@ PreviousDesignation previous_designation_from_json(const Json& value);
 Json cache_record_to_json(const CacheRecord& record);
 
 // Reads the JSON form: unknown keys are ignored, missing keys with a default take it; a missing
-// field without a default, or a value of the wrong type, raises OrvantaError naming the field.
+// field without a default, or a value of the wrong type, throws OrvantaError naming the field.
 CacheRecord cache_record_from_json(const Json& value);
 
 // The names of the fields in order.

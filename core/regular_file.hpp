@@ -9,7 +9,7 @@
 namespace orvanta {
 
 // The bytes of a regular file; nothing when the path is missing, names a folder or other special
-// file, or cannot be read. Never raises for these; never blocks on a pipe.
+// file, or cannot be read. Never throws for these; never blocks on a pipe.
 std::optional<std::string> read_regular_file(const std::filesystem::path& path);
 
 // Whether the path names a regular file that can be opened for reading.

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <map>
 
-#include "analysis/refresh.hpp"
+#include "refresh/refresh.hpp"
 #include "core/error.hpp"
 #include "core/numbers.hpp"
 #include "core/paths.hpp"
@@ -209,7 +209,7 @@ void OrvantaApp::_wamo_reports_worker(WorkerContext context, std::shared_ptr<Wam
 namespace {
 
 // Runs Find_Orb for a record from its cached page. Only when Find_Orb left its summary does the
-// record take the run's status and values (as a refit from the table does); otherwise it raises.
+// record take the run's status and values (as a refit from the table does); otherwise it throws.
 void refit_from_cached_page(CacheRecord& record, const LogFn& log) {
     const auto page = read_cached_page(cached_mpec_path(record));
     if (!page) throw OrvantaError(fmt::format("Gecachtes MPEC fehlt fuer Find_Orb: {}", record.mpec));

@@ -15,6 +15,7 @@
 #include "core/paths.hpp"
 #include "desktop/detail_object_names.hpp"
 #include "desktop/orvanta_app.hpp"
+#include "presentation/cache_clear_texts.hpp"
 #include "record_store/cache_store.hpp"
 
 namespace orvanta {

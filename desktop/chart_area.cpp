@@ -5,7 +5,7 @@
 
 #include "desktop/orvanta_app.hpp"
 #include "desktop/plot_panels.hpp"
-#include "presentation/plot_metrics.hpp"
+#include "plots/plot_metrics.hpp"
 
 namespace orvanta {
 

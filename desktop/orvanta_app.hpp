@@ -52,7 +52,7 @@ class OrvantaApp : public QMainWindow {
     Q_OBJECT
 
 public:
-    // Builds the window; raises OrvantaError when the PID file cannot be written.
+    // Builds the window; throws OrvantaError when the PID file cannot be written.
     explicit OrvantaApp(AppOptions options = {});
     ~OrvantaApp() override;
     OrvantaApp(const OrvantaApp&) = delete;

@@ -15,8 +15,8 @@
 #include "core/paths.hpp"
 #include "desktop/plot_painting.hpp"
 #include "plots/panel_points.hpp"
-#include "presentation/color_modes.hpp"
-#include "presentation/plot_metrics.hpp"
+#include "plots/color_modes.hpp"
+#include "plots/plot_metrics.hpp"
 
 namespace orvanta {
 

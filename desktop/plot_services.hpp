@@ -26,7 +26,7 @@ struct PlotServices {
     std::function<void(QWidget* parent, const QString& text)> error_box;
     std::function<void(QWidget* parent, const QString& text)> warning_box;
     std::function<void(const QString& text)> set_clipboard_text;
-    // Raises when the image cannot be put on the clipboard.
+    // Throws when the image cannot be put on the clipboard.
     std::function<void(const QImage& image)> set_clipboard_image;
     std::function<void(QWidget* window, const std::string& title)> register_window;
     std::function<void(const std::string& line)> log;

@@ -15,10 +15,10 @@ enum class RasterFormat { png, bmp, jpeg, gif };
 std::filesystem::path with_default_extension(const std::filesystem::path& path, std::string_view extension);
 
 // The JPEG button always writes JPEG; the others write the format of the file name's extension
-// (png, bmp, gif, jpg, jpeg in any case). Raises OrvantaError for any other extension.
+// (png, bmp, gif, jpg, jpeg in any case). Throws OrvantaError for any other extension.
 RasterFormat raster_format_for(const std::filesystem::path& path, std::string_view button_extension);
 
-// The image as file bytes; raises OrvantaError when it cannot be encoded.
+// The image as file bytes; throws OrvantaError when it cannot be encoded.
 std::string encode_raster(const QImage& image, RasterFormat format);
 
 // Quantised to a palette of at most 256 colours.

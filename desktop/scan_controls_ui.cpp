@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "core/file_io.hpp"
-#include "core/local_dev_installation.hpp"
+#include "presentation/local_dev_installation.hpp"
 #include "core/timestamps.hpp"
 #include "desktop/orvanta_app.hpp"
 #include "presentation/scan_controls.hpp"

@@ -135,7 +135,7 @@ private:
     bool popup_is_hover_ = false;
 };
 
-// Puts the image on the clipboard as 24-bit RGB; raises OrvantaError with a German message when
+// Puts the image on the clipboard as 24-bit RGB; throws OrvantaError with a German message when
 // that is not possible.
 void copy_image_to_clipboard(const QImage& image, const PlotServices& services);
 

@@ -119,7 +119,7 @@ std::optional<fs::path> find_tycho_path() {
     return resolved;
 }
 
-std::optional<std::string> find_find_orbit_near_tycho(const fs::path& tycho_path) {
+std::optional<std::string> find_findorb_near_tycho(const fs::path& tycho_path) {
     constexpr long MAX_ENTRY_INDEX = 5000;
     std::error_code error;
     fs::recursive_directory_iterator walk(tycho_path.parent_path(), fs::directory_options::none, error);
@@ -143,14 +143,14 @@ std::optional<std::string> find_find_orbit_near_tycho(const fs::path& tycho_path
     return std::nullopt;
 }
 
-std::optional<std::string> find_find_orbit() {
+std::optional<std::string> find_findorb_program() {
     for (std::string_view name : FINDORB_SEARCH_NAMES) {
         if (auto hit = find_on_search_path(name)) return hit->string();
     }
     for (const fs::path& candidate : findorb_file_candidates()) {
         if (is_file(candidate)) return candidate.string();
     }
-    if (auto tycho = find_tycho_path()) return find_find_orbit_near_tycho(*tycho);
+    if (auto tycho = find_tycho_path()) return find_findorb_near_tycho(*tycho);
     return std::nullopt;
 }
 

@@ -22,10 +22,10 @@ std::optional<std::filesystem::path> find_tycho_path();
 // A Find_Orb executable below the folder of the given Tycho Tracker executable: the first regular
 // file in walking order whose name in lower case is a Find_Orb executable's, among the first 5001
 // entries of the walk. A file-system error ends the walk without a result.
-std::optional<std::string> find_find_orbit_near_tycho(const std::filesystem::path& tycho_path);
+std::optional<std::string> find_findorb_near_tycho(const std::filesystem::path& tycho_path);
 
 // The Find_Orb executable to use, or nothing; searched anew on every call. The folder of a
 // developer's Find_Orb builds is the setting ORVANTA_FINDORB_DEV_FOLDER (empty: not searched).
-std::optional<std::string> find_find_orbit();
+std::optional<std::string> find_findorb_program();
 
 }  // namespace orvanta

@@ -42,7 +42,7 @@ std::optional<double> real_number(std::string_view text) {
     return value;
 }
 
-// Python-like truth of a JSON value: null, false, 0, "" and empty containers are empty.
+// Whether a JSON value says nothing: null, false, 0, "" and empty containers do.
 bool is_empty_value(const Json& value) {
     if (value.is_null()) return true;
     if (value.is_boolean()) return !value.get<bool>();

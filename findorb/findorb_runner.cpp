@@ -199,7 +199,7 @@ FindOrbRun run_find_orbit(std::string_view mpec, std::string_view object_name,
                           const std::vector<ObservationRecord>& observations, const LogFn& log,
                           std::chrono::milliseconds timeout, const std::optional<std::string>& cache_tag,
                           const std::optional<Instant>& publication) {
-    const std::optional<std::string> exe = find_find_orbit();
+    const std::optional<std::string> exe = find_findorb_program();
     if (!exe) return FindOrbRun{Json::object(), std::string(FINDORB_NOT_FOUND_STATUS)};
 
     try {

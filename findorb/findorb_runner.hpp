@@ -54,8 +54,8 @@ inline constexpr const char* FINDORB_SUMMARY_EPHEMERIS_KEY = "ephemeris_start";
 
 // Runs Find_Orb on the observations, or reuses the outputs of an earlier run of the same input,
 // in the target folder findorb_target_dir(cache_tag or mpec). Runs are serialised: they share one
-// working folder. A time-out raises FindOrbTimeoutError and keeps nothing; an unreadable summary
-// and errors of the file system or of the start raise OrvantaError. A non-zero exit code is only
+// working folder. A time-out throws FindOrbTimeoutError and keeps nothing; an unreadable summary
+// and errors of the file system or of the start throw OrvantaError. A non-zero exit code is only
 // recorded.
 //
 // `publication` (given for the run on all observations of an MPEC) asks Find_Orb, where it is

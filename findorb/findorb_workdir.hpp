@@ -35,7 +35,7 @@ void copy_file_keeping_time(const std::filesystem::path& from, const std::filesy
 // Makes the working folder ready and gives the path of the executable's copy in it: when the
 // folder already holds a file of the executable's name and size, nothing is copied; otherwise the
 // executable and every regular file of findorb_config_dir below 200 MiB are copied into it,
-// keeping their modification times. Raises OrvantaError when the executable cannot be read.
+// keeping their modification times. Throws OrvantaError when the executable cannot be read.
 std::filesystem::path prepare_findorb_workdir(const std::filesystem::path& findorb_exe,
                                               const std::filesystem::path& work_dir);
 

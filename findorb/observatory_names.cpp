@@ -51,7 +51,7 @@ ObservatoryNames parse_observatory_codes(std::string_view bytes) {
 }
 
 std::optional<fs::path> find_observatory_list() {
-    if (const auto exe = find_find_orbit()) {
+    if (const auto exe = find_findorb_program()) {
         if (auto found = list_in(findorb_config_dir(*exe))) return found;
     }
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {

@@ -2,7 +2,7 @@
 // What the user sees of the Find_Orb run on all observations of an MPEC (its target folder,
 // findorb_output_dir): the ephemeris uncertainty with its label and detail text, the full report
 // of the Find_Orb window and the preview of the orbital elements. Nothing here runs Find_Orb,
-// writes a file or raises for missing or malformed outputs; a missing or empty file counts as
+// writes a file or throws for missing or malformed outputs; a missing or empty file counts as
 // absent.
 #include <filesystem>
 #include <optional>

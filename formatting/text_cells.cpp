@@ -31,13 +31,15 @@ char32_t code_point(std::string_view ch) {
     return b0;
 }
 
-// White space as Python's str.isspace sees it.
+// Unicode white space: the controls TAB to CR, the separators FS to US, blank, NEL, NBSP, the
+// Ogham blank, the spaces U+2000 to U+200A, LS, PS, the narrow and medium spaces and the ideographic
+// space.
 bool is_space(char32_t c) {
     return (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x20) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
            (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
-// Line boundaries as Python's str.splitlines sees them (CR LF counts as one).
+// Line boundaries: LF, CR, VT, FF, FS, GS, RS, NEL, LS and PS (CR LF counts as one).
 bool is_line_break(char32_t c) {
     return c == '\n' || c == '\r' || c == 0x0B || c == 0x0C || (c >= 0x1C && c <= 0x1E) || c == 0x85 || c == 0x2028 ||
            c == 0x2029;

@@ -1,6 +1,6 @@
 #pragma once
 // How every value is shown: in the table, hover texts, reports, exports, on the command line and
-// the website. No formatter raises; an absent or unusable value is shown as "-". Texts are taken
+// the website. No formatter throws; an absent or unusable value is shown as "-". Texts are taken
 // as optional views, so a text, a view and an optional text all serve.
 #include <optional>
 #include <string>

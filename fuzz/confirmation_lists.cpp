@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)designation_search_term(html.substr(0, 200));
     try {
         for (const RecentMpec& entry : parse_recent_mpecs(html)) {
-            if (!recent_mpec_from_dict(recent_mpec_to_dict(entry))) fuzz::property_failed("index entry does not read back");
+            if (!recent_mpec_from_dict(recent_mpec_to_json(entry))) fuzz::property_failed("index entry does not read back");
         }
     } catch (const OrvantaError&) {
         // an index without entries

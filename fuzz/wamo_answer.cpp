@@ -6,10 +6,10 @@
 #include "core/json_io.hpp"
 #include "fuzz/fuzz_support.hpp"
 #include "wamo/answer_scan.hpp"
-#include "wamo/discovery_rows.hpp"
+#include "mpec_analysis/discovery_rows.hpp"
 #include "wamo/submission_times.hpp"
 #include "wamo/wamo_answer.hpp"
-#include "wamo/wamo_hover.hpp"
+#include "presentation/wamo_hover.hpp"
 #include "wamo/wamo_query.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -50,7 +50,7 @@ public:
     HttpSession(const HttpSession&) = delete;
     HttpSession& operator=(const HttpSession&) = delete;
 
-    // Sends the request with HTTP_HEADERS, follows redirects; raises HttpError on failure.
+    // Sends the request with HTTP_HEADERS, follows redirects; throws HttpError on failure.
     HttpResponse perform(const HttpRequest& request);
 
 private:

@@ -23,7 +23,7 @@ struct MpecSortKey {
 };
 
 // The key of an identifier in the strict form: four digits, "-", one capital letter, digits,
-// nothing else (blanks at the ends are trimmed). None for any other text.
+// nothing else (blanks at the ends are trimmed). No value for any other text.
 std::optional<MpecSortKey> mpec_sort_key(std::string_view mpec);
 
 // The page of an identifier in the strict form: BASE_URL + "/mpec/K26/K26K12.html". Numbers
@@ -33,13 +33,13 @@ std::optional<std::string> mpec_link_for_designation(std::string_view mpec);
 
 // The MPEC before the entry's one in the same half-month (2026-K10 gives 2026-K09, 2026-K100
 // gives 2026-K99), with identifier and link filled; logs "Kein Vorher-Link in {mpec}; versuche
-// berechneten Vorgaenger {previous}.". None for number 1 or below, an identifier that is not in
+// berechneten Vorgaenger {previous}.". No value for number 1 or below, an identifier that is not in
 // the strict form, or a predecessor without a URL: it never steps back into the previous
 // half-month.
 std::optional<RecentMpec> fallback_previous_mpec_link(const RecentMpec& entry, const LogFn& log = log_noop);
 
 // Midnight UTC of a listed date ("2026 May 25", "2026 Sept 3"): four digits, a month word
-// (looked up by its first three letters) and a day. None without such a date, for a word that
+// (looked up by its first three letters) and a day. No value without such a date, for a word that
 // is no month, or a day that does not exist.
 std::optional<Instant> parse_listed_mpec_date(std::string_view text);
 

@@ -17,7 +17,7 @@ namespace orvanta {
 class PreviousDesignationClient {
 public:
     // Fetches the page at once (no retries), keeps a copy in cache/raw/previous_neocp_objects.html
-    // and reads the form token. A failed request raises OrvantaError
+    // and reads the form token. A failed request throws OrvantaError
     // "Konnte URL nicht laden: {url} ({error})".
     explicit PreviousDesignationClient(LogFn log = log_noop);
 
@@ -28,7 +28,7 @@ public:
     // cache/previous_designations/ is used for good, also when it held no rows; a stored file
     // that is no valid JSON counts as absent and is asked for anew. Without a form token no
     // request is sent and no rows come back. An answer that is not JSON is read as HTML rows and
-    // not stored. A failed request raises OrvantaError
+    // not stored. A failed request throws OrvantaError
     // "Konnte fruehere Bezeichnungen fuer {term} nicht abfragen: {url} ({error})".
     std::vector<PreviousDesignation> search(std::string_view term);
 

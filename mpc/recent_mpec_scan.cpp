@@ -108,7 +108,7 @@ void Scan::take_up_resume(size_t index_count, const std::string& newest) {
                     std::make_move_iterator(stored.skipped.end()));
 }
 
-// The MPEC before the cursor: named by its page, else computed. None ends the chain.
+// The MPEC before the cursor: named by its page, else computed. No value ends the chain.
 std::optional<RecentMpec> Scan::cursor_predecessor(const RecentMpec& cursor) {
     std::string page;
     if (cursor_page_ && cursor_page_->first == cursor.mpec) {

@@ -49,7 +49,7 @@ struct RecentMpecScan {
     std::set<std::string> loaded_pages;
 };
 
-// The scan. Raises OrvantaError when the index cannot be loaded or lists no MPEC; then nothing
+// The scan. Throws OrvantaError when the index cannot be loaded or lists no MPEC; then nothing
 // is written. A cancel right after the index returns an empty result without writing. Otherwise
 // the resume file is rewritten after every added MPEC and every page that failed to load, and
 // at the end with the stop reason, followed by the scan report.

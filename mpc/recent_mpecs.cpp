@@ -11,7 +11,7 @@
 #include "core/text.hpp"
 #include "mpc/html_text.hpp"
 #include "mpc/mpec_identifiers.hpp"
-#include "mpc/mpec_page_text.hpp"
+#include "mpc/circular_text.hpp"
 #include "mpc/page_fetch.hpp"
 
 namespace orvanta {
@@ -153,7 +153,7 @@ std::optional<RecentMpec> parse_previous_mpec_link(std::string_view page) {
     return previous;
 }
 
-Json recent_mpec_to_dict(const RecentMpec& entry) {
+Json recent_mpec_to_json(const RecentMpec& entry) {
     Json value = Json::object();
     value["mpec"] = entry.mpec;
     value["title"] = entry.title;

@@ -15,7 +15,7 @@
 namespace orvanta {
 
 // The entries of the index page in page order (newest first), at most `limit`. Everything
-// before the first "The following list" is ignored. Raises OrvantaError "Keine
+// before the first "The following list" is ignored. Throws OrvantaError "Keine
 // MPEC-Eintraege auf der Recent-MPECs-Seite gefunden." when the page holds no entry at all.
 std::vector<RecentMpec> parse_recent_mpecs(std::string_view page, size_t limit = 100);
 
@@ -28,19 +28,19 @@ RecentMpec parse_mpec_summary_from_page(std::string_view page, std::string_view 
 // The MPEC before the page's one (identifier and link filled): the "Read MPEC" link with the
 // arrow image, else of all links labelled "MPEC" and an identifier that sort before the page's
 // own one, the greatest. A "Read MPEC" link to the page's own or a later MPEC (the link to the
-// next one, on a page without a previous link) is never taken. None without a candidate.
+// next one, on a page without a previous link) is never taken. No value without a candidate.
 std::optional<RecentMpec> parse_previous_mpec_link(std::string_view page);
 
 // The map form: "mpec", "title", "link", "listed_date", in this order, all texts.
-Json recent_mpec_to_dict(const RecentMpec& entry);
+Json recent_mpec_to_json(const RecentMpec& entry);
 
 // Back from the map form: "mpec" and "link" are required, "title" and "listed_date" default to
 // empty; values that are not texts are written as text (a number as its digits, null as
-// empty). None for a value that is not a map or lacks "mpec" or "link".
+// empty). No value for a value that is not a map or lacks "mpec" or "link".
 std::optional<RecentMpec> recent_mpec_from_dict(const Json& value);
 
 // The page of the entry from cache/mpec_html/ or, once, from the network (15 s, one retry); a
-// stored page is never fetched again. Raises OrvantaError when the page cannot be fetched, and
+// stored page is never fetched again. Throws OrvantaError when the page cannot be fetched, and
 // for an identifier that is not of the form 2026-K12 or a link that is not an http(s) address
 // (such entries can come from an edited resume file and must not lead outside the page cache
 // or the web).

@@ -72,7 +72,7 @@ Json resume_head(long limit, std::optional<Instant> stop_before, const std::vect
     head["stop_reason"] = std::string(stop_reason);
     Json kept = Json::array();
     const size_t first = skipped.size() > SCAN_RESUME_MAX_SKIPPED ? skipped.size() - SCAN_RESUME_MAX_SKIPPED : 0;
-    for (size_t i = first; i < skipped.size(); ++i) kept.push_back(scan_skipped_item_to_dict(skipped[i]));
+    for (size_t i = first; i < skipped.size(); ++i) kept.push_back(scan_skipped_item_to_json(skipped[i]));
     head["skipped"] = std::move(kept);
     return head;
 }
@@ -93,7 +93,7 @@ std::string join_resume_text(const Json& head, const std::string& entries_text) 
 
 }  // namespace
 
-Json scan_skipped_item_to_dict(const ScanSkippedItem& item) {
+Json scan_skipped_item_to_json(const ScanSkippedItem& item) {
     Json value = Json::object();
     value["mpec"] = item.mpec;
     value["url"] = item.url;

@@ -25,7 +25,7 @@ struct ScanSkippedItem {
 inline constexpr size_t SCAN_RESUME_MAX_SKIPPED = 500;
 
 // Map form: "mpec", "url", "reason", in this order.
-Json scan_skipped_item_to_dict(const ScanSkippedItem& item);
+Json scan_skipped_item_to_json(const ScanSkippedItem& item);
 
 struct ScanResume {
     std::vector<RecentMpec> entries;  // newest first, at most the limit

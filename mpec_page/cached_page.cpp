@@ -7,7 +7,7 @@
 #include "core/text.hpp"
 #include "formatting/text_cells.hpp"
 #include "mpc/html_text.hpp"
-#include "mpc/mpec_page_text.hpp"
+#include "mpc/circular_text.hpp"
 
 namespace orvanta {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A record's MPEC page as the program keeps it on disk: where it lies, its text for the MPEC
-// window and the MPEC tooltip. Nothing here raises for missing or unreadable files, and no path
+// window and the MPEC tooltip. Nothing here throws for missing or unreadable files, and no path
 // leads out of the program folder.
 #include <filesystem>
 #include <optional>

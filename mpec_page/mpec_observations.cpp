@@ -92,7 +92,7 @@ private:
     // the same as from the day read as a number. Exactly, F decimals are F * 86400 / 10^n seconds;
     // that is never a half below 8 decimals (86400 * 2 holds 2^8, a half would need 10^n to),
     // and elsewhere at least 0.5 / 10^n seconds from one, while the number's rounding errors stay
-    // below 2e-10 seconds. None for a half (8 decimals only), which is left to the number.
+    // below 2e-10 seconds. No value for a half (8 decimals only), which is left to the number.
     static std::optional<long long> fraction_seconds(uint64_t fraction, size_t decimals) {
         const auto nearest = [fraction](uint64_t power_of_ten) -> std::optional<long long> {
             const uint64_t twice_seconds_times_power = fraction * 172800;

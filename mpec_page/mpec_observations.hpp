@@ -10,7 +10,7 @@
 namespace orvanta {
 
 // Midnight UTC of the day's whole part plus its fraction of 86400 seconds, rounded to the
-// nearest second (a fraction that rounds to a whole day gives the next midnight). None for a
+// nearest second (a fraction that rounds to a whole day gives the next midnight). No value for a
 // month or day that does not exist.
 std::optional<Instant> parse_observation_datetime(int year, int month, double day_with_fraction);
 
@@ -22,7 +22,7 @@ struct ObservationDate {
 };
 
 // The first date in the line: four digits not preceded by a digit, white space, two digits,
-// white space, two digits, ".", and the digits of the fraction. None if there is no such date.
+// white space, two digits, ".", and the digits of the fraction. No value if there is no such date.
 std::optional<ObservationDate> find_observation_date(std::string_view line);
 
 // The time of a date: parse_observation_datetime of its day read as a number (none if it is no

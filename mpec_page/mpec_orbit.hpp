@@ -18,7 +18,7 @@ ResidualSummary read_comet_mean_residual(std::string_view pre_text);
 
 // The number behind a capital "U" that stands at the start of the orbital elements (or after
 // white space), followed by white space: "U   5" gives 5. Searched in the orbital-elements
-// block, or in the whole circular if it has none. None without such a "U".
+// block, or in the whole circular if it has none. No value without such a "U".
 std::optional<double> parse_mpec_uncertainty(std::string_view page);
 // The same, read from the orbital-elements block (orbital_elements_view).
 std::optional<double> read_mpec_uncertainty(std::string_view orbital_elements);

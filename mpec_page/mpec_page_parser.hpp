@@ -1,8 +1,8 @@
 #pragma once
 // Reading an MPEC page: everything the analysis takes from a circular. Every function takes
-// the page text (or its preformatted text) and returns values; none fetches, writes or raises
+// the page text (or its preformatted text) and returns values; none fetches, writes or throws
 // for a page that lacks the expected parts.
-#include "mpc/mpec_page_text.hpp"
+#include "mpc/circular_text.hpp"
 #include "mpec_page/discovery_block.hpp"
 #include "mpec_page/mpec_observations.hpp"
 #include "mpec_page/mpec_orbit.hpp"

@@ -21,7 +21,7 @@ struct ResidualSummary {
 };
 
 // A residual as printed, sign behind the number: "0.3-" is -0.3, "1.12+" and "0.3" are
-// positive; all trailing signs are dropped, the last decides. None if the rest is no decimal
+// positive; all trailing signs are dropped, the last decides. No value if the rest is no decimal
 // number.
 std::optional<double> parse_residual_value(std::string_view text);
 

@@ -1,6 +1,6 @@
 #include "mpec_page/parsed_mpec_page.hpp"
 
-#include "mpc/mpec_page_text.hpp"
+#include "mpc/circular_text.hpp"
 #include "mpec_page/mpec_observations.hpp"
 #include "mpec_page/mpec_orbit.hpp"
 #include "mpec_page/mpec_sections.hpp"

@@ -18,7 +18,7 @@ namespace orvanta {
 
 class ParsedMpecPage {
 public:
-    // Reads the whole page; never raises for a page that lacks the expected parts.
+    // Reads the whole page; never throws for a page that lacks the expected parts.
     explicit ParsedMpecPage(std::string_view page);
 
     // The content of the first <pre> block, tags removed and references decoded (extract_pre_text).

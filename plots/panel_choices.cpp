@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/paths.hpp"
-#include "presentation/color_modes.hpp"
-#include "presentation/plot_metrics.hpp"
+#include "plots/color_modes.hpp"
+#include "plots/plot_metrics.hpp"
 
 namespace orvanta {
 

@@ -59,7 +59,7 @@ PlotPreset current_plot_preset(const PanelChoices& choices, const PlotSwitches& 
 void apply_plot_preset(const PlotPreset& preset, PanelChoices& choices, PlotSwitches& switches);
 
 // Makes sure the cache folders exist and writes the preset file atomically; gives its path.
-// Raises what the write raises.
+// Throws what the write throws.
 std::filesystem::path save_plot_preset_file(const PlotPreset& preset);
 
 }  // namespace orvanta

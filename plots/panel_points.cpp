@@ -1,7 +1,7 @@
 #include "plots/panel_points.hpp"
 
-#include "presentation/color_modes.hpp"
-#include "presentation/plot_metrics.hpp"
+#include "plots/color_modes.hpp"
+#include "plots/plot_metrics.hpp"
 
 namespace orvanta {
 

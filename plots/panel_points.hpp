@@ -7,7 +7,7 @@
 
 #include "core/records.hpp"
 #include "plots/panel_choices.hpp"
-#include "presentation/point_details.hpp"
+#include "plots/point_details.hpp"
 #include "wamo/wamo_status.hpp"
 
 namespace orvanta {

@@ -43,7 +43,7 @@ struct PlotPreset {
 bool json_truth(const Json& value);
 
 // Absent when the file does not exist. A file that cannot be read, is not valid JSON (invalid
-// UTF-8 included) or whose top level is not an object raises OrvantaError with the reason.
+// UTF-8 included) or whose top level is not an object throws OrvantaError with the reason.
 std::optional<PlotPreset> read_plot_preset(const std::filesystem::path& path);
 
 // The file's JSON form: "plots" (objects with "x", "y", "color"), "log_time", "log_obs",

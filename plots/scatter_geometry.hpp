@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "plots/axis_ticks.hpp"
-#include "presentation/point_details.hpp"
+#include "plots/point_details.hpp"
 
 namespace orvanta {
 

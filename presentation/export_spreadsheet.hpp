@@ -21,7 +21,7 @@ std::string ods_content_xml(const std::vector<ExportRow>& rows);
 std::string ods_manifest_xml();
 
 // The archive's bytes: "mimetype", "content.xml", "META-INF/manifest.xml" in this order, all
-// stored uncompressed and dated now. Raises OrvantaError when the archive cannot be built.
+// stored uncompressed and dated now. Throws OrvantaError when the archive cannot be built.
 std::string table_to_ods(const std::vector<ExportRow>& rows);
 // Writes table_to_ods atomically, replacing an existing file.
 void write_ods_export(const std::filesystem::path& path, const std::vector<ExportRow>& rows);

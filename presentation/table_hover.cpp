@@ -11,7 +11,7 @@
 #include "mpec_page/cached_page.hpp"
 #include "presentation/record_values.hpp"
 #include "presentation/table_columns.hpp"
-#include "wamo/wamo_hover.hpp"
+#include "presentation/wamo_hover.hpp"
 
 namespace orvanta {
 

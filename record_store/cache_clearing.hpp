@@ -1,6 +1,6 @@
 #pragma once
 // The parts of the cache a user may delete, what they hold, what a selection of them deletes, and
-// the texts of the clearing dialog and of its log line.
+// the log line of a clearing.
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -40,16 +40,6 @@ struct CacheAreaSizes {
 
 // Measures every distinct path once and adds the figures up per area and for everything.
 CacheAreaSizes measure_cache_areas(const std::vector<CacheArea>& areas);
-
-// "Im Cache liegen {size} ({gb} GB) in {count} Datei(en).", an empty line, what clearing means
-// and that OK comes after 10 seconds.
-std::string cache_clear_intro_text(const StorageStats& everything);
-
-// "{label}: {size}, {count} Datei(en)".
-std::string cache_area_check_label(std::string_view label, const StorageStats& stats);
-
-// "OK in {remaining} s" while counting down, "OK" at 0.
-std::string cache_clear_ok_text(int remaining_seconds);
 
 struct CacheClearResult {
     CacheRemoval removal;

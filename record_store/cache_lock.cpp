@@ -40,7 +40,7 @@ bool still_the_lock_file(int fd, const std::filesystem::path& path) {
 }
 
 // Opens the lock file and tries the flock once: the descriptor holding it, or -1 while another
-// process holds it. Other failures raise.
+// process holds it. Other failures throw.
 int try_lock_file(const std::filesystem::path& path) {
     for (;;) {
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);

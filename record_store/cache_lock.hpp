@@ -17,7 +17,7 @@ public:
     // Takes the in-process mutex (waiting as long as the write in progress takes), then the flock.
     // While another process holds the flock it logs "Cache-Datei wird von einem anderen Prozess
     // geschrieben; warte bis zu {n} s ..." once and "Warte weiter auf die Cache-Sperre ({s} s) ..."
-    // every 10 s, and raises OrvantaError when `limit` passes. Creates cache/ when missing.
+    // every 10 s, and throws OrvantaError when `limit` passes. Creates cache/ when missing.
     explicit CacheWriteLock(const LogFn& log = log_noop, std::chrono::milliseconds limit = CACHE_LOCK_WAIT);
     ~CacheWriteLock();
     CacheWriteLock(const CacheWriteLock&) = delete;

@@ -117,7 +117,7 @@ void append_history_unlocked(const Json& merged_stats, long incoming_count, long
 }
 
 // The stored file read as it is: records not completed, statistics not normalised. Read and
-// syntax errors reach the caller; a file that is no object, or whose "records" is no list, raises
+// syntax errors reach the caller; a file that is no object, or whose "records" is no list, throws
 // OrvantaError naming the file.
 CacheContents read_stored_file(bool complete_records) {
     const fs::path cache_file = at_root(CACHE_FILE);

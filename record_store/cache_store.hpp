@@ -41,7 +41,7 @@ struct RecordFieldUpdate {
 // record), merges the keys of `stats_updates` into the stored statistics, backs up, writes
 // atomically and appends the run-history line. Returns the stored contents after the write
 // (records completed as load_cache_records_with_stats completes them is NOT required; they are
-// the stored records). Raises OrvantaError when the write fails, and before writing anything when
+// the stored records). Throws OrvantaError when the write fails, and before writing anything when
 // a field name is not a key of the record's JSON form.
 CacheContents update_cache_fields(const std::vector<RecordFieldUpdate>& updates, const Json& stats_updates);
 // The same, reporting a wait for another process's write through `log`.
@@ -53,7 +53,7 @@ CacheContents update_cache_fields(const std::vector<RecordFieldUpdate>& updates,
 bool wait_for_cache_write(std::chrono::milliseconds limit);
 
 // The stored records, each completed from its cached files, and the normalised statistics; two
-// empty results without a cache file. A damaged file raises OrvantaError naming the file.
+// empty results without a cache file. A damaged file throws OrvantaError naming the file.
 CacheContents load_cache_records_with_stats();
 std::vector<CacheRecord> load_cache_records();
 

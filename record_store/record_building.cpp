@@ -6,7 +6,7 @@
 #include "mpec_page/parsed_mpec_page.hpp"
 #include "record_store/record_enrichment.hpp"
 #include "record_store/record_naming.hpp"
-#include "wamo/residual_analysis.hpp"
+#include "mpec_analysis/residual_analysis.hpp"
 
 namespace orvanta {
 

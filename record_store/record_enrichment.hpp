@@ -10,7 +10,7 @@ namespace orvanta {
 // Completes the record in place and gives it back: gaps filled from the cached MPEC page, the
 // last-submission fields set anew from the WAMO cache and the discovery rows, then the ephemeris
 // uncertainty, its label and detail text from the Find_Orb outputs (absent values leave the fields
-// as they were). Never raises.
+// as they were). Never throws.
 CacheRecord& enrich_record_with_findorb_outputs(CacheRecord& record);
 // The same where the record's page is already parsed: its gaps are filled from `page` instead of
 // reading and parsing the cached file again.

@@ -1,7 +1,7 @@
 #pragma once
 // Bringing a record up to date from what the program keeps on disk: gaps filled from its cached
 // MPEC page, the last-submission fields set anew from the WAMO cache and the discovery rows.
-// Nothing here raises for missing or unreadable files, malformed JSON or pages without the
+// Nothing here throws for missing or unreadable files, malformed JSON or pages without the
 // expected blocks.
 #include <filesystem>
 #include <string>

@@ -32,11 +32,11 @@ std::string wamo_cache_file_name(std::string_view mpec, std::string_view scope =
 HttpRequest wamo_request(std::span<const ObservationRecord> observations);
 
 // The answer decoded by its charset (UTF-8 when none is named) and read as JSON. An answer that
-// is not a JSON object raises OrvantaError.
+// is not a JSON object throws OrvantaError.
 Json read_wamo_answer(const HttpResponse& response);
 
 // Sends the request once (no retry) and reads the answer; network errors, time-outs and HTTP
-// error statuses raise HttpError.
+// error statuses throw HttpError.
 Json fetch_wamo_answer(const HttpRequest& request);
 
 // WAMO's answer for the observations, from the cache file of the MPEC and scope when it exists

@@ -26,7 +26,7 @@ struct WamoReport {
 // Reuses the report when both files exist (no request; the record takes its last submission from
 // the cached "all" answer when that names one). Otherwise reads the cached page's observations,
 // asks WAMO about all of them (scope "all", cache reused), writes both files and sets the
-// record's last submission from the report. A missing page or a page without observations raises
+// record's last submission from the report. A missing page or a page without observations throws
 // OrvantaError; WAMO errors pass unchanged and nothing is written.
 WamoReport build_wamo_report(CacheRecord& record, const LogFn& log = log_noop);
 

@@ -7,7 +7,7 @@
 
 #include <tuple>
 
-#include "analysis/refresh.hpp"
+#include "refresh/refresh.hpp"
 #include "build_website/png_plots.hpp"
 #include "build_website/website_build.hpp"
 #include "build_website/website_table.hpp"

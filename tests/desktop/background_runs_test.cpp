@@ -14,7 +14,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "analysis/refresh.hpp"
+#include "refresh/refresh.hpp"
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
 #include "desktop/background_threads.hpp"

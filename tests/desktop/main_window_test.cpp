@@ -27,7 +27,7 @@
 #include "desktop/logo.hpp"
 #include "desktop/object_names.hpp"
 #include "desktop/tooltip.hpp"
-#include "presentation/plot_metrics.hpp"
+#include "plots/plot_metrics.hpp"
 #include "tests/desktop/desktop_test_support.hpp"
 
 namespace orvanta {

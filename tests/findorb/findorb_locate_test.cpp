@@ -37,23 +37,23 @@ TEST(FindOrbLocate, SearchPathNamesInOrderExecutablesOnly) {
     const fs::path first = search.root / "a";
     const fs::path second = search.root / "b";
     ScopedEnv path("PATH", first.string() + "::" + second.string());
-    EXPECT_EQ(find_find_orbit(), std::nullopt);
+    EXPECT_EQ(find_findorb_program(), std::nullopt);
 
     // The interactive "find_orb" never ends by itself: not taken from the search path.
     make_file(first / "find_orb");
-    EXPECT_EQ(find_find_orbit(), std::nullopt);
+    EXPECT_EQ(find_findorb_program(), std::nullopt);
     make_file(first / "fo64", false);  // not executable
-    EXPECT_EQ(find_find_orbit(), std::nullopt);
+    EXPECT_EQ(find_findorb_program(), std::nullopt);
     make_file(first / "fo64");
-    EXPECT_EQ(find_find_orbit(), (first / "fo64").string());
+    EXPECT_EQ(find_findorb_program(), (first / "fo64").string());
     // The name order comes before the folder order; the path is given as found.
     make_file(second / "fo");
-    EXPECT_EQ(find_find_orbit(), (second / "fo").string());
+    EXPECT_EQ(find_findorb_program(), (second / "fo").string());
     make_file(second / "find_orbit");
-    EXPECT_EQ(find_find_orbit(), (second / "find_orbit").string());
+    EXPECT_EQ(find_findorb_program(), (second / "find_orbit").string());
     // Searched anew on every call.
     fs::remove(second / "find_orbit");
-    EXPECT_EQ(find_find_orbit(), (second / "fo").string());
+    EXPECT_EQ(find_findorb_program(), (second / "fo").string());
 }
 
 TEST(FindOrbLocate, ProgramFolderThenItsBinThenDeveloperThenProgramDirs) {
@@ -85,7 +85,7 @@ TEST(FindOrbLocate, ProgramFolderThenItsBinThenDeveloperThenProgramDirs) {
     };
     for (const fs::path& file : files_in_reverse_order) {
         make_file(file);
-        EXPECT_EQ(find_find_orbit(), file.string());
+        EXPECT_EQ(find_findorb_program(), file.string());
     }
 }
 
@@ -109,7 +109,7 @@ TEST(FindOrbLocate, FindOrbBesideTychoTracker) {
     make_file(programs / "Tycho Tracker" / "tools" / "find_orb" / "Fo64.EXE");
     fs::create_directories(programs / "Tycho Tracker" / "fo.exe");  // a folder, not a file
     ASSERT_EQ(find_tycho_path(), fs::canonical(tycho));
-    EXPECT_EQ(find_find_orbit(),
+    EXPECT_EQ(find_findorb_program(),
               fs::canonical(programs / "Tycho Tracker" / "tools" / "find_orb" / "Fo64.EXE").string());
 
     // A Tycho on the search path comes first.
@@ -117,7 +117,7 @@ TEST(FindOrbLocate, FindOrbBesideTychoTracker) {
     make_file(on_path / "tycho.exe");
     ScopedEnv path("PATH", on_path.string());
     EXPECT_EQ(find_tycho_path(), fs::canonical(on_path / "tycho.exe"));
-    EXPECT_EQ(find_find_orbit(), std::nullopt);
+    EXPECT_EQ(find_findorb_program(), std::nullopt);
 }
 
 // Entry number 5000 of the walk is still looked at, number 5001 no longer.
@@ -150,14 +150,14 @@ TEST(FindOrbLocate, TychoWalkStopsAfter5001Entries) {
             --index;
         }
         if (index_of_find_orb() != target) GTEST_SKIP() << "this file system reorders its listing after removals";
-        const auto found = find_find_orbit_near_tycho(tycho);
+        const auto found = find_findorb_near_tycho(tycho);
         if (target == 5001) {
             EXPECT_EQ(found, std::nullopt);
         } else {
             EXPECT_EQ(found, fs::canonical(folder / "find_orb.exe").string());
         }
     }
-    EXPECT_EQ(find_find_orbit_near_tycho(root / "missing" / "Tycho.exe"), std::nullopt);
+    EXPECT_EQ(find_findorb_near_tycho(root / "missing" / "Tycho.exe"), std::nullopt);
 }
 
 TEST(FindOrbNames, SafeNamesAndTargetFolders) {

@@ -27,7 +27,7 @@ protected:
 
 TEST_F(LoadMpecPage, FetchedOnceThenReadFromTheCache) {
     const std::string page =
-        read_file_bytes(testing::project_fixture_dir() / "analysis" / "comet_mean_residual_mark.html");
+        read_file_bytes(testing::project_fixture_dir() / "mpec_page" / "comet_mean_residual_mark.html");
     server_.page("/mpec/K26/K26K21.html", page, "text/html; charset=iso-8859-1");
     const RecentMpec entry{"2026-K21", "COMET C/2026 K1 (PANSTARRS)", server_.url("/mpec/K26/K26K21.html"), ""};
 

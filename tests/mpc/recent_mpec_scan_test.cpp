@@ -85,7 +85,7 @@ TEST_F(RecentMpecScanTest, LimitWithinTheIndexLoadsNoPage) {
     EXPECT_EQ(stored["stop_reason"], "");
     EXPECT_EQ(stored["skipped"], Json::array());
     EXPECT_EQ(stored["recent_mpecs"].size(), 50u);
-    EXPECT_EQ(stored["recent_mpecs"][0], recent_mpec_to_dict(scan.entries[0]));
+    EXPECT_EQ(stored["recent_mpecs"][0], recent_mpec_to_json(scan.entries[0]));
     EXPECT_TRUE(fs::exists(report_path()));
     EXPECT_TRUE(fs::exists(folder_ / "cache/raw/RecentMPECs.html"));
 }
@@ -159,8 +159,8 @@ TEST_F(RecentMpecScanTest, PagesWithoutPreviousLinkGetAComputedPredecessor) {
 
     EXPECT_EQ(identifiers(scan.entries), identifiers(chain, 0, 20));
     EXPECT_EQ(resume()["skipped"],
-              (Json{scan_skipped_item_to_dict({"2026-K17", url("2026-K17"), "Berechneter Vorgaenger von 2026-K18"}),
-                    scan_skipped_item_to_dict({"2026-K16", url("2026-K16"), "Berechneter Vorgaenger von 2026-K17"})}));
+              (Json{scan_skipped_item_to_json({"2026-K17", url("2026-K17"), "Berechneter Vorgaenger von 2026-K18"}),
+                    scan_skipped_item_to_json({"2026-K16", url("2026-K16"), "Berechneter Vorgaenger von 2026-K17"})}));
     EXPECT_TRUE(logged("Kein Vorher-Link in 2026-K18; versuche berechneten Vorgaenger 2026-K17."));
     EXPECT_EQ(resume()["stop_reason"], "");
     EXPECT_EQ(page_requests(), 11);
@@ -192,7 +192,7 @@ TEST_F(RecentMpecScanTest, ThreeMissingPagesAreSkippedAndTheFourthLoads) {
     Json expected = Json::array();
     for (const auto& item : {failed("2026-K15"), computed("2026-K14", "2026-K15"), failed("2026-K14"),
                              computed("2026-K13", "2026-K14"), failed("2026-K13"), computed("2026-K12", "2026-K13")}) {
-        expected.push_back(scan_skipped_item_to_dict(item));
+        expected.push_back(scan_skipped_item_to_json(item));
     }
     EXPECT_EQ(resume()["skipped"], expected);
     EXPECT_EQ(skipped_when_saved, (std::vector<size_t>{1, 3, 5}));

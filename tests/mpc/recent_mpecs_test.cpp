@@ -93,7 +93,7 @@ TEST_F(RecentMpecs, IndexWithoutEntriesRaises) {
 
 TEST_F(RecentMpecs, SummaryOfACometCircular) {
     const std::string page =
-        read_text_file(testing::project_fixture_dir() / "analysis" / "comet_mean_residual_mark.html");
+        read_text_file(testing::project_fixture_dir() / "mpec_page" / "comet_mean_residual_mark.html");
     EXPECT_EQ(parse_mpec_summary_from_page(page, "https://mpc.example/mpec/K26/K26K21.html", "2026-K99"),
               (RecentMpec{"2026-K21", "COMET C/2026 K1 (PANSTARRS)", "https://mpc.example/mpec/K26/K26K21.html",
                           "2026 May 23"}));
@@ -176,7 +176,7 @@ TEST_F(RecentMpecs, PreviousLinkChoices) {
 
 TEST_F(RecentMpecs, MapFormBothWays) {
     const RecentMpec entry{"2026-K12", "2026 KA – Komet", "https://mpc.example/mpec/K26/K26K12.html", "2026 May 25"};
-    const Json map = recent_mpec_to_dict(entry);
+    const Json map = recent_mpec_to_json(entry);
     EXPECT_EQ(map.dump(), "{\"mpec\":\"2026-K12\",\"title\":\"2026 KA – Komet\",\"link\":"
                           "\"https://mpc.example/mpec/K26/K26K12.html\",\"listed_date\":\"2026 May 25\"}");
     EXPECT_EQ(recent_mpec_from_dict(map), entry);

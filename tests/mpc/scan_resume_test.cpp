@@ -28,7 +28,7 @@ RecentMpec entry(int number, std::string title = "") {
 
 Json entries_json(const std::vector<RecentMpec>& entries) {
     Json list = Json::array();
-    for (const auto& item : entries) list.push_back(recent_mpec_to_dict(item));
+    for (const auto& item : entries) list.push_back(recent_mpec_to_json(item));
     return list;
 }
 
@@ -57,7 +57,7 @@ TEST_F(ScanResumeFile, WrittenFileIsThePrettyJsonOfTheWholeScanAtEveryStep) {
         value["last_mpec"] = list.empty() ? "" : list.back().mpec;
         value["stop_reason"] = reason;
         Json kept = Json::array();
-        for (size_t i = 3; i < skipped.size(); ++i) kept.push_back(scan_skipped_item_to_dict(skipped[i]));
+        for (size_t i = 3; i < skipped.size(); ++i) kept.push_back(scan_skipped_item_to_json(skipped[i]));
         value["skipped"] = kept;
         value["recent_mpecs"] = entries_json(list);
         return dump_pretty(value);
@@ -100,7 +100,7 @@ TEST_F(ScanResumeFile, StoredScanIsTakenUpInTheSameSituation) {
     stored["limit"] = 999;  // not compared
     stored["stop_before"] = "2026-05-20T00:00:00Z";
     stored["skipped"] = Json::array(
-        {scan_skipped_item_to_dict({"2026-K08", "https://y", "Grund"}), "kaputt", Json{{"mpec", "2026-K07"}}});
+        {scan_skipped_item_to_json({"2026-K08", "https://y", "Grund"}), "kaputt", Json{{"mpec", "2026-K07"}}});
     stored["recent_mpecs"] = list;
     store(stored);
 
@@ -125,7 +125,7 @@ TEST_F(ScanResumeFile, StoredScanIsTakenUpInTheSameSituation) {
 
 TEST_F(ScanResumeFile, DamagedOrForeignFilesAreIgnored) {
     const Json good = Json{{"stop_before", nullptr},
-                           {"skipped", Json::array({scan_skipped_item_to_dict({"a", "b", "c"})})},
+                           {"skipped", Json::array({scan_skipped_item_to_json({"a", "b", "c"})})},
                            {"recent_mpecs", entries_json({entry(12), entry(11)})}};
     const auto with = [&](const std::string& key, const Json& value) {
         Json changed = good;

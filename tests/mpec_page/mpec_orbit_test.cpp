@@ -40,7 +40,7 @@ TEST(CometMeanResidual, HandMadeCometCircularsInBothForms) {
     };
     for (const auto& [file, expected] : cases) {
         SCOPED_TRACE(file);
-        const std::string page = read_text_file(testing::project_fixture_dir() / "analysis" / file);
+        const std::string page = read_text_file(testing::project_fixture_dir() / "mpec_page" / file);
         EXPECT_EQ(parse_comet_mean_residual(page), expected);
         // No residual block: the printed mean residual is all there is.
         auto observations = parse_observations(page);
@@ -54,7 +54,7 @@ TEST(CometMeanResidual, HandMadeCometCircularsInBothForms) {
 
 TEST(CometCircular, ObservationsAndDiscoveryOfTheMarkForm) {
     const std::string page =
-        read_text_file(testing::project_fixture_dir() / "analysis" / "comet_mean_residual_mark.html");
+        read_text_file(testing::project_fixture_dir() / "mpec_page" / "comet_mean_residual_mark.html");
     EXPECT_EQ(iso_or_none(parse_publication_datetime(page)), "2026-05-23T11:42:00Z");
     const auto observations = parse_observations(page);
     ASSERT_EQ(observations.size(), 6u);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/file_io.hpp"
+#include "presentation/cache_clear_texts.hpp"
 #include "tests/support/test_env.hpp"
 
 namespace orvanta {

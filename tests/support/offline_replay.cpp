@@ -13,7 +13,7 @@
 #include "core/file_io.hpp"
 #include "core/timestamps.hpp"
 #include "mpc/mpec_identifiers.hpp"
-#include "mpc/mpec_page_text.hpp"
+#include "mpc/circular_text.hpp"
 #include "mpc/previous_designation_client.hpp"
 #include "mpc/previous_designations.hpp"
 #include "mpc/recent_mpecs.hpp"

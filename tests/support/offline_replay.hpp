@@ -40,7 +40,7 @@ std::filesystem::path offline_replay_data_dir();
 
 // Puts the folder's pages and answers on the server. Real circulars are served below
 // /mpec/K{yy}/, listed at the end of the index and findable by the search of their title's
-// designation. Raises OrvantaError when the folder or its index is missing or a stored answer is
+// designation. Throws OrvantaError when the folder or its index is missing or a stored answer is
 // no valid JSON.
 OfflineReplaySummary install_offline_replay(FakeServer& server, const OfflineReplayOptions& options = {});
 

@@ -196,7 +196,7 @@ TEST_F(WamoReportTest, MissingPageNoObservationsAndWamoErrorsWriteNothingAndLeav
             }
             EXPECT_EQ(wamo.request_count(), 0);
         } else {
-            // The query's own error, raised after the request.
+            // The query's own error, thrown after the request.
             EXPECT_THROW(build_wamo_report(record), std::exception);
             EXPECT_EQ(wamo.request_count(WAMO_PATH), 1);
         }

@@ -1,11 +1,11 @@
 // The plot metrics, colour modes and point details of a record.
-#include "presentation/plot_metrics.hpp"
+#include "plots/plot_metrics.hpp"
 
 #include <gtest/gtest.h>
 
 #include "core/file_io.hpp"
-#include "presentation/color_modes.hpp"
-#include "presentation/point_details.hpp"
+#include "plots/color_modes.hpp"
+#include "plots/point_details.hpp"
 #include "tests/support/test_env.hpp"
 #include "wamo/wamo_query.hpp"
 

@@ -1,4 +1,4 @@
-#include "presentation/plot_metrics.hpp"
+#include "plots/plot_metrics.hpp"
 
 #include <cmath>
 

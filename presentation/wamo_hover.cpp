@@ -1,4 +1,4 @@
-#include "wamo/wamo_hover.hpp"
+#include "presentation/wamo_hover.hpp"
 
 #include <fmt/format.h>
 

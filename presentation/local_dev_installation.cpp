@@ -1,4 +1,4 @@
-#include "core/local_dev_installation.hpp"
+#include "presentation/local_dev_installation.hpp"
 
 #include <unistd.h>
 

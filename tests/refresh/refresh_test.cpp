@@ -1,13 +1,10 @@
-#include "analysis/refresh.hpp"
+#include "refresh/refresh.hpp"
 
-#include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <atomic>
 #include <cstdio>
 
-#include "analysis/cli_fetch_once.hpp"
 #include "core/error.hpp"
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
@@ -15,6 +12,7 @@
 #include "tests/findorb/findorb_test_support.hpp"
 #include "tests/support/fake_server.hpp"
 #include "tests/support/offline_replay.hpp"
+#include "tests/support/replayed_mpc.hpp"
 #include "tests/support/test_env.hpp"
 
 namespace orvanta {
@@ -22,24 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::FakeServer;
+using testing::ReplayedMpc;
 using testing::ScopedEnv;
-
-// The committed replay (32 circulars, 25 on the index, 19 announcing former NEOCP/PCCP objects)
-// on a fake MPC and WAMO server, with a fresh program folder.
-struct ReplayedMpc {
-    testing::TempProgramFolder folder;
-    FakeServer server;
-    ScopedEnv base{"ORVANTA_BASE_URL", server.base_url()};
-    ScopedEnv wamo{"ORVANTA_WAMO_API_URL", server.url(testing::REPLAY_WAMO_PATH)};
-    ScopedEnv no_find_orb{"PATH", (folder.path() / "no-programs").string()};
-    ReplayedMpc() { testing::install_offline_replay(server); }
-
-    int requests_below(const std::string& prefix) const {
-        int count = 0;
-        for (const auto& request : server.requests()) count += request.path.rfind(prefix, 0) == 0 ? 1 : 0;
-        return count;
-    }
-};
 
 struct LogLines {
     std::vector<std::string> lines;
@@ -222,40 +204,6 @@ TEST(Refresh, AFailingListPageEndsTheRunAndWritesNothing) {
                   std::string::npos);
     }
     EXPECT_FALSE(fs::exists(at_root(CACHE_FILE)));
-}
-
-// Runs the program with its arguments against the replay; gives (exit status, stdout, stderr).
-std::tuple<int, std::string, std::string> run_program(const std::string& arguments, const fs::path& scratch) {
-    const fs::path out = scratch / "out.txt";
-    const fs::path err = scratch / "err.txt";
-    const std::string command = fmt::format("'{}/orvanta_gui' {} >'{}' 2>'{}'", ORVANTA_BINARY_DIR, arguments,
-                                            out.string(), err.string());
-    const int status = std::system(command.c_str());
-    return {WEXITSTATUS(status), read_text_file_if_exists(out).value_or(""), read_text_file_if_exists(err).value_or("")};
-}
-
-TEST(CommandLine, FetchOncePrintsTheSummaryAndExitCodesFollowTheOutcome) {
-    ReplayedMpc mpc;
-    const fs::path scratch = mpc.folder / "scratch";
-    fs::create_directories(scratch);
-    auto [status, out, err] = run_program("--fetch-once --mpec-count 20", scratch);
-    EXPECT_EQ(status, 0) << err;
-    const std::string summary = "\nGescannt: 20 MPECs\nGecacht:  12 MPECs\nCache:    " + at_root(CACHE_FILE).string() +
-                                "\n2026-K20   2026 KT          Obs= 19 PD-EB=    1.60 PD-LB=    0.45\n";
-    EXPECT_NE(out.find(summary), std::string::npos) << out.substr(out.size() > 800 ? out.size() - 800 : 0);
-    size_t record_lines = 0;
-    for (size_t pos = out.find("Obs="); pos != std::string::npos; pos = out.find("Obs=", pos + 1)) ++record_lines;
-    EXPECT_EQ(record_lines, 10u);
-
-    std::tie(status, out, err) = run_program("--fetch-once --mpec-count zwanzig", scratch);
-    EXPECT_EQ(status, 2);
-    std::tie(status, out, err) = run_program("--unbekannt", scratch);
-    EXPECT_EQ(status, 2);
-
-    mpc.server.fail_next("/iau/NEO/toconfirm_tabular.html", 100, 404, "Not Found");
-    std::tie(status, out, err) = run_program("--fetch-once --mpec-count 3", scratch);
-    EXPECT_EQ(status, 1);
-    EXPECT_NE(err.find("Konnte URL nicht laden"), std::string::npos) << err;
 }
 
 }  // namespace

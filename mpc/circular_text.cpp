@@ -1,4 +1,4 @@
-#include "mpc/mpec_page_text.hpp"
+#include "mpc/circular_text.hpp"
 
 #include <charconv>
 

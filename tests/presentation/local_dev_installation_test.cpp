@@ -1,5 +1,5 @@
 // Whether the program runs as the developer's own installation.
-#include "core/local_dev_installation.hpp"
+#include "presentation/local_dev_installation.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "wamo/discovery_rows.hpp"
+#include "mpec_analysis/discovery_rows.hpp"
 
 #include <fmt/format.h>
 
@@ -12,7 +12,7 @@
 #include "core/numbers.hpp"
 #include "core/timestamps.hpp"
 #include "findorb/result_values.hpp"
-#include "wamo/analysis_fit.hpp"
+#include "mpec_analysis/analysis_fit.hpp"
 #include "wamo/submission_times.hpp"
 #include "wamo/wamo_answer.hpp"
 #include "wamo/wamo_query.hpp"

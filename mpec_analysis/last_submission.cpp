@@ -1,4 +1,4 @@
-#include "wamo/last_submission.hpp"
+#include "mpec_analysis/last_submission.hpp"
 
 #include <exception>
 

@@ -1,5 +1,5 @@
 // The last submission of an MPEC: from WAMO's answer about all lines, else from the discovery rows.
-#include "wamo/last_submission.hpp"
+#include "mpec_analysis/last_submission.hpp"
 
 #include <gtest/gtest.h>
 

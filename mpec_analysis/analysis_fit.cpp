@@ -1,4 +1,4 @@
-#include "wamo/analysis_fit.hpp"
+#include "mpec_analysis/analysis_fit.hpp"
 
 #include <fmt/format.h>
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "mpc/mpec_page_text.hpp"
+#include "mpc/circular_text.hpp"
 
 namespace orvanta {
 namespace {

@@ -1,6 +1,6 @@
 // "--station-report" of the program: the report over the cache without a window, exit status 0,
 // and 1 with the error on the error output when the cache file cannot be read.
-#include "analysis/cli_station_report.hpp"
+#include "app/cli_station_report.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "presentation/point_details.hpp"
+#include "plots/point_details.hpp"
 
 #include <algorithm>
 

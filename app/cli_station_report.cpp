@@ -1,4 +1,4 @@
-#include "analysis/cli_station_report.hpp"
+#include "app/cli_station_report.hpp"
 
 #include "findorb/observatory_names.hpp"
 #include "record_store/cache_store.hpp"

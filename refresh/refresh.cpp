@@ -1,4 +1,4 @@
-#include "analysis/refresh.hpp"
+#include "refresh/refresh.hpp"
 
 #include <fmt/format.h>
 
@@ -272,7 +272,7 @@ CacheContents RefreshRun::finish(std::vector<CacheRecord> records) {
 
 CacheContents RefreshRun::run() {
     ensure_cache_dirs();
-    find_orbit_path_ = find_find_orbit().value_or("");
+    find_orbit_path_ = find_findorb_program().value_or("");
     if (!find_orbit_path_.empty()) {
         log(fmt::format("find_orbit gefunden: {}", find_orbit_path_));
     } else {

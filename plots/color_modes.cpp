@@ -1,4 +1,4 @@
-#include "presentation/color_modes.hpp"
+#include "plots/color_modes.hpp"
 
 #include "wamo/wamo_status.hpp"
 

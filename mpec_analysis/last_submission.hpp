@@ -25,7 +25,7 @@ struct LastSubmission {
 
 // Starts from the latest "submitted_at" of the discovery rows (fallback), then asks WAMO about
 // all observations (scope "all"); a time named there replaces the fallback. A failing query
-// never raises: its message is appended to the status (" Vollabfrage fehlgeschlagen: {error}")
+// never throws: its message is appended to the status (" Vollabfrage fehlgeschlagen: {error}")
 // or becomes it ("WAMO-Vollabfrage fehlgeschlagen: {error}"), and the fallback stands.
 LastSubmission determine_last_submission(std::string_view mpec, std::span<const ObservationRecord> observations,
                                          const Json& fallback_rows, const LogFn& log = log_noop);

@@ -1,12 +1,12 @@
-#include "wamo/residual_analysis.hpp"
+#include "mpec_analysis/residual_analysis.hpp"
 
 #include "core/numbers.hpp"
 #include "findorb/result_values.hpp"
-#include "mpc/mpec_page_text.hpp"
+#include "mpc/circular_text.hpp"
 #include "mpec_page/mpec_page_parser.hpp"
-#include "wamo/analysis_fit.hpp"
-#include "wamo/discovery_rows.hpp"
-#include "wamo/last_submission.hpp"
+#include "mpec_analysis/analysis_fit.hpp"
+#include "mpec_analysis/discovery_rows.hpp"
+#include "mpec_analysis/last_submission.hpp"
 
 namespace orvanta {
 

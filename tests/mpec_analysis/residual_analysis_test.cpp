@@ -1,6 +1,6 @@
 // The residual analysis of one MPEC: real circulars, WAMO over a real socket to the fake server,
 // Find_Orb as the fake program.
-#include "wamo/residual_analysis.hpp"
+#include "mpec_analysis/residual_analysis.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include "mpec_page/mpec_page_parser.hpp"
 #include "tests/findorb/findorb_test_support.hpp"
 #include "tests/support/fake_wamo.hpp"
-#include "wamo/analysis_fit.hpp"
-#include "wamo/discovery_rows.hpp"
+#include "mpec_analysis/analysis_fit.hpp"
+#include "mpec_analysis/discovery_rows.hpp"
 #include "wamo/wamo_query.hpp"
 
 namespace orvanta {
@@ -222,7 +222,7 @@ TEST(ResidualAnalysis, PagesWithoutDiscoveryBlockOrResidualBlock) {
         // The two starred-night lines of 704 carry no residual: the block has no RMS either.
         {"no circular at all", "", std::nullopt, 0, std::string(NO_DISCOVERY_OBSERVATIONS_STATUS)},
         {"comet mean residual",
-         read_text_file(testing::project_fixture_dir() / "analysis/comet_mean_residual_plain.html"), 0.52, 45,
+         read_text_file(testing::project_fixture_dir() / "mpec_page/comet_mean_residual_plain.html"), 0.52, 45,
          "WAMO: 0 Obs in 0 Block(s), 2 nicht gefunden"},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,5 @@
 // The WAMO hover text of the results table from the cached answers of a temporary program folder.
-#include "wamo/wamo_hover.hpp"
+#include "presentation/wamo_hover.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

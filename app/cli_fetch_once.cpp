@@ -1,11 +1,11 @@
-#include "analysis/cli_fetch_once.hpp"
+#include "app/cli_fetch_once.hpp"
 
 #include <fmt/format.h>
 #include <fmt/ostream.h>
 
 #include <algorithm>
 
-#include "analysis/refresh.hpp"
+#include "refresh/refresh.hpp"
 #include "core/paths.hpp"
 #include "formatting/value_format.hpp"
 
