@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QPushButton>
 #include <QTimer>
 
 #include <chrono>
@@ -16,8 +17,10 @@
 
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
-#include "desktop/background_threads.hpp"
-#include "desktop/orvanta_app.hpp"
+#include "desktop/session/background_threads.hpp"
+#include "desktop/main_window/main_window.hpp"
+#include "desktop/session/session.hpp"
+#include "desktop/widgets/object_names.hpp"
 #include "record_store/cache_store.hpp"
 #include "tests/support/synthetic_mpec_page.hpp"
 #include "tests/support/test_env.hpp"
@@ -40,21 +43,43 @@ CacheRecord listed_record(int i) {
     return record;
 }
 
-std::unique_ptr<OrvantaApp> quiet_app() {
+}  // namespace
+
+namespace orvanta::testing {
+
+// The session's queue and poll, which are its private side.
+class SessionProbe {
+public:
+    static void post(Session& session, std::string kind, MessagePayload payload) {
+        session.post(std::move(kind), std::move(payload));
+    }
+    static void poll(Session& session) { session.poll_queue(); }
+};
+
+}  // namespace orvanta::testing
+
+namespace {
+
+using orvanta::testing::SessionProbe;
+
+std::unique_ptr<MainWindow> quiet_app() {
     AppOptions options;
     options.start_timers = false;
-    return std::make_unique<OrvantaApp>(options);
+    return std::make_unique<MainWindow>(options);
 }
 
 void BM_PollTickDrainsThousandLogMessages(benchmark::State& state) {
     testing::TempProgramFolder folder;
     const auto app = quiet_app();
+    auto* clear_log = app->findChild<QPushButton*>(QString::fromUtf8(object_names::CLEAR_LOG_BUTTON));
     for (auto _ : state) {
         state.PauseTiming();
-        app->clear_log();
-        for (int i = 0; i < 1000; ++i) app->post("log", fmt::format("[{}/1000] Analysiere 2026-K{:02d}: Zeile", i, i % 100));
+        clear_log->click();
+        for (int i = 0; i < 1000; ++i) {
+            SessionProbe::post(app->session(), "log", fmt::format("[{}/1000] Analysiere 2026-K{:02d}: Zeile", i, i % 100));
+        }
         state.ResumeTiming();
-        app->_poll_queue();
+        SessionProbe::poll(app->session());
         QCoreApplication::processEvents();  // the log area lays out what it got
     }
 }
@@ -89,8 +114,8 @@ void BM_StartupShowsCachedRecords(benchmark::State& state) {
         state.PauseTiming();
         const auto app = quiet_app();
         state.ResumeTiming();
-        app->_poll_queue();
-        app->startup_load_cache();
+        SessionProbe::poll(app->session());
+        app->session().start_startup_load();
         // The event loop waits as the program's does; a 10 ms tick notes how late it comes.
         QEventLoop loop;
         QTimer tick;
@@ -100,7 +125,7 @@ void BM_StartupShowsCachedRecords(benchmark::State& state) {
             const auto now = Clock::now();
             max_gap_ms = std::max(max_gap_ms, std::chrono::duration<double, std::milli>(now - last_turn).count());
             last_turn = now;
-            if (app->records.size() == expected) loop.quit();
+            if (app->session().records().size() == expected) loop.quit();
         });
         tick.start();
         loop.exec();

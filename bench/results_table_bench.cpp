@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QTableView>
 
 #include <filesystem>
@@ -19,10 +20,11 @@
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
 #include "core/timestamps.hpp"
-#include "desktop/orvanta_app.hpp"
-#include "desktop/plot_panels.hpp"
-#include "desktop/results_table.hpp"
-#include "desktop/scatter_plot.hpp"
+#include "desktop/main_window/main_window.hpp"
+#include "desktop/main_window/results_panel.hpp"
+#include "desktop/plots/plot_panels.hpp"
+#include "desktop/plots/scatter_plot.hpp"
+#include "desktop/widgets/object_names.hpp"
 #include "presentation/export_formats.hpp"
 #include "presentation/table_columns.hpp"
 #include "wamo/wamo_query.hpp"
@@ -55,7 +57,9 @@ std::vector<CacheRecord> make_records(int count) {
 struct Surroundings {
     fs::path folder;
     std::vector<CacheRecord> records;
-    std::unique_ptr<OrvantaApp> app;
+    std::unique_ptr<MainWindow> app;
+    ResultsPanel* results = nullptr;
+    PlotPanels* plots = nullptr;
 
     Surroundings() {
         folder = fs::temp_directory_path() / "orvanta-bench-results-table";
@@ -67,12 +71,20 @@ struct Surroundings {
         for (size_t i = 0; i < records.size(); i += 2) write_file_atomic(wamo_cache_path(records[i].mpec, "all"), "{}");
         AppOptions options;
         options.start_timers = false;
-        app = std::make_unique<OrvantaApp>(std::move(options));
+        app = std::make_unique<MainWindow>(std::move(options));
         app->resize(1240, 820);
         app->show();
         QApplication::processEvents();
-        app->records = records;
-        app->stats = Json{{"recent_mpecs_scanned", RECORDS}, {"scan_skipped_count", 0}};
+        results = app->findChild<ResultsPanel*>();
+        plots = app->findChild<PlotPanels*>(QString::fromUtf8(object_names::PLOT_PANELS));
+        // The table rebuilds once here; the benchmarks rebuild it themselves.
+        app->session().replace_records(
+            CacheContents{records, Json{{"recent_mpecs_scanned", RECORDS}, {"scan_skipped_count", 0}}});
+    }
+
+    // The table's sort as a heading click leaves it.
+    void sort(const std::string& column, bool descending) {
+        while (results->sort_column() != column || results->sort_descending() != descending) results->sort_by(column);
     }
 };
 
@@ -84,25 +96,23 @@ Surroundings& surroundings() {
 // The table alone: filters, stable sort and model reset, with the plots' redraw switched off.
 void BM_PopulateRecords(benchmark::State& state) {
     auto& s = surroundings();
-    s.app->sort_column = "pd";
-    s.app->sort_reverse = true;
-    auto redraw = std::exchange(s.app->redraw_plots, nullptr);
+    s.sort("pd", true);
+    // The table alone: what listens to its shown rows (status line, plots) is cut off meanwhile.
+    const QSignalBlocker quiet(s.results);
     for (auto _ : state) {
-        s.app->populate_records();
-        benchmark::DoNotOptimize(s.app->display_records.data());
+        s.results->rebuild();
+        benchmark::DoNotOptimize(s.results->shown_records().data());
     }
-    s.app->redraw_plots = std::move(redraw);
-    state.counters["shown"] = static_cast<double>(s.app->display_records.size());
+    state.counters["shown"] = static_cast<double>(s.results->shown_records().size());
 }
 BENCHMARK(BM_PopulateRecords)->Unit(benchmark::kMillisecond);
 
 // What a user waits for: the table and the three plot panels of the chart row redrawn from it.
 void BM_PopulateRecordsWithPlots(benchmark::State& state) {
     auto& s = surroundings();
-    s.app->sort_column = "pd";
-    s.app->sort_reverse = true;
+    s.sort("pd", true);
     for (auto _ : state) {
-        s.app->populate_records();
+        s.results->rebuild();
         QApplication::processEvents();
     }
 }
@@ -112,17 +122,17 @@ BENCHMARK(BM_PopulateRecordsWithPlots)->Unit(benchmark::kMillisecond);
 // without painting.
 void BM_UpdatePlotsInTheWindow(benchmark::State& state) {
     auto& s = surroundings();
-    s.app->populate_records();
-    for (auto _ : state) s.app->plot_panels->update_plots(s.app->display_records);
-    state.counters["points"] = static_cast<double>(s.app->plot_panels->plot(0)->points()->size());
+    s.results->rebuild();
+    for (auto _ : state) s.plots->update_plots(s.results->shown_records());
+    state.counters["points"] = static_cast<double>(s.plots->plot(0)->points()->size());
 }
 BENCHMARK(BM_UpdatePlotsInTheWindow)->Unit(benchmark::kMillisecond);
 
 // Painting one plot of the chart row with all shown records into an image of its size.
 void BM_PaintOnePlot(benchmark::State& state) {
     auto& s = surroundings();
-    s.app->populate_records();
-    ScatterPlot* plot = s.app->plot_panels->plot(0);
+    s.results->rebuild();
+    ScatterPlot* plot = s.plots->plot(0);
     QImage image(plot->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) plot->render(&image);
     state.counters["points"] = static_cast<double>(plot->points()->size());
@@ -131,13 +141,12 @@ BENCHMARK(BM_PaintOnePlot)->Unit(benchmark::kMillisecond);
 
 void BM_PopulateRecordsSortedByUncertaintyAscending(benchmark::State& state) {
     auto& s = surroundings();
-    s.app->sort_column = "ephem_unc";
-    s.app->sort_reverse = false;
-    auto redraw = std::exchange(s.app->redraw_plots, nullptr);
-    for (auto _ : state) s.app->populate_records();
-    s.app->redraw_plots = std::move(redraw);
-    s.app->sort_column = "pd";
-    s.app->sort_reverse = true;
+    s.sort("ephem_unc", false);
+    {
+        const QSignalBlocker quiet(s.results);
+        for (auto _ : state) s.results->rebuild();
+    }
+    s.sort("pd", true);
 }
 BENCHMARK(BM_PopulateRecordsSortedByUncertaintyAscending)->Unit(benchmark::kMillisecond);
 
@@ -157,8 +166,8 @@ BENCHMARK(BM_WamoKindsLookupPerRecord)->Unit(benchmark::kMillisecond);
 
 void BM_HoverSameCell(benchmark::State& state) {
     auto& s = surroundings();
-    s.app->populate_records();
-    QTableView* view = s.app->tree;
+    s.results->rebuild();
+    auto* view = s.app->findChild<QTableView*>(QString::fromUtf8(object_names::RESULTS_VIEW));
     const int column = static_cast<int>(*table_column_index("object"));
     const QPoint at = view->visualRect(view->model()->index(0, column)).center();
     QWidget* viewport = view->viewport();
@@ -169,16 +178,18 @@ void BM_HoverSameCell(benchmark::State& state) {
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &move);
     }
-    s.app->tooltip_hide();
+    // Away from the table: the hover window goes.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(viewport, &leave);
 }
 BENCHMARK(BM_HoverSameCell)->Unit(benchmark::kMicrosecond);
 
 void BM_ExportShownRows(benchmark::State& state, const char* format) {
     auto& s = surroundings();
-    s.app->populate_records();
+    s.results->rebuild();
     const fs::path path = s.folder / (std::string("export.") + std::string(export_file_extension(format)));
-    for (auto _ : state) write_table_export(path, s.app->table->export_rows(), format);
-    state.counters["rows"] = static_cast<double>(s.app->display_records.size());
+    for (auto _ : state) write_table_export(path, s.results->export_rows(), format);
+    state.counters["rows"] = static_cast<double>(s.results->shown_records().size());
 }
 BENCHMARK_CAPTURE(BM_ExportShownRows, csv, "csv")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ExportShownRows, tab, "tab")->Unit(benchmark::kMillisecond);

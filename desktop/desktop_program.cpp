@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "desktop/background_threads.hpp"
-#include "desktop/orvanta_app.hpp"
+#include "desktop/session/background_threads.hpp"
+#include "desktop/main_window/main_window.hpp"
 
 namespace orvanta {
 
@@ -29,7 +29,7 @@ void on_close_signal(int) {
 
 // Closes the main window; a modal box that is open (an error box of a queue handler, say) is
 // closed first and the window only after the handler that opened it has returned.
-void request_close(const QPointer<OrvantaApp>& window) {
+void request_close(const QPointer<MainWindow>& window) {
     if (window.isNull()) return;
     if (QWidget* modal = QApplication::activeModalWidget()) {
         modal->close();
@@ -39,14 +39,14 @@ void request_close(const QPointer<OrvantaApp>& window) {
     window->close();
 }
 
-void route_close_signals(OrvantaApp* window) {
+void route_close_signals(MainWindow* window) {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, close_signal_pipe) != 0) return;
     auto* notifier = new QSocketNotifier(close_signal_pipe[1], QSocketNotifier::Read, window);
     QObject::connect(notifier, &QSocketNotifier::activated, window, [window, notifier] {
         char byte = 0;
         [[maybe_unused]] const auto got = ::read(close_signal_pipe[1], &byte, 1);
         notifier->setEnabled(false);
-        request_close(QPointer<OrvantaApp>(window));
+        request_close(QPointer<MainWindow>(window));
     });
     struct sigaction action {};
     action.sa_handler = on_close_signal;
@@ -78,7 +78,7 @@ int run_desktop_program(int argc, char** argv) {
         return 1;
     }
     QApplication application(argc, argv);
-    QPointer<OrvantaApp> window = new OrvantaApp();
+    QPointer<MainWindow> window = new MainWindow();
     route_close_signals(window.data());
     const int status = window->run();
     delete window.data();

@@ -5,29 +5,39 @@
 
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
-#include "desktop/child_windows.hpp"
-#include "desktop/plot_panels.hpp"
+#include "desktop/widgets/child_windows.hpp"
+#include "desktop/plots/plot_panels.hpp"
 #include "tests/desktop/desktop_test_support.hpp"
 
 namespace orvanta {
 namespace {
 
+using testing::click;
+using testing::find;
+using testing::results;
+using testing::results_view;
+using testing::scan_controls;
+using testing::SessionProbe;
+using testing::set_records;
+using testing::text_of;
+using testing::trigger_info_menu;
+
 using testing::DesktopHarness;
 
 TEST(AppPlots, PanelsUseTheWindowsSeamsRegistryAndLog) {
     DesktopHarness harness;
-    OrvantaApp& app = harness.app();
+    MainWindow& app = harness.app();
     CacheRecord record;
     record.mpec = "2026-K01";
     record.observation_count = 7;
     record.mpec_uncertainty = 2.0;
     record.days_pub_minus_last_submission = 0.5;
     // The chart row's panels are redrawn by the table whenever it shows records.
-    app.records = {record};
-    app.populate_records();
-    PlotPanels* panels = app.plot_panels;
+    set_records(app, {record});
+    results(app).rebuild();
+    PlotPanels* panels = find<PlotPanels>(app, object_names::PLOT_PANELS);
     ASSERT_NE(panels, nullptr);
-    ASSERT_EQ(app.display_records.size(), 1u);
+    ASSERT_EQ(results(app).shown_records().size(), 1u);
     EXPECT_EQ(panels->plot(0)->points()->size(), 1u);
 
     panels->findChild<QPushButton*>("plot_preset_save")->click();

@@ -17,17 +17,27 @@
 #include "refresh/refresh.hpp"
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
-#include "desktop/background_threads.hpp"
+#include "desktop/session/background_threads.hpp"
 #include "presentation/table_selection.hpp"
 #include "record_store/cache_store.hpp"
 #include "record_store/record_artifacts.hpp"
 #include "tests/desktop/desktop_test_support.hpp"
-#include "tests/findorb/findorb_test_support.hpp"
+#include "tests/support/findorb_test_support.hpp"
 #include "tests/support/fake_server.hpp"
 #include "tests/support/offline_replay.hpp"
 
 namespace orvanta {
 namespace {
+
+using testing::click;
+using testing::find;
+using testing::results;
+using testing::results_view;
+using testing::scan_controls;
+using testing::SessionProbe;
+using testing::set_records;
+using testing::text_of;
+using testing::trigger_info_menu;
 
 using testing::DesktopHarness;
 using testing::HarnessOptions;
@@ -51,8 +61,8 @@ struct ReplayedMpc {
 // Holds a worker when it posts a message that begins with `prefix`, until the test lets it go.
 class WorkerGate {
 public:
-    WorkerGate(OrvantaApp& app, std::string kind, std::string prefix) : kind_(std::move(kind)), prefix_(std::move(prefix)) {
-        app.queue()->on_post = [this](const DesktopMessage& message) {
+    WorkerGate(MainWindow& app, std::string kind, std::string prefix) : kind_(std::move(kind)), prefix_(std::move(prefix)) {
+        SessionProbe::queue(app.session()).set_on_post([this](const DesktopMessage& message) {
             if (message.kind != kind_) return;
             const std::string* text = std::get_if<std::string>(&message.payload);
             const auto* wamo = std::get_if<WamoProgress>(&message.payload);
@@ -61,7 +71,7 @@ public:
             std::unique_lock lock(mutex_);
             reached_ = true;
             released_.wait_for(lock, std::chrono::seconds(60), [this] { return open_; });
-        };
+        });
     }
     bool reached() {
         const std::lock_guard lock(mutex_);
@@ -100,9 +110,9 @@ struct ReplayedProgramFolder {
     HarnessOptions harness(bool timers = false) const { return mpc.harness(false, timers); }
 };
 
-void start_polling(OrvantaApp& app) { app._poll_queue(); }
+void start_polling(MainWindow& app) { SessionProbe::poll(app.session()); }
 
-bool idle(OrvantaApp& app) { return !app.running && !app.wamo_running; }
+bool idle(MainWindow& app) { return !app.session().is_active(RunKind::refresh) && !app.session().background_run_active(); }
 
 std::string cache_bytes() { return read_file_bytes(at_root(CACHE_FILE)); }
 
@@ -121,13 +131,13 @@ TEST(BackgroundRuns, RefreshFromTheWindowEndsInFertigAndTheWamoRunWritesTheMissi
     ReplayedProgramFolder replay;
     const ReplayedMpc& mpc = replay.mpc;
     DesktopHarness harness(mpc.harness(false));
-    OrvantaApp& app = harness.app();
-    app.mpec_count_box->setText(QStringLiteral("10"));
-    app.start_refresh();
-    app.start_refresh();  // a second press while running starts nothing
-    EXPECT_FALSE(app.refresh_button->isEnabled());
-    EXPECT_EQ(app.progress->maximum(), 30);
-    EXPECT_EQ(app.progress_label->text().toStdString(), "0.0 Prozent - Rest --:--");
+    MainWindow& app = harness.app();
+    find<QLineEdit>(app, object_names::MPEC_COUNT_BOX)->setText(QStringLiteral("10"));
+    scan_controls(app).request_refresh();
+    scan_controls(app).request_refresh();  // a second press while running starts nothing
+    EXPECT_FALSE(find<QPushButton>(app, object_names::REFRESH_BUTTON)->isEnabled());
+    EXPECT_EQ(find<QProgressBar>(app, object_names::PROGRESS_BAR)->maximum(), 30);
+    EXPECT_EQ(find<QLabel>(app, object_names::PROGRESS_LABEL)->text().toStdString(), "0.0 Prozent - Rest --:--");
     start_polling(app);
     ASSERT_TRUE(run_until([&] { return harness.log_contains("WAMO-All-Berichte fertig"); }));
     ASSERT_TRUE(run_until([&] { return idle(app); }));
@@ -135,27 +145,27 @@ TEST(BackgroundRuns, RefreshFromTheWindowEndsInFertigAndTheWamoRunWritesTheMissi
     const auto messages = harness.log_messages();
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "Starte Aktualisierung fuer 10 MPECs ..."), 1);
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "Fertig."), 1);
-    ASSERT_FALSE(app.records.empty());
-    EXPECT_TRUE(app.refresh_button->isEnabled());
+    ASSERT_FALSE(app.session().records().empty());
+    EXPECT_TRUE(find<QPushButton>(app, object_names::REFRESH_BUTTON)->isEnabled());
     // The rebuilt table shows the scan counts of the new statistics.
-    EXPECT_EQ(app.scan_label->text().toStdString(), scan_count_label(app.stats));
-    EXPECT_EQ(app.scan_label->text().toStdString().rfind("Gescannt: ", 0), 0u) << app.scan_label->text().toStdString()
-                                                                           << "\n" << app.stats.dump();
+    EXPECT_EQ(find<QLabel>(app, object_names::SCAN_LABEL)->text().toStdString(), scan_count_label(app.session().stats()));
+    EXPECT_EQ(find<QLabel>(app, object_names::SCAN_LABEL)->text().toStdString().rfind("Gescannt: ", 0), 0u) << find<QLabel>(app, object_names::SCAN_LABEL)->text().toStdString()
+                                                                           << "\n" << app.session().stats().dump();
     EXPECT_TRUE(harness.log_contains(fmt::format("Starte WAMO-All-Berichte schonend im Hintergrund fuer {} fehlende MPECs ...",
-                                                 app.records.size())));
+                                                 app.session().records().size())));
     EXPECT_TRUE(harness.log_contains(fmt::format(
-        "WAMO-All-Berichte fertig; Cache gespeichert. Cachetreffer: 0, neu: {}.", app.records.size())));
-    EXPECT_TRUE(harness.log_contains(fmt::format("[WAMO 1/{}] {}: letzte Einsendung ", app.records.size(),
-                                                 app.records[0].mpec)));
-    for (const CacheRecord& record : app.records) EXPECT_TRUE(wamo_artifacts_complete(record)) << record.mpec;
+        "WAMO-All-Berichte fertig; Cache gespeichert. Cachetreffer: 0, neu: {}.", app.session().records().size())));
+    EXPECT_TRUE(harness.log_contains(fmt::format("[WAMO 1/{}] {}: letzte Einsendung ", app.session().records().size(),
+                                                 app.session().records()[0].mpec)));
+    for (const CacheRecord& record : app.session().records()) EXPECT_TRUE(wamo_artifacts_complete(record)) << record.mpec;
     const CacheContents stored = load_cache_records_with_stats();
-    EXPECT_EQ(stored.records.size(), app.records.size());
-    EXPECT_EQ(stored.stats["wamo_background_generated"], app.records.size());
+    EXPECT_EQ(stored.records.size(), app.session().records().size());
+    EXPECT_EQ(stored.stats["wamo_background_generated"], app.session().records().size());
     EXPECT_EQ(stored.stats["wamo_background_cache_hits"], 0);
     EXPECT_TRUE(stored.stats["wamo_background_elapsed_seconds"].is_number());
-    EXPECT_EQ(app.stats["wamo_background_generated"], app.records.size());
+    EXPECT_EQ(app.session().stats()["wamo_background_generated"], app.session().records().size());
     for (size_t i = 0; i < stored.records.size(); ++i) {
-        EXPECT_EQ(stored.records[i].last_submission_datetime, app.records[i].last_submission_datetime);
+        EXPECT_EQ(stored.records[i].last_submission_datetime, app.session().records()[i].last_submission_datetime);
     }
 }
 
@@ -163,8 +173,8 @@ TEST(BackgroundRuns, StartUpWithoutACacheFileRefreshesByItself) {
     ReplayedProgramFolder replay;
     const ReplayedMpc& mpc = replay.mpc;
     DesktopHarness harness(mpc.harness(false, true));
-    OrvantaApp& app = harness.app();
-    app.mpec_count_box->setText(QStringLiteral("6"));
+    MainWindow& app = harness.app();
+    find<QLineEdit>(app, object_names::MPEC_COUNT_BOX)->setText(QStringLiteral("6"));
     ASSERT_TRUE(run_until([&] { return harness.log_contains("Starte Aktualisierung fuer 6 MPECs ..."); }));
     ASSERT_TRUE(run_until([&] { return harness.log_contains("] Fertig.\n"); }));
     const auto messages = harness.log_messages();
@@ -172,7 +182,7 @@ TEST(BackgroundRuns, StartUpWithoutACacheFileRefreshesByItself) {
     EXPECT_EQ(messages[0], "Start: prüfe lokalen Cache ...");
     EXPECT_EQ(messages[1].rfind("Cache: ", 0), 0u);
     EXPECT_EQ(messages[2], "Starte Aktualisierung fuer 6 MPECs ...");
-    EXPECT_FALSE(app.records.empty());
+    EXPECT_FALSE(app.session().records().empty());
 }
 
 TEST(BackgroundRuns, StartUpWithRecordsShowsThemAndStartsNoRun) {
@@ -181,14 +191,20 @@ TEST(BackgroundRuns, StartUpWithRecordsShowsThemAndStartsNoRun) {
     const size_t stored = refresh_directly(6).records.size();
     const int requests = mpc.server.request_count();
     DesktopHarness harness(mpc.harness(false, true));
-    OrvantaApp& app = harness.app();
+    MainWindow& app = harness.app();
+    QSignalSpy runs(&app.session(), &Session::run_state_changed);
+    QSignalSpy progress(&app.session(), &Session::progress);
     ASSERT_TRUE(run_until([&] { return harness.log_contains("vorhandene Cache-Berichte werden nur gelesen."); }));
     EXPECT_TRUE(harness.log_contains(fmt::format("Cache eingelesen: {} Treffer aus {}.", stored,
                                                  at_root(CACHE_FILE).string())));
     EXPECT_TRUE(harness.log_contains("Cache-Audit: "));
-    EXPECT_EQ(app.records.size(), stored);
+    EXPECT_EQ(app.session().records().size(), stored);
     EXPECT_TRUE(idle(app));
-    testing::run_for(std::chrono::milliseconds(300));
+    // The start-up's last step: the bar emptied 1.2 s after the load. No run started meanwhile.
+    ASSERT_TRUE(run_until([&] { return !progress.isEmpty() && progress.last().at(2).toString().isEmpty(); }));
+    for (const QList<QVariant>& change : runs) {
+        EXPECT_TRUE(change.at(0).value<RunKind>() == RunKind::startup) << "ein weiterer Lauf begann";
+    }
     EXPECT_EQ(mpc.server.request_count(), requests);
 }
 
@@ -198,10 +214,14 @@ TEST(BackgroundRuns, ADamagedCacheFileAtStartUpIsReportedAndKept) {
     DesktopHarness harness(options);
     // The harness made the program folder; the damaged file goes in before the load at 300 ms.
     write_file_atomic(at_root(CACHE_FILE), "{\"records\": [kaputt");
-    OrvantaApp& app = harness.app();
+    MainWindow& app = harness.app();
+    QSignalSpy runs(&app.session(), &Session::run_state_changed);
     ASSERT_TRUE(run_until([&] { return harness.log_contains("Startfehler beim Cache-Lesen: "); }));
-    testing::run_for(std::chrono::milliseconds(300));
-    EXPECT_FALSE(app.running);
+    // The start-up load ends with the message that reported the failure; a refresh would have
+    // started in the same step.
+    ASSERT_TRUE(run_until([&] { return !app.session().is_active(RunKind::startup); }));
+    for (const QList<QVariant>& change : runs) EXPECT_TRUE(change.at(0).value<RunKind>() == RunKind::startup);
+    EXPECT_FALSE(app.session().is_active(RunKind::refresh));
     EXPECT_FALSE(harness.log_contains("Starte Aktualisierung"));
     ASSERT_EQ(harness.seams().box_texts("error").size(), 1u);
     EXPECT_NE(harness.seams().box_texts("error")[0].find("keine automatische Aktualisierung"), std::string::npos);
@@ -217,34 +237,36 @@ TEST(BackgroundRuns, InterruptKeepsTheCacheFileWhileCancelWritesThePartialState)
         SCOPED_TRACE(interrupt ? "Unterbr." : "Abbrechen");
         const std::string before = cache_bytes();
         DesktopHarness harness(mpc.harness(false));
-        OrvantaApp& app = harness.app();
+        MainWindow& app = harness.app();
         WorkerGate gate(app, "log", "[2/");
-        app.mpec_count_box->setText(QStringLiteral("20"));
-        app.start_refresh();
+        find<QLineEdit>(app, object_names::MPEC_COUNT_BOX)->setText(QStringLiteral("20"));
+        scan_controls(app).request_refresh();
         start_polling(app);
         ASSERT_TRUE(run_until([&] { return gate.reached(); }));
         // The worker stands in the analysis of the second match.
         if (interrupt) {
-            app.interrupt_current_run();
+            app.session().interrupt();
         } else {
-            app.cancel_current_run();
+            app.session().cancel();
         }
         gate.release();
-        ASSERT_TRUE(run_until([&] { return !app.running; }));
-        testing::run_for(std::chrono::milliseconds(300));
+        // The run's closing message ends it; what follows it (a WAMO run) starts in the same step.
+        ASSERT_TRUE(run_until([&] { return !app.session().is_active(RunKind::refresh); }));
         if (interrupt) {
             EXPECT_TRUE(harness.log_contains("Unterbrechen angefordert: Scan stoppt nach dem aktuellen Arbeitsschritt; "
                                              "vorhandener Cache bleibt erhalten."));
             EXPECT_TRUE(harness.log_contains("Unterbrochen; vorhandener Cache bleibt erhalten."));
             EXPECT_EQ(cache_bytes(), before);
-            EXPECT_EQ(app.records.size(), stored_count);
+            EXPECT_EQ(app.session().records().size(), stored_count);
             EXPECT_FALSE(harness.log_contains("Starte WAMO-All-Berichte"));
-            EXPECT_FALSE(app.wamo_running);
+            EXPECT_FALSE(app.session().background_run_active());
         } else {
             EXPECT_TRUE(harness.log_contains("Abbruch angefordert: Scan wird nach dem aktuellen Arbeitsschritt als "
                                              "vollstaendiger Zwischenstand abgeschlossen."));
+            // The WAMO run that follows writes its reports into the cache when it ends.
+            ASSERT_TRUE(run_until([&] { return !app.session().background_run_active(); }));
             EXPECT_NE(cache_bytes(), before);
-            EXPECT_EQ(load_cache_records().size(), app.records.size());
+            EXPECT_EQ(load_cache_records().size(), app.session().records().size());
             EXPECT_TRUE(harness.log_contains("Starte WAMO-All-Berichte"));
         }
         EXPECT_TRUE(harness.log_contains("Abgebrochener Lauf fertig ausgewertet."));
@@ -253,8 +275,8 @@ TEST(BackgroundRuns, InterruptKeepsTheCacheFileWhileCancelWritesThePartialState)
 
 TEST(BackgroundRuns, StopRequestsWithNothingRunning) {
     DesktopHarness harness;
-    harness.app().cancel_current_run();
-    harness.app().interrupt_current_run();
+    harness.app().session().cancel();
+    harness.app().session().interrupt();
     EXPECT_EQ(harness.log_messages(),
               (std::vector<std::string>{"Kein laufender Scan oder WAMO-Hintergrundlauf zum Abbrechen.",
                                         "Kein laufender Scan oder WAMO-Hintergrundlauf zum Unterbrechen."}));
@@ -272,20 +294,20 @@ TEST(BackgroundRuns, WamoRunWritesEveryTenthRecordAndStopsAsAsked) {
         fs::remove_all(at_root(REPORT_DIR));
         const long history_before = history_lines();
         DesktopHarness harness(mpc.harness(false));
-        OrvantaApp& app = harness.app();
+        MainWindow& app = harness.app();
         WorkerGate gate(app, "wamo_update", fmt::format("[WAMO 12/{}]", n));
-        app.records = load_cache_records();
-        app.start_wamo_reports_background(app.records, app.stats, true, 0);
-        ASSERT_TRUE(app.wamo_running);
+        set_records(app, load_cache_records());
+        app.session().start_wamo_reports(app.session().records(), true, 0);
+        ASSERT_TRUE(app.session().background_run_active());
         start_polling(app);
         ASSERT_TRUE(run_until([&] { return gate.reached(); }));
         if (interrupt) {
-            app.interrupt_current_run();
+            app.session().interrupt();
         } else {
-            app.cancel_current_run();
+            app.session().cancel();
         }
         gate.release();
-        ASSERT_TRUE(run_until([&] { return !app.wamo_running; }));
+        ASSERT_TRUE(run_until([&] { return !app.session().background_run_active(); }));
         EXPECT_TRUE(harness.log_contains(fmt::format("[WAMO] Zwischenstand gespeichert: 10/{}", n)));
         EXPECT_FALSE(harness.log_contains(fmt::format("[WAMO] Zwischenstand gespeichert: 20/{}", n)));
         const CacheContents stored = load_cache_records_with_stats();
@@ -315,23 +337,23 @@ TEST(BackgroundRuns, ARefreshOverlappingAWamoRunKeepsTheNewerRecordsInTheFile) {
     write_cache(old_copies, Json::object());
 
     DesktopHarness harness(mpc.harness(false));
-    OrvantaApp& app = harness.app();
+    MainWindow& app = harness.app();
     WorkerGate gate(app, "wamo_update", "[WAMO 1/");
-    app.records = load_cache_records();
-    app.start_wamo_reports_background(app.records, app.stats, true, 0);
+    set_records(app, load_cache_records());
+    app.session().start_wamo_reports(app.session().records(), true, 0);
     start_polling(app);
     ASSERT_TRUE(run_until([&] { return gate.reached(); }));
     // While the WAMO run holds its old copies, a refresh writes newer records (and more of them).
-    app.mpec_count_box->setText(QStringLiteral("12"));
-    app.start_refresh();
-    ASSERT_TRUE(run_until([&] { return !app.running; }));
+    find<QLineEdit>(app, object_names::MPEC_COUNT_BOX)->setText(QStringLiteral("12"));
+    scan_controls(app).request_refresh();
+    ASSERT_TRUE(run_until([&] { return !app.session().is_active(RunKind::refresh); }));
     gate.release();
-    ASSERT_TRUE(run_until([&] { return !app.wamo_running; }));
+    ASSERT_TRUE(run_until([&] { return !app.session().background_run_active(); }));
 
     const std::vector<CacheRecord> stored = load_cache_records();
     EXPECT_GT(stored.size(), old_copies.size());
     for (const CacheRecord& record : stored) EXPECT_NE(record.title, "alte Fassung") << record.mpec;
-    for (const CacheRecord& record : app.records) EXPECT_NE(record.title, "alte Fassung") << record.mpec;
+    for (const CacheRecord& record : app.session().records()) EXPECT_NE(record.title, "alte Fassung") << record.mpec;
     for (const CacheRecord& record : old_copies) {
         EXPECT_TRUE(wamo_artifacts_complete(record)) << record.mpec;
     }
@@ -341,27 +363,27 @@ TEST(BackgroundRuns, RunsWhoseCacheWriteFailsStillEnd) {
     ReplayedProgramFolder replay;
     const ReplayedMpc& mpc = replay.mpc;
     DesktopHarness harness(mpc.harness(false));
-    OrvantaApp& app = harness.app();
+    MainWindow& app = harness.app();
     // A folder where the cache file belongs: neither read nor written.
     fs::create_directories(at_root(CACHE_FILE));
     CacheRecord record;
     record.mpec = "2026-K12";
-    app.records = {record};
+    set_records(app, {record});
     start_polling(app);
 
-    app.start_wamo_reports_background(app.records, app.stats, true, 0);
-    ASSERT_TRUE(run_until([&] { return !app.wamo_running; }));
+    app.session().start_wamo_reports(app.session().records(), true, 0);
+    ASSERT_TRUE(run_until([&] { return !app.session().background_run_active(); }));
     EXPECT_TRUE(harness.log_contains("WAMO-All-Berichte beendet mit 1 Fehler(n); Cache konnte nicht gespeichert werden: "));
 
-    app.start_repair_missing_artifacts();
-    ASSERT_TRUE(run_until([&] { return !app.wamo_running; }));
+    app.session().start_repair();
+    ASSERT_TRUE(run_until([&] { return !app.session().background_run_active(); }));
     EXPECT_TRUE(harness.log_contains("Reparatur fertig: WAMO neu 0, Find_Orb neu 0, Cachetreffer 0, Fehler 1. Cache "
                                      "konnte nicht gespeichert werden: "));
-    EXPECT_TRUE(app.repair_button->isEnabled());
+    EXPECT_TRUE(find<QPushButton>(app, object_names::REPAIR_BUTTON)->isEnabled());
 
-    app.mpec_count_box->setText(QStringLiteral("4"));
-    app.start_refresh();
-    ASSERT_TRUE(run_until([&] { return !app.running; }));
+    find<QLineEdit>(app, object_names::MPEC_COUNT_BOX)->setText(QStringLiteral("4"));
+    scan_controls(app).request_refresh();
+    ASSERT_TRUE(run_until([&] { return !app.session().is_active(RunKind::refresh); }));
     EXPECT_TRUE(harness.log_contains("] Fehler: "));
     EXPECT_EQ(harness.seams().box_texts("error").size(), 3u);
 }
@@ -377,29 +399,29 @@ TEST(BackgroundRuns, RepairMakesMissingReportsAndFindOrbRunsWithItsTexts) {
         refresh_directly(6);
     }
     DesktopHarness harness(mpc.harness(false));
-    OrvantaApp& app = harness.app();
+    MainWindow& app = harness.app();
     start_polling(app);
-    app.start_repair_missing_artifacts();
+    app.session().start_repair();
     EXPECT_TRUE(harness.log_contains("Reparatur nicht gestartet: keine Treffer im Cache geladen."));
 
-    app.load_cache_into_ui();
-    const size_t n = app.records.size();
+    app.session().load_cache();
+    const size_t n = app.session().records().size();
     ASSERT_GE(n, 3u);
     // One record loses its cached page: its Find_Orb run cannot be made.
-    const CacheRecord lost = app.records[1];
+    const CacheRecord lost = app.session().records()[1];
     const std::string old_status = lost.find_orbit_status;
     fs::remove(mpec_cache_path(lost.mpec));
     fs::remove_all(at_root(REPORT_DIR));
 
-    app.start_repair_missing_artifacts();
-    EXPECT_FALSE(app.repair_button->isEnabled());
+    app.session().start_repair();
+    EXPECT_FALSE(find<QPushButton>(app, object_names::REPAIR_BUTTON)->isEnabled());
     EXPECT_TRUE(harness.log_contains(
         fmt::format("Reparatur startet fuer {} Treffer mit fehlenden WAMO-/Find_Orb-Artefakten ...", n)));
-    app.start_repair_missing_artifacts();
+    app.session().start_repair();
     EXPECT_TRUE(harness.log_contains("Reparatur nicht gestartet: es laeuft bereits ein Scan oder Hintergrundlauf."));
-    ASSERT_TRUE(run_until([&] { return !app.wamo_running; }));
-    EXPECT_TRUE(app.repair_button->isEnabled());
-    EXPECT_TRUE(harness.log_contains(fmt::format("[Reparatur 1/{}] {}: WAMO neu, Find_Orb neu; ", n, app.records[0].mpec)));
+    ASSERT_TRUE(run_until([&] { return !app.session().background_run_active(); }));
+    EXPECT_TRUE(find<QPushButton>(app, object_names::REPAIR_BUTTON)->isEnabled());
+    EXPECT_TRUE(harness.log_contains(fmt::format("[Reparatur 1/{}] {}: WAMO neu, Find_Orb neu; ", n, app.session().records()[0].mpec)));
     EXPECT_TRUE(harness.log_contains(
         fmt::format("[Reparatur 2/{}] Fehler {}: Kein gecachtes MPEC gefunden: {}", n, lost.mpec, lost.mpec)));
     EXPECT_TRUE(harness.log_contains(fmt::format("Reparatur fertig: WAMO neu {}, Find_Orb neu {}, Cachetreffer 0, Fehler 1.",
@@ -422,11 +444,11 @@ TEST(BackgroundRuns, RepairMakesMissingReportsAndFindOrbRunsWithItsTexts) {
         testing::ScopedEnv no_find_orb("PATH", (find_orb.root().path() / "no-programs").string());
         refresh_directly(6);
     }
-    app.load_cache_into_ui();
-    app.start_repair_missing_artifacts();
-    ASSERT_TRUE(run_until([&] { return !app.wamo_running; }));
+    app.session().load_cache();
+    app.session().start_repair();
+    ASSERT_TRUE(run_until([&] { return !app.session().background_run_active(); }));
     EXPECT_TRUE(harness.log_contains("Reparatur fertig: WAMO neu 1, Find_Orb neu 1, Cachetreffer 0, Fehler 0."));
-    app.start_repair_missing_artifacts();
+    app.session().start_repair();
     EXPECT_TRUE(harness.log_contains("Reparatur: alle WAMO-Berichte und Find_Orb-Ausgaben sind vorhanden."));
 }
 
@@ -435,12 +457,12 @@ TEST(BackgroundRuns, RepairWithoutFindOrbReportsTheRecordAndKeepsItsStatus) {
     const ReplayedMpc& mpc = replay.mpc;
     refresh_directly(3);
     DesktopHarness harness(mpc.harness(false));
-    OrvantaApp& app = harness.app();
+    MainWindow& app = harness.app();
     start_polling(app);
-    app.load_cache_into_ui();
-    const std::vector<CacheRecord> before = app.records;
-    app.start_repair_missing_artifacts();
-    ASSERT_TRUE(run_until([&] { return !app.wamo_running; }));
+    app.session().load_cache();
+    const std::vector<CacheRecord> before = app.session().records();
+    app.session().start_repair();
+    ASSERT_TRUE(run_until([&] { return !app.session().background_run_active(); }));
     EXPECT_TRUE(harness.log_contains(fmt::format("[Reparatur 1/{}] Fehler {}: Find_Orb hat keine Zusammenfassung "
                                                  "hinterlassen: ",
                                                  before.size(), before[0].mpec)));
@@ -448,8 +470,8 @@ TEST(BackgroundRuns, RepairWithoutFindOrbReportsTheRecordAndKeepsItsStatus) {
                                                  "Fehler {}.",
                                                  before.size(), before.size())));
     for (size_t i = 0; i < before.size(); ++i) {
-        EXPECT_EQ(app.records[i].find_orbit_status, before[i].find_orbit_status);
-        EXPECT_TRUE(wamo_artifacts_complete(app.records[i]));
+        EXPECT_EQ(app.session().records()[i].find_orbit_status, before[i].find_orbit_status);
+        EXPECT_TRUE(wamo_artifacts_complete(app.session().records()[i]));
     }
 }
 

@@ -10,25 +10,31 @@
 
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
-#include "desktop/cache_clear_dialog.hpp"
-#include "desktop/child_windows.hpp"
-#include "desktop/detail_object_names.hpp"
+#include "desktop/windows/cache_clear_dialog.hpp"
+#include "desktop/widgets/child_windows.hpp"
+#include "desktop/widgets/detail_object_names.hpp"
 #include "record_store/cache_store.hpp"
 #include "tests/desktop/desktop_test_support.hpp"
+#include "tests/support/record_builder.hpp"
 
 namespace orvanta {
 namespace {
+
+using testing::click;
+using testing::find;
+using testing::results;
+using testing::results_view;
+using testing::scan_controls;
+using testing::SessionProbe;
+using testing::set_records;
+using testing::text_of;
+using testing::trigger_info_menu;
 
 namespace fs = std::filesystem;
 using testing::DesktopHarness;
 using testing::run_until;
 
-CacheRecord record_for(const std::string& mpec) {
-    CacheRecord record;
-    record.mpec = mpec;
-    record.object_name = "2026 KA1";
-    return record;
-}
+CacheRecord record_for(const std::string& mpec) { return testing::RecordBuilder(mpec).object("2026 KA1"); }
 
 // A cache with two records, their pages, WAMO answers and Find_Orb outputs, and some reports.
 void fill_cache() {
@@ -43,7 +49,7 @@ void fill_cache() {
 }
 
 CacheClearDialog* open_dialog(DesktopHarness& harness) {
-    harness.app().confirm_clear_cache();
+    click(harness.app(), "clear_cache_button");
     return harness.app().findChild<CacheClearDialog*>(object_names::CLEAR_CACHE_DIALOG);
 }
 
@@ -127,37 +133,37 @@ TEST(ClearCacheDialog, EmptySelectionKeepsTheDialogAndDeletesNothing) {
 TEST(ClearCacheDialog, IndexAloneEmptiesTheTableAndKeepsPagesWamoAndFindOrb) {
     DesktopHarness harness;
     fill_cache();
-    OrvantaApp& app = harness.app();
-    app.records = load_cache_records_with_stats().records;
-    app.populate_records();
+    MainWindow& app = harness.app();
+    set_records(app, load_cache_records_with_stats().records);
+    results(app).rebuild();
     QPointer<CacheClearDialog> dialog = open_dialog(harness);
     area(dialog, "index")->setChecked(true);
     count_down(dialog);
     dialog->ok_button()->click();
     ASSERT_TRUE(run_until([&] { return dialog.isNull(); }, std::chrono::seconds(10)));
-    EXPECT_TRUE(app.records.empty());
-    EXPECT_TRUE(app.display_records.empty());
-    EXPECT_EQ(app.scan_label->text().toStdString(), "Gescannt: 0");
-    EXPECT_EQ(app.count_label->text().toStdString(), "Treffer: 0");
+    EXPECT_TRUE(app.session().records().empty());
+    EXPECT_TRUE(results(app).shown_records().empty());
+    EXPECT_EQ(find<QLabel>(app, object_names::SCAN_LABEL)->text().toStdString(), "Gescannt: 0");
+    EXPECT_EQ(find<QLabel>(app, object_names::COUNT_LABEL)->text().toStdString(), "Treffer: 0");
     EXPECT_FALSE(fs::exists(at_root(CACHE_FILE)));
     EXPECT_TRUE(fs::exists(at_root(HTML_CACHE_DIR) / "2026_K12.html"));
     EXPECT_TRUE(fs::exists(at_root(WAMO_CACHE_DIR) / "2026_K12_all.json"));
     EXPECT_TRUE(fs::exists(at_root(FINDORB_CACHE_DIR) / "2026-K12/covar.txt"));
     EXPECT_EQ(harness.log_messages().back(), "Cache-Bereiche gelöscht: mpec_cache.json, scan_resume.json, plot_preset.json.");
-    EXPECT_EQ(app.progress->value(), 0);
+    EXPECT_EQ(find<QProgressBar>(app, object_names::PROGRESS_BAR)->value(), 0);
 }
 
 TEST(ClearCacheDialog, RawAloneKeepsTheRecordsAndTenPathsNameEightAndTheRest) {
     DesktopHarness harness;
     fill_cache();
     for (int i = 0; i < 8; ++i) write_file_atomic(at_root(REPORT_DIR) / fmt::format("wamo_report_{}.txt", i), "T");
-    OrvantaApp& app = harness.app();
+    MainWindow& app = harness.app();
     QPointer<CacheClearDialog> raw = open_dialog(harness);
     area(raw, "raw")->setChecked(true);
     count_down(raw);
     raw->ok_button()->click();
     ASSERT_TRUE(run_until([&] { return raw.isNull(); }, std::chrono::seconds(10)));
-    EXPECT_EQ(app.records.size(), 2u);  // reloaded from the cache file
+    EXPECT_EQ(app.session().records().size(), 2u);  // reloaded from the cache file
     EXPECT_FALSE(fs::exists(at_root(HTML_CACHE_DIR) / "2026_K12.html"));
     EXPECT_TRUE(fs::is_directory(at_root(HTML_CACHE_DIR)));  // folders made again
 
@@ -176,13 +182,13 @@ TEST(ClearCacheDialog, RawAloneKeepsTheRecordsAndTenPathsNameEightAndTheRest) {
 TEST(ClearCacheDialog, RefusedAtOpenAndAgainAtOk) {
     DesktopHarness harness;
     fill_cache();
-    OrvantaApp& app = harness.app();
+    MainWindow& app = harness.app();
     const std::string refusal =
         "Bitte laufende Aktualisierung oder WAMO-Auswertung zuerst abbrechen oder unterbrechen.";
-    for (bool* flag : {&app.running, &app.wamo_running, &app.website_running, &app.startup_running}) {
-        *flag = true;
+    for (const RunKind run : {RunKind::refresh, RunKind::wamo, RunKind::website, RunKind::startup}) {
+        SessionProbe::set_active(app.session(), run, true);
         EXPECT_EQ(open_dialog(harness), nullptr);
-        *flag = false;
+        SessionProbe::set_active(app.session(), run, false);
     }
     EXPECT_EQ(harness.seams().box_texts("warning"), std::vector<std::string>(4, refusal));
 
@@ -190,20 +196,20 @@ TEST(ClearCacheDialog, RefusedAtOpenAndAgainAtOk) {
     QPointer<CacheClearDialog> dialog = open_dialog(harness);
     dialog->all_box()->setChecked(true);
     count_down(dialog);
-    app.running = true;
+    SessionProbe::set_active(app.session(), RunKind::refresh, true);
     dialog->ok_button()->click();
     EXPECT_EQ(harness.seams().box_texts("warning").size(), 5u);
     EXPECT_FALSE(dialog.isNull());
     EXPECT_TRUE(fs::exists(at_root(CACHE_FILE)));
-    app.running = false;
+    SessionProbe::set_active(app.session(), RunKind::refresh, false);
 }
 
 TEST(ClearCacheDialog, DamagedCacheFileAfterClearingIsReportedAndTheTableEmptied) {
     DesktopHarness harness;
     fill_cache();
     write_file_atomic(at_root(CACHE_FILE), "{ kaputt");
-    OrvantaApp& app = harness.app();
-    app.records = {record_for("2026-K12")};
+    MainWindow& app = harness.app();
+    set_records(app, {record_for("2026-K12")});
     QPointer<CacheClearDialog> dialog = open_dialog(harness);
     area(dialog, "reports")->setChecked(true);
     count_down(dialog);
@@ -211,7 +217,7 @@ TEST(ClearCacheDialog, DamagedCacheFileAfterClearingIsReportedAndTheTableEmptied
     ASSERT_TRUE(run_until([&] { return dialog.isNull(); }, std::chrono::seconds(10)));
     ASSERT_EQ(harness.seams().box_texts("error").size(), 1u);
     EXPECT_EQ(harness.seams().box_texts("error")[0].rfind("Cache-Datei nach dem Löschen nicht lesbar: ", 0), 0u);
-    EXPECT_TRUE(app.records.empty());
+    EXPECT_TRUE(app.session().records().empty());
     EXPECT_EQ(harness.log_messages().back(), "Cache-Bereiche gelöscht: scanbericht.html.");
 }
 

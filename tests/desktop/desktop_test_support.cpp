@@ -1,13 +1,21 @@
 #include "tests/desktop/desktop_test_support.hpp"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
 
 #include <thread>
 
-#include "desktop/background_threads.hpp"
+#include "desktop/session/background_threads.hpp"
+#include "desktop/widgets/tooltip.hpp"
 #include "core/paths.hpp"
-#include "desktop/child_windows.hpp"
+#include "desktop/widgets/child_windows.hpp"
 
 namespace orvanta::testing {
 
@@ -34,7 +42,7 @@ DesktopSeams RecordingSeams::seams() {
     };
     seams.open_url = [this](const QUrl& url) {
         opened_urls.push_back(url.toString().toStdString());
-        return true;
+        return browser_starts;
     };
     seams.save_file = [this](QWidget*, const FileDialogRequest& request) {
         dialogs.push_back(request);
@@ -71,14 +79,12 @@ DesktopHarness::DesktopHarness(HarnessOptions options) {
     app_options.start_timers = options.start_timers;
     app_options.wamo_start_delay_seconds = options.wamo_start_delay_seconds;
     app_options.background_pause_seconds = options.background_pause_seconds;
-    app_ = new OrvantaApp(std::move(app_options));
+    app_ = new MainWindow(std::move(app_options));
 }
 
 DesktopHarness::~DesktopHarness() {
     if (!app_.isNull()) {
-        app_->refresh_signals->commit_on_cancel.store(false);
-        app_->refresh_signals->cancel.store(true);
-        app_->wamo_signals->cancel.store(true);
+        SessionProbe::stop_runs(app_->session());
         delete app_.data();
     }
     for (const auto& [window, title] : OPEN_CHILD_WINDOWS.open_windows()) delete window;
@@ -86,13 +92,14 @@ DesktopHarness::~DesktopHarness() {
     QCoreApplication::processEvents();
 }
 
-OrvantaApp& DesktopHarness::app() { return *app_; }
+MainWindow& DesktopHarness::app() { return *app_; }
 
 std::filesystem::path DesktopHarness::root() const { return program_root(); }
 
 std::string DesktopHarness::log_text() {
-    if (app_.isNull() || app_->log_text == nullptr) return {};
-    return app_->log_text->toPlainText().toStdString();
+    if (app_.isNull()) return {};
+    const auto* log = app_->findChild<QPlainTextEdit*>(QString::fromUtf8(object_names::LOG_TEXT));
+    return log != nullptr ? log->toPlainText().toStdString() : std::string();
 }
 
 bool DesktopHarness::log_contains(const std::string& text) { return log_text().find(text) != std::string::npos; }
@@ -116,6 +123,53 @@ std::vector<std::string> DesktopHarness::log_messages() {
         begin = end + 1;
     }
     return messages;
+}
+
+ResultsPanel& results(MainWindow& window) { return *window.findChild<ResultsPanel*>(); }
+
+ScanControls& scan_controls(MainWindow& window) { return *window.findChild<ScanControls*>(); }
+
+QTableView* results_view(MainWindow& window) { return find<QTableView>(window, object_names::RESULTS_VIEW); }
+
+std::string text_of(MainWindow& window, const char* label_name) {
+    const auto* label = find<QLabel>(window, label_name);
+    return label != nullptr ? label->text().toStdString() : std::string();
+}
+
+void set_records(MainWindow& window, std::vector<CacheRecord> records, Json stats) {
+    window.session().replace_records(CacheContents{std::move(records), std::move(stats)});
+}
+
+WindowHost window_host(MainWindow& window) {
+    return WindowHost(window.session(), window.findChild<Tooltip*>(), &window);
+}
+
+DetailWindows& detail_windows(MainWindow& window) { return *window.findChild<DetailWindows*>(); }
+
+void click(MainWindow& window, const char* button_name) {
+    if (auto* button = find<QPushButton>(window, button_name)) button->click();
+}
+
+void trigger_info_menu(MainWindow& window, const QString& entry) {
+    auto* menu = find<QMenu>(window, object_names::INFO_MENU);
+    if (menu == nullptr) return;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == entry) {
+            action->trigger();
+            return;
+        }
+    }
+    ADD_FAILURE() << "kein Eintrag " << entry.toStdString() << " im Info-Menue";
+}
+
+bool wait_for_signals(QSignalSpy& spy, int count, std::chrono::milliseconds bound) {
+    return run_until([&] { return spy.count() >= count; }, bound);
+}
+
+void show_and_wait(QWidget& window) {
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
 }
 
 bool run_until(const std::function<bool()>& condition, std::chrono::milliseconds bound) {

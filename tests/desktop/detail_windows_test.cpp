@@ -3,21 +3,25 @@
 // server) and the report buttons.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QLineEdit>
+
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QPushButton>
 
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
-#include "desktop/child_windows.hpp"
-#include "desktop/copy_logo.hpp"
-#include "desktop/detail_object_names.hpp"
-#include "desktop/detail_windows.hpp"
-#include "desktop/text_windows.hpp"
+#include "desktop/widgets/child_windows.hpp"
+#include "desktop/widgets/copy_logo.hpp"
+#include "desktop/widgets/detail_object_names.hpp"
+#include "desktop/windows/detail_windows.hpp"
+#include "desktop/windows/text_windows.hpp"
 #include "tests/desktop/desktop_test_support.hpp"
-#include "tests/findorb/findorb_test_support.hpp"
+#include "tests/support/findorb_test_support.hpp"
 #include "tests/support/fake_server.hpp"
 #include "tests/support/fake_wamo.hpp"
 #include "tests/support/synthetic_mpec_page.hpp"
@@ -25,6 +29,16 @@
 
 namespace orvanta {
 namespace {
+
+using testing::click;
+using testing::find;
+using testing::results;
+using testing::results_view;
+using testing::scan_controls;
+using testing::SessionProbe;
+using testing::set_records;
+using testing::text_of;
+using testing::trigger_info_menu;
 
 namespace fs = std::filesystem;
 using testing::DesktopHarness;
@@ -79,7 +93,7 @@ std::string text_area(QWidget* window) {
 
 TEST(SmallWindow, TitleSizeLinesButtonsRegistryAndCopy) {
     DesktopHarness harness;
-    OrvantaApp& app = harness.app();
+    MainWindow& app = harness.app();
     int pressed = 0;
     const std::vector<std::string> lines = {
         "Erste Zeile",
@@ -87,7 +101,7 @@ TEST(SmallWindow, TitleSizeLinesButtonsRegistryAndCopy) {
         "Fenster dieser Art einer Zeile gibt, bevor sie umbricht.",
         "Ümläute & <Zeichen>"};
     QPointer<QWidget> window =
-        create_small_window(app, "Info - Test", lines, {{"Eins", [&] { ++pressed; }}, {"Zwei", [] {}}});
+        SmallWindow::open(testing::window_host(app), "Info - Test", lines, {{"Eins", [&] { ++pressed; }}, {"Zwei", [] {}}});
     EXPECT_EQ(window->objectName().toStdString(), object_names::SMALL_WINDOW);
     EXPECT_EQ(window->windowTitle().toStdString(), "Info - Test");
     EXPECT_EQ(window->size(), QSize(520, 250));
@@ -104,7 +118,7 @@ TEST(SmallWindow, TitleSizeLinesButtonsRegistryAndCopy) {
     EXPECT_EQ(harness.log_messages().back(), "Fensterinhalt in den Pufferspeicher kopiert.");
 
     // Two windows of the same title are two entries; closing one removes only it.
-    QPointer<QWidget> second = create_small_window(app, "Info - Test", {"x"});
+    QPointer<QWidget> second = SmallWindow::open(testing::window_host(app), "Info - Test", {"x"});
     EXPECT_EQ(OPEN_CHILD_WINDOWS.size(), 2u);
     button(window, "Schliessen")->click();
     ASSERT_TRUE(run_until([&] { return window.isNull(); }, std::chrono::seconds(10)));
@@ -114,9 +128,9 @@ TEST(SmallWindow, TitleSizeLinesButtonsRegistryAndCopy) {
 
 TEST(TextWindow, SaveOnlyWithAPathReadOnlyUnwrappedAndCopied) {
     DesktopHarness harness;
-    OrvantaApp& app = harness.app();
+    MainWindow& app = harness.app();
     const std::string text = "Zeile 1\nZeile 2 mit Ümlaut\n";
-    QWidget* plain = create_text_window(app, "Gecachtes MPEC - 2026-K12", text);
+    QWidget* plain = TextWindow::open(testing::window_host(app), "Gecachtes MPEC - 2026-K12", text);
     EXPECT_EQ(plain->objectName().toStdString(), object_names::TEXT_WINDOW);
     EXPECT_EQ(plain->size(), QSize(980, 700));
     EXPECT_EQ(plain->minimumSize(), QSize(760, 480));
@@ -130,7 +144,7 @@ TEST(TextWindow, SaveOnlyWithAPathReadOnlyUnwrappedAndCopied) {
     EXPECT_EQ(harness.seams().clipboard_text, text);
 
     const fs::path target = harness.root() / "reports/validierung.txt";
-    QWidget* saving = create_text_window(app, "Validierungsbericht", text, QSize(1080, 720), target);
+    QWidget* saving = TextWindow::open(testing::window_host(app), "Validierungsbericht", text, QSize(1080, 720), target);
     EXPECT_EQ(saving->size(), QSize(1080, 720));
     EXPECT_EQ(button_texts(saving), std::vector<std::string>{"Speichern"});
     harness.seams().save_answer = harness.root() / "gespeichert.txt";
@@ -147,9 +161,9 @@ TEST(TextWindow, SaveOnlyWithAPathReadOnlyUnwrappedAndCopied) {
 
 TEST(SaveTextContent, CancelWritesNothingAndAFailedWriteIsReported) {
     DesktopHarness harness;
-    OrvantaApp& app = harness.app();
+    MainWindow& app = harness.app();
     harness.seams().save_answer.reset();
-    save_text_content(app, "Text", std::nullopt);
+    save_text_content(app.session(), &app, "Text", std::nullopt);
     ASSERT_EQ(harness.seams().dialogs.size(), 1u);
     EXPECT_EQ(harness.seams().dialogs[0].proposed.toStdString(), (harness.root() / "orvanta.txt").string());
     EXPECT_FALSE(fs::exists(harness.root() / "orvanta.txt"));
@@ -157,7 +171,7 @@ TEST(SaveTextContent, CancelWritesNothingAndAFailedWriteIsReported) {
 
     fs::create_directories(harness.root() / "ein_ordner");
     harness.seams().save_answer = harness.root() / "ein_ordner";
-    save_text_content(app, "Text", std::nullopt);
+    save_text_content(app.session(), &app, "Text", std::nullopt);
     ASSERT_EQ(harness.seams().box_texts("error").size(), 1u);
     EXPECT_EQ(harness.seams().box_texts("error")[0].rfind("Text konnte nicht gespeichert werden: ", 0), 0u);
     EXPECT_EQ(harness.log_messages().back().rfind("Text konnte nicht gespeichert werden: ", 0), 0u);
@@ -166,14 +180,14 @@ TEST(SaveTextContent, CancelWritesNothingAndAFailedWriteIsReported) {
 
 TEST(InfoMenu, InfoAndAboutWindows) {
     DesktopHarness harness;
-    OrvantaApp& app = harness.app();
-    app.show_info();
+    MainWindow& app = harness.app();
+    trigger_info_menu(app, QStringLiteral("Info"));
     QWidget* info = window_titled("Info - Orvanta");
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(line_texts(info).size(), 6u);
     EXPECT_EQ(line_texts(info)[0], "Orvanta prueft MPECs gegen fruehere NEOCP/PCCP-Bezeichnungen.");
     EXPECT_EQ(button_texts(info), std::vector<std::string>{"Schliessen"});
-    app.show_about();
+    trigger_info_menu(app, QStringLiteral("Ueber"));
     QWidget* about = window_titled("Ueber Orvanta");
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(line_texts(about), (std::vector<std::string>{"Orvanta", "Version 2026.05.25.2",
@@ -183,16 +197,16 @@ TEST(InfoMenu, InfoAndAboutWindows) {
 
 TEST(InfoMenu, HelpButtonOnlyWithTheHelpPage) {
     DesktopHarness harness;
-    OrvantaApp& app = harness.app();
+    MainWindow& app = harness.app();
     const fs::path help = harness.root() / "docs/hilfe.html";
-    app.open_help();
+    trigger_info_menu(app, QStringLiteral("Hilfe"));
     QWidget* without = window_titled("Hilfe - Orvanta");
     ASSERT_NE(without, nullptr);
     EXPECT_EQ(line_texts(without)[1], "Pfad: " + help.string());
     EXPECT_EQ(button_texts(without), std::vector<std::string>{"Schliessen"});
 
     write_file_atomic(help, "<html>Hilfe</html>");
-    app.open_help();
+    trigger_info_menu(app, QStringLiteral("Hilfe"));
     QWidget* with = window_titled("Hilfe - Orvanta");
     ASSERT_NE(with, without);
     EXPECT_EQ(button_texts(with), (std::vector<std::string>{"HTML-Hilfe oeffnen", "Schliessen"}));
@@ -203,8 +217,8 @@ TEST(InfoMenu, HelpButtonOnlyWithTheHelpPage) {
 TEST(InfoMenu, WebsiteWindowWithAndWithoutTheLocalSiteAndAFailingLauncher) {
     DesktopHarness harness;
     testing::ScopedEnv online("ORVANTA_WEBSITE_URL", "https://beispiel.example/orvanta/");
-    OrvantaApp& app = harness.app();
-    app.open_website();
+    MainWindow& app = harness.app();
+    trigger_info_menu(app, QStringLiteral("Webseite"));
     QWidget* without = window_titled("Webseite - Orvanta");
     ASSERT_NE(without, nullptr);
     EXPECT_EQ(line_texts(without), (std::vector<std::string>{"Die lokale Website wird aus dem aktuellen Cache gebaut.",
@@ -216,35 +230,35 @@ TEST(InfoMenu, WebsiteWindowWithAndWithoutTheLocalSiteAndAFailingLauncher) {
 
     const fs::path start = harness.root() / "website/index.html";
     write_file_atomic(start, "<html></html>");
-    app.open_website();
+    trigger_info_menu(app, QStringLiteral("Webseite"));
     QWidget* with = window_titled("Webseite - Orvanta");
     EXPECT_EQ(line_texts(with)[1], "Lokal: " + start.string());
     EXPECT_EQ(button_texts(with), (std::vector<std::string>{"Lokale Website", "Online-Website", "Schliessen"}));
 
     // A launcher that fails is logged.
-    app.seams().open_url = [](const QUrl&) { return false; };
+    harness.seams().browser_starts = false;
     button(with, "Lokale Website")->click();
     EXPECT_EQ(harness.log_messages().back(), "Browser konnte nicht gestartet werden: file://" + start.string());
 }
 
 TEST(DetailWindows, CachedMpecAndEphemerisWindows) {
     DesktopHarness harness;
-    OrvantaApp& app = harness.app();
+    MainWindow& app = harness.app();
     CacheRecord record;
     record.mpec = "2026-K12";
     record.object_name = "2026 KA1";
-    open_mpec_window(app, record);
+    testing::detail_windows(app).open_mpec(record);
     QWidget* missing = window_titled("Gecachtes MPEC - 2026-K12");
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(text_area(missing), "Kein gecachtes MPEC gefunden.");
     EXPECT_EQ(button_texts(missing), std::vector<std::string>{});
 
     write_file_atomic(mpec_cache_path("2026-K12"), "<html><pre>M.P.E.C. 2026-K12\nText</pre></html>");
-    open_mpec_window(app, record);
+    testing::detail_windows(app).open_mpec(record);
     EXPECT_EQ(text_area(window_titled("Gecachtes MPEC - 2026-K12")), "M.P.E.C. 2026-K12\nText");
     EXPECT_EQ(OPEN_CHILD_WINDOWS.size(), 2u);  // the same detail twice: two windows
 
-    open_ephemeris_window(app, record);
+    testing::detail_windows(app).open_ephemeris(record);
     ASSERT_NE(window_titled("Find_Orb Ephemeride 10 Tage - 2026-K12 2026 KA1"), nullptr);
 }
 
@@ -262,18 +276,17 @@ struct FindOrbSetup {
         record.mpec = "2026-K12";
         record.object_name = "2026 KA1";
         record.residual_rms = 0.9;
-        harness.app().records = {record};
-        harness.app().display_records = {record};
-        harness.app()._poll_queue();
+        set_records(harness.app(), {record});
+        SessionProbe::poll(harness.app().session());
     }
-    OrvantaApp& app() { return harness.app(); }
+    MainWindow& app() { return harness.app(); }
     // Double click on the object and wait for the Find_Orb window.
     QWidget* double_click(std::chrono::milliseconds timeout = FINDORB_TIMEOUT) {
         const size_t before = OPEN_CHILD_WINDOWS.size();
-        OrvantaApp* window = &app();
-        ensure_find_orbit_for_record(app(), record,
-                                     [window](const CacheRecord& updated) { open_find_orbit_window(*window, updated); },
-                                     timeout);
+        MainWindow* window = &app();
+        testing::detail_windows(*window).ensure_find_orbit(
+            record, [window](const CacheRecord& updated) { testing::detail_windows(*window).open_find_orbit_text(updated); },
+            timeout);
         if (!run_until([&] { return OPEN_CHILD_WINDOWS.size() > before; })) return nullptr;
         return window_titled("Find_Orb Pseudo-MPEC - 2026-K12 2026 KA1");
     }
@@ -284,7 +297,7 @@ TEST(FindOrbDoubleClick, EarlyStopsLogAndStillOpenTheWindow) {
     QWidget* no_page = setup.double_click();
     ASSERT_NE(no_page, nullptr);
     EXPECT_EQ(setup.harness.log_messages().back(), "Kein gecachtes MPEC fuer Find_Orb gefunden: 2026-K12");
-    EXPECT_EQ(setup.app().records[0].residual_rms, 0.9);
+    EXPECT_EQ(setup.app().session().records()[0].residual_rms, 0.9);
 
     write_file_atomic(mpec_cache_path("2026-K12"), "<html><pre>ohne Beobachtungen</pre></html>");
     ASSERT_NE(setup.double_click(), nullptr);
@@ -297,12 +310,19 @@ TEST(FindOrbDoubleClick, RunsOnAWorkerAndUpdatesTheRecordOnTheWindowThread) {
     FindOrbSetup setup;
     const auto page = testing::synthetic_mpec_page(3000);
     write_file_atomic(mpec_cache_path("2026-K12"), page.html);
+    // The table's model hears of the changed row; it is not rebuilt.
+    QAbstractItemModel* model = testing::results_view(setup.app())->model();
+    QSignalSpy changed_rows(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
     QWidget* window = setup.double_click();
     ASSERT_NE(window, nullptr);
-    const CacheRecord& updated = setup.app().records[0];
+    ASSERT_EQ(changed_rows.count(), 1);
+    EXPECT_EQ(changed_rows[0].at(0).value<QModelIndex>().row(), 0);
+    EXPECT_EQ(resets.count(), 0);
+    const CacheRecord& updated = setup.app().session().records()[0];
     EXPECT_EQ(updated.residual_rms, 0.44);
     EXPECT_EQ(updated.residual_count, static_cast<long>(page.observations));
-    EXPECT_EQ(setup.app().display_records[0].residual_rms, 0.44);
+    EXPECT_EQ(results(setup.app()).shown_records()[0].residual_rms, 0.44);
     EXPECT_NE(text_area(window).find("Find_Orb"), std::string::npos);
     const auto messages = setup.harness.log_messages();
     const auto started = std::find(messages.begin(), messages.end(),
@@ -320,16 +340,16 @@ TEST(FindOrbDoubleClick, TimeOutIsLoggedAndBoxedAndTheWindowStillOpens) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind("Find_Orb fehlgeschlagen fuer 2026-K12:\n", 0), 0u);
     EXPECT_TRUE(setup.harness.log_contains("Find_Orb fehlgeschlagen fuer 2026-K12: "));
-    EXPECT_EQ(setup.app().records[0].residual_rms, 0.9);
+    EXPECT_EQ(setup.app().session().records()[0].residual_rms, 0.9);
 }
 
 TEST(WamoReportWindow, ErrorPathShowsTheBoxAndLogs) {
     DesktopHarness harness;
-    OrvantaApp& app = harness.app();
-    app._poll_queue();
+    MainWindow& app = harness.app();
+    SessionProbe::poll(app.session());
     CacheRecord record;
     record.mpec = "2026-K12";
-    open_wamo_report_window(app, record);
+    testing::detail_windows(app).open_wamo_report(record);
     ASSERT_TRUE(run_until([&] { return !harness.seams().box_texts("error").empty(); }));
     EXPECT_EQ(harness.seams().box_texts("error")[0],
               "WAMO-Bericht konnte nicht erzeugt werden:\nKein gecachtes MPEC gefunden: 2026-K12");
@@ -349,59 +369,67 @@ TEST(WamoReportWindow, BuildsTheReportUpdatesTheRecordAndOpensTheHtmlPage) {
     HarnessOptions options;
     options.wamo_url = server.url("/api/wamo");
     DesktopHarness harness(options);
-    OrvantaApp& app = harness.app();
+    MainWindow& app = harness.app();
     CacheRecord record;
     record.mpec = "2026-K12";
     record.object_name = "2026 KA1";
-    app.records = {record};
+    set_records(app, {record});
     write_file_atomic(mpec_cache_path("2026-K12"), testing::synthetic_mpec_page(3000).html);
-    app._poll_queue();
-    open_wamo_report_window(app, record);
+    SessionProbe::poll(app.session());
+    testing::detail_windows(app).open_wamo_report(record);
     ASSERT_TRUE(run_until([&] { return !harness.seams().opened_urls.empty(); }));
     EXPECT_EQ(harness.seams().opened_urls[0], "file://" + wamo_report_html_path("2026-K12").string());
     EXPECT_TRUE(fs::exists(wamo_report_path("2026-K12")));
-    EXPECT_TRUE(app.records[0].last_submission_datetime.has_value());
+    EXPECT_TRUE(app.session().records()[0].last_submission_datetime.has_value());
     EXPECT_TRUE(harness.seams().boxes.empty());
 }
 
 TEST(ReportButtons, ScanReportMissingAndPresent) {
     DesktopHarness harness;
-    OrvantaApp& app = harness.app();
+    MainWindow& app = harness.app();
     const fs::path page = harness.root() / "reports/scanbericht.html";
-    app.open_scan_report();
+    click(app, "scan_report_button");
     EXPECT_EQ(harness.log_messages().back(), "Noch kein Scanbericht vorhanden: " + page.string());
     EXPECT_EQ(harness.seams().box_texts("info"),
               std::vector<std::string>{"Noch kein Scanbericht vorhanden. Starte zuerst eine Aktualisierung."});
     write_file_atomic(page, "<html></html>");
-    app.open_scan_report();
+    click(app, "scan_report_button");
     EXPECT_EQ(harness.seams().opened_urls, std::vector<std::string>{"file://" + page.string()});
     EXPECT_EQ(harness.log_messages().back(), "Scanbericht geoeffnet: " + page.string());
 }
 
 TEST(ReportButtons, OverviewValidationAndInspectorWriteTheirPagesAndOpenThem) {
     DesktopHarness harness;
-    OrvantaApp& app = harness.app();
+    MainWindow& app = harness.app();
     CacheRecord shown;
     shown.mpec = "2026-K12";
+    shown.source = "NEOCP";
     CacheRecord hidden;
     hidden.mpec = "2026-K13";
-    app.records = {shown, hidden};
-    app.display_records = {shown};
+    hidden.source = "PCCP";
+    set_records(app, {shown, hidden});
+    // The source filter leaves the first shown.
+    find<QComboBox>(app, "source_filter")->setCurrentText(QStringLiteral("NEOCP"));
+    results(app).rebuild();
+    ASSERT_EQ(results(app).shown_records().size(), 1u);
 
-    app.open_wamo_reports_overview();
+    click(app, "wamo_overview_button");
     const fs::path overview = harness.root() / "reports/wamo_berichte.html";
     EXPECT_EQ(harness.log_messages().back(), "WAMO-Berichte HTML geschrieben: " + overview.string());
     const std::string overview_page = read_text_file(overview);
     EXPECT_NE(overview_page.find("2026-K12"), std::string::npos);
     EXPECT_EQ(overview_page.find("2026-K13"), std::string::npos);
 
-    app.display_records.clear();
-    app.open_cache_inspector();
+    // A filter that leaves none shown.
+    find<QLineEdit>(app, "filter_uncm_min")->setText(QStringLiteral("1e9"));
+    results(app).rebuild();
+    ASSERT_TRUE(results(app).shown_records().empty());
+    click(app, "cache_inspector_button");
     const fs::path inspector = harness.root() / "reports/cache_inspektor.html";
     EXPECT_EQ(harness.log_messages().back(), "Cache-Inspektor HTML geschrieben: " + inspector.string());
     EXPECT_NE(read_text_file(inspector).find("2026-K13"), std::string::npos);  // no rows shown: all records
 
-    app.open_validation_report();
+    click(app, "validation_button");
     EXPECT_EQ(harness.log_messages().back(),
               "Validierungsbericht geschrieben: " + (harness.root() / "reports/validierung.txt").string());
     EXPECT_EQ(harness.seams().opened_urls,
@@ -411,7 +439,7 @@ TEST(ReportButtons, OverviewValidationAndInspectorWriteTheirPagesAndOpenThem) {
     // A report that cannot be written: a log line and a box, nothing escapes.
     fs::remove_all(harness.root() / "reports");
     write_file_atomic(harness.root() / "reports", "kein Ordner");
-    app.open_cache_inspector();
+    click(app, "cache_inspector_button");
     EXPECT_EQ(harness.seams().box_texts("error").size(), 1u);
 }
 

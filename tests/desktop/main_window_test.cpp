@@ -18,25 +18,36 @@
 #include <QScreen>
 #include <QSlider>
 #include <QTableView>
+#include <QTest>
 
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
 #include "core/storage_stats.hpp"
-#include "desktop/count_spin_box.hpp"
-#include "desktop/hover_texts.hpp"
-#include "desktop/logo.hpp"
-#include "desktop/object_names.hpp"
-#include "desktop/tooltip.hpp"
+#include "desktop/widgets/count_spin_box.hpp"
+#include "desktop/widgets/hover_texts.hpp"
+#include "desktop/widgets/logo.hpp"
+#include "desktop/widgets/object_names.hpp"
+#include "desktop/widgets/tooltip.hpp"
 #include "plots/plot_metrics.hpp"
 #include "tests/desktop/desktop_test_support.hpp"
 
 namespace orvanta {
 namespace {
 
+using testing::click;
+using testing::find;
+using testing::results;
+using testing::results_view;
+using testing::scan_controls;
+using testing::SessionProbe;
+using testing::set_records;
+using testing::text_of;
+using testing::trigger_info_menu;
+
 using testing::DesktopHarness;
 
 template <typename Widget = QWidget>
-Widget* named(OrvantaApp& app, const char* name) {
+Widget* named(MainWindow& app, const char* name) {
     auto* widget = app.findChild<Widget*>(QString::fromUtf8(name));
     EXPECT_NE(widget, nullptr) << name;
     return widget;
@@ -76,13 +87,12 @@ void leave(QWidget* widget) {
     QApplication::sendEvent(widget, &event);
 }
 
-std::string tooltip_text(OrvantaApp& app) { return app.tooltip->text().toStdString(); }
+std::string tooltip_text(MainWindow& app) { return app.findChild<Tooltip*>()->text().toStdString(); }
 
 TEST(MainWindow, HeaderControlsInTheirOrder) {
     DesktopHarness harness;
-    OrvantaApp& app = harness.app();
-    app.show();
-    testing::run_for(std::chrono::milliseconds(50));
+    MainWindow& app = harness.app();
+    testing::show_and_wait(app);
     std::vector<std::string> texts;
     for (QWidget* widget : left_to_right(named(app, "scan_controls"))) {
         if (widget->objectName() == "mpec_count_spin") {
@@ -98,11 +108,11 @@ TEST(MainWindow, HeaderControlsInTheirOrder) {
     // No marker file: no "Website bauen", the row ends with "Cache laden".
     EXPECT_EQ(texts, (std::vector<std::string>{"Fenster", "MPECs", "[200]", "<slider>", "Max Diff Tage", "[3]", "Bis",
                                                "[]", "Aktualisieren", "Cache laden"}));
-    EXPECT_EQ(app.local_website_button, nullptr);
+    EXPECT_EQ(find<QPushButton>(app, object_names::LOCAL_WEBSITE_BUTTON), nullptr);
     EXPECT_EQ(named<QLabel>(app, "title_label")->text().toStdString(), "Orvanta 2026.05.25.2");
     EXPECT_EQ(named<QLabel>(app, "subtitle_label")->text().toStdString(), "MPECs gegen NEOCP/PCCP-Referenzen pruefen");
     EXPECT_EQ(named(app, "logo")->size(), QSize(96, 64));
-    EXPECT_GE(app.count_slider->width(), 100);
+    EXPECT_GE(find<QSlider>(app, "count_slider")->width(), 100);
 
     // Status line: the labels, then the 420 x 18 progress box with its text over the bar.
     std::vector<std::string> status;
@@ -110,9 +120,9 @@ TEST(MainWindow, HeaderControlsInTheirOrder) {
     EXPECT_EQ(status, (std::vector<std::string>{"status_label", "count_label", "scan_label", "cache_label",
                                                  "hit_rate_label", "progress_box"}));
     EXPECT_EQ(named(app, "progress_box")->size(), QSize(420, 18));
-    EXPECT_EQ(app.progress->geometry(), app.progress_label->geometry());
-    EXPECT_EQ(app.progress_label->alignment(), Qt::AlignCenter);
-    EXPECT_EQ(app.progress->maximum(), 100);
+    EXPECT_EQ(find<QProgressBar>(app, object_names::PROGRESS_BAR)->geometry(), find<QLabel>(app, object_names::PROGRESS_LABEL)->geometry());
+    EXPECT_EQ(find<QLabel>(app, object_names::PROGRESS_LABEL)->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(find<QProgressBar>(app, object_names::PROGRESS_BAR)->maximum(), 100);
 
     // Export bar and filter row.
     std::vector<std::string> export_bar;
@@ -130,7 +140,7 @@ TEST(MainWindow, HeaderControlsInTheirOrder) {
     EXPECT_EQ(filter_row, (std::vector<std::string>{"Filter:", "UncM >=", "[]", "RMS >=", "[]", "|dUnc| >=", "[]",
                                                     "Zeit <=", "[]", "Quelle", "Alle", "Filter loeschen"}));
     std::vector<std::string> wamo_choices;
-    for (int i = 0; i < app.wamo_filter->count(); ++i) wamo_choices.push_back(app.wamo_filter->itemText(i).toStdString());
+    for (int i = 0; i < find<QComboBox>(app, "wamo_filter")->count(); ++i) wamo_choices.push_back(find<QComboBox>(app, "wamo_filter")->itemText(i).toStdString());
     EXPECT_EQ(wamo_choices,
               (std::vector<std::string>{"Alle WAMO", "WAMO OK", "WAMO teilweise", "WAMO fehlt", "WAMO Fehler"}));
 
@@ -144,8 +154,8 @@ TEST(MainWindow, HeaderControlsInTheirOrder) {
     for (QPushButton* button : named(app, "log_buttons")->findChildren<QPushButton*>())
         EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
     // In the status line only the status text gives way; the counts stay whole.
-    app.status_label->setText(QStringLiteral("WAMO-Hintergrundberichte werden beim Start nicht automatisch gestartet"));
-    app.cache_label->setText(QStringLiteral("Cache: MPEC-Seiten 12345, WAMO 23456, Find_Orb 3456"));
+    find<QLabel>(app, object_names::STATUS_LABEL)->setText(QStringLiteral("WAMO-Hintergrundberichte werden beim Start nicht automatisch gestartet"));
+    find<QLabel>(app, object_names::CACHE_LABEL)->setText(QStringLiteral("Cache: MPEC-Seiten 12345, WAMO 23456, Find_Orb 3456"));
     QApplication::processEvents();
     for (const char* name : {"count_label", "scan_label", "cache_label", "hit_rate_label"}) {
         QWidget* label = named(app, name);
@@ -166,8 +176,8 @@ TEST(MainWindow, HeaderControlsInTheirOrder) {
     EXPECT_EQ(rows[0], (std::vector<std::string>{"Unterbr.", "Abbrechen", "WAMO", "Cache", "Cache löschen"}));
     EXPECT_EQ(rows[1], (std::vector<std::string>{"Valid.", "Scan", "Log löschen", "Log speichern", "Reparatur"}));
     for (auto* button : buttons) EXPECT_NEAR(button->width(), buttons[0]->width(), 1);
-    EXPECT_EQ(app.repair_button->text().toStdString(), "Reparatur");
-    EXPECT_EQ(app.log_text->objectName().toStdString(), object_names::LOG_TEXT);
+    EXPECT_EQ(find<QPushButton>(app, object_names::REPAIR_BUTTON)->text().toStdString(), "Reparatur");
+    EXPECT_EQ(find<QPlainTextEdit>(app, object_names::LOG_TEXT)->objectName().toStdString(), object_names::LOG_TEXT);
 }
 
 TEST(MainWindow, WebsiteButtonOnlyInTheDeveloperInstallation) {
@@ -179,13 +189,12 @@ TEST(MainWindow, WebsiteButtonOnlyInTheDeveloperInstallation) {
     testing::HarnessOptions options;
     options.own_program_folder = false;
     DesktopHarness harness(options);
-    OrvantaApp& app = harness.app();
-    ASSERT_NE(app.local_website_button, nullptr);
-    EXPECT_EQ(app.local_website_button->text().toStdString(), "Website bauen");
-    app.show();
-    testing::run_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(left_to_right(named(app, "scan_controls")).back(), app.local_website_button);
-    hover(app.local_website_button);
+    MainWindow& app = harness.app();
+    ASSERT_NE(find<QPushButton>(app, object_names::LOCAL_WEBSITE_BUTTON), nullptr);
+    EXPECT_EQ(find<QPushButton>(app, object_names::LOCAL_WEBSITE_BUTTON)->text().toStdString(), "Website bauen");
+    testing::show_and_wait(app);
+    EXPECT_EQ(left_to_right(named(app, "scan_controls")).back(), find<QPushButton>(app, object_names::LOCAL_WEBSITE_BUTTON));
+    hover(find<QPushButton>(app, object_names::LOCAL_WEBSITE_BUTTON));
     EXPECT_EQ(tooltip_text(app),
               "Nur in dieser lokalen Entwicklerinstallation sichtbar: baut die lokale Website aus dem aktuellen Cache "
               "und oeffnet sie.");
@@ -243,12 +252,12 @@ TEST(MainWindow, LogoAndIconPixels) {
 
 TEST(MainWindow, CountBoxAndSlider) {
     DesktopHarness harness;
-    OrvantaApp& app = harness.app();
-    QSlider* slider = app.count_slider;
+    MainWindow& app = harness.app();
+    QSlider* slider = find<QSlider>(app, "count_slider");
     const auto position = [&] { return static_cast<double>(slider->value()) / slider->maximum(); };
     const auto type_count = [&](const char* text) {
-        app.mpec_count_box->setText(QString::fromUtf8(text));
-        emit app.mpec_count_spin->editingFinished();
+        find<QLineEdit>(app, object_names::MPEC_COUNT_BOX)->setText(QString::fromUtf8(text));
+        emit find<CountSpinBox>(app, "mpec_count_spin")->editingFinished();
     };
     const struct {
         const char* typed;
@@ -265,28 +274,28 @@ TEST(MainWindow, CountBoxAndSlider) {
         SCOPED_TRACE(c.typed);
         type_count(c.typed);
         // A typed count stays as typed: moving the slider does not write its rounded count back.
-        EXPECT_EQ(app.mpec_count_box->text().toStdString(), c.shown);
+        EXPECT_EQ(find<QLineEdit>(app, object_names::MPEC_COUNT_BOX)->text().toStdString(), c.shown);
         EXPECT_NEAR(position(), c.position, 1e-4);
-        EXPECT_EQ(app.mpec_count_from_box(), c.count);
+        EXPECT_EQ(scan_controls(app).mpec_count(), c.count);
     }
     slider->setValue(slider->maximum() / 2);
-    EXPECT_EQ(app.mpec_count_box->text().toStdString(), "316");
+    EXPECT_EQ(find<QLineEdit>(app, object_names::MPEC_COUNT_BOX)->text().toStdString(), "316");
     slider->setValue(0);
-    EXPECT_EQ(app.mpec_count_box->text().toStdString(), "1");
+    EXPECT_EQ(find<QLineEdit>(app, object_names::MPEC_COUNT_BOX)->text().toStdString(), "1");
     slider->setValue(slider->maximum());
-    EXPECT_EQ(app.mpec_count_box->text().toStdString(), "100000");
+    EXPECT_EQ(find<QLineEdit>(app, object_names::MPEC_COUNT_BOX)->text().toStdString(), "100000");
     // The arrows step by 10 within 1 ... 100000.
-    app.mpec_count_box->setText(QStringLiteral("95"));
-    app.mpec_count_spin->stepBy(1);
-    EXPECT_EQ(app.mpec_count_box->text().toStdString(), "105");
-    app.mpec_count_box->setText(QStringLiteral("99995"));
-    app.mpec_count_spin->stepBy(1);
-    EXPECT_EQ(app.mpec_count_box->text().toStdString(), "100000");
+    find<QLineEdit>(app, object_names::MPEC_COUNT_BOX)->setText(QStringLiteral("95"));
+    find<CountSpinBox>(app, "mpec_count_spin")->stepBy(1);
+    EXPECT_EQ(find<QLineEdit>(app, object_names::MPEC_COUNT_BOX)->text().toStdString(), "105");
+    find<QLineEdit>(app, object_names::MPEC_COUNT_BOX)->setText(QStringLiteral("99995"));
+    find<CountSpinBox>(app, "mpec_count_spin")->stepBy(1);
+    EXPECT_EQ(find<QLineEdit>(app, object_names::MPEC_COUNT_BOX)->text().toStdString(), "100000");
 }
 
 TEST(MainWindow, MaxDiffDaysAndScanDateLimit) {
     DesktopHarness harness;
-    OrvantaApp& app = harness.app();
+    MainWindow& app = harness.app();
     const struct {
         const char* text;
         double days;
@@ -294,22 +303,22 @@ TEST(MainWindow, MaxDiffDaysAndScanDateLimit) {
     } limits[] = {{"1,5", 1.5, "1,5"}, {"2", 2.0, "2"},       {"-4", 0.0, "-4"},     {"", 3.0, "3"},
                   {"viel", 3.0, "3"},  {"nan", 3.0, "3"},     {"inf", 3.0, "3"},     {" 0.5 ", 0.5, " 0.5 "}};
     for (const auto& c : limits) {
-        app.max_diff_entry->setText(QString::fromUtf8(c.text));
-        EXPECT_EQ(app.max_diff_days(), c.days) << c.text;
-        EXPECT_EQ(app.max_diff_entry->text().toStdString(), c.after) << c.text;
+        find<QLineEdit>(app, "max_diff_entry")->setText(QString::fromUtf8(c.text));
+        EXPECT_EQ(scan_controls(app).max_diff_days(), c.days) << c.text;
+        EXPECT_EQ(find<QLineEdit>(app, "max_diff_entry")->text().toStdString(), c.after) << c.text;
     }
 
     const auto may_first = make_utc(2026, 5, 1);
     for (const char* text : {"2026-05-01", "2026.05.01", "01.05.2026", " 1.5.2026 "}) {
-        app.scan_stop_date_entry->setText(QString::fromUtf8(text));
-        EXPECT_EQ(app.scan_stop_before_date(), may_first) << text;
+        find<QLineEdit>(app, object_names::SCAN_STOP_DATE_ENTRY)->setText(QString::fromUtf8(text));
+        EXPECT_EQ(scan_controls(app).scan_stop_before_date(), may_first) << text;
     }
-    app.scan_stop_date_entry->setText(QString());
-    EXPECT_EQ(app.scan_stop_before_date(), std::nullopt);
+    find<QLineEdit>(app, object_names::SCAN_STOP_DATE_ENTRY)->setText(QString());
+    EXPECT_EQ(scan_controls(app).scan_stop_before_date(), std::nullopt);
     EXPECT_TRUE(harness.log_messages().empty());
     for (const char* text : {"2026-02-30", "1.5.26"}) {
-        app.scan_stop_date_entry->setText(QString::fromUtf8(text));
-        EXPECT_EQ(app.scan_stop_before_date(), std::nullopt) << text;
+        find<QLineEdit>(app, object_names::SCAN_STOP_DATE_ENTRY)->setText(QString::fromUtf8(text));
+        EXPECT_EQ(scan_controls(app).scan_stop_before_date(), std::nullopt) << text;
     }
     EXPECT_EQ(harness.log_messages(),
               (std::vector<std::string>{"Ungueltige Scan-Datumsgrenze ignoriert: 2026-02-30. Erwartet YYYY-MM-DD.",
@@ -318,9 +327,9 @@ TEST(MainWindow, MaxDiffDaysAndScanDateLimit) {
 
 TEST(MainWindow, SaveLog) {
     DesktopHarness harness;
-    OrvantaApp& app = harness.app();
-    app.log("Erste Zeile");
-    app.log("Zweite Zeile mit Umlaut: ä");
+    MainWindow& app = harness.app();
+    app.session().log("Erste Zeile");
+    app.session().log("Zweite Zeile mit Umlaut: ä");
     const std::string before = harness.log_text();
 
     harness.seams().save_answer.reset();
@@ -351,9 +360,8 @@ TEST(MainWindow, SaveLog) {
 
 TEST(MainWindow, ControlHoverTexts) {
     DesktopHarness harness;
-    OrvantaApp& app = harness.app();
-    app.show();
-    testing::run_for(std::chrono::milliseconds(50));
+    MainWindow& app = harness.app();
+    testing::show_and_wait(app);
     const struct {
         const char* name;
         const char* text;
@@ -403,12 +411,12 @@ TEST(MainWindow, ControlHoverTexts) {
         hover(control);
         EXPECT_EQ(tooltip_text(app), c.text);
         leave(control);
-        EXPECT_EQ(app.tooltip->window(), nullptr);
+        EXPECT_EQ(app.findChild<Tooltip*>()->window(), nullptr);
     }
     // The count box's edit field shows the count text too.
-    move_over(app.mpec_count_box, QPoint(4, 4));
+    move_over(find<QLineEdit>(app, object_names::MPEC_COUNT_BOX), QPoint(4, 4));
     EXPECT_TRUE(tooltip_text(app).starts_with("Anzahl der letzten MPECs"));
-    leave(app.mpec_count_spin);
+    leave(find<CountSpinBox>(app, "mpec_count_spin"));
 
     // The cache buttons: the storage summary measured when the pointer enters, not at each motion.
     QWidget* cache = named(app, "cache_inspector_button");
@@ -432,11 +440,11 @@ TEST(MainWindow, ControlHoverTexts) {
 
 TEST(MainWindow, ChoiceBoxAndItsOpenListShowMetricHelp) {
     DesktopHarness harness;
-    OrvantaApp& app = harness.app();
+    MainWindow& app = harness.app();
     auto* box = new QComboBox(&app);
     for (auto name : plot_metric_names()) box->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
     box->setCurrentText(QStringLiteral("dUnc."));
-    HoverTexts texts(*app.tooltip, &app);
+    HoverTexts texts(*app.findChild<Tooltip*>(), &app);
     texts.bind_choice_box({box, [](const std::string& value) { return std::string(plot_metric_help(value)); }});
     box->resize(160, 24);
     box->show();
@@ -447,14 +455,14 @@ TEST(MainWindow, ChoiceBoxAndItsOpenListShowMetricHelp) {
     EXPECT_EQ(tooltip_text(app), plot_metric_help("Anz."));
 
     box->showPopup();
-    testing::run_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box->view()->window()));
     QAbstractItemView* list = box->view();
     const int rms = box->findText(QStringLiteral("RMS"));
     ASSERT_GE(rms, 0);
     move_over(list->viewport(), list->visualRect(list->model()->index(rms, 0)).center());
     EXPECT_EQ(tooltip_text(app), plot_metric_help("RMS"));
     leave(list->viewport());
-    EXPECT_EQ(app.tooltip->window(), nullptr);
+    EXPECT_EQ(app.findChild<Tooltip*>()->window(), nullptr);
     box->hidePopup();
 }
 
@@ -478,9 +486,9 @@ TEST(MainWindow, TooltipWindowAndPlacement) {
               QPoint(1920 + 1588, 892));
 
     DesktopHarness harness;
-    OrvantaApp& app = harness.app();
-    Tooltip& tooltip = *app.tooltip;
-    EXPECT_EQ(tooltip.wraplength(), 560);
+    MainWindow& app = harness.app();
+    Tooltip& tooltip = *app.findChild<Tooltip*>();
+    EXPECT_EQ(tooltip.wrap_width(), 560);
     tooltip.show(QStringLiteral("Kurz"), QPoint(40, 40));
     QWidget* window = tooltip.window();
     ASSERT_NE(window, nullptr);

@@ -1,5 +1,5 @@
 // The three plot panels: choices, updates, log switches and the preset file.
-#include "desktop/plot_panels.hpp"
+#include "desktop/plots/plot_panels.hpp"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/plot_services.hpp"
+#include "desktop/plots/plot_services.hpp"
 
 namespace orvanta::testing {
 

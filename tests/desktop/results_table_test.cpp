@@ -2,6 +2,7 @@
 // the hover texts of headings and cells, clicks and double clicks, the exports and the copy.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -14,10 +15,10 @@
 #include <fmt/format.h>
 
 #include "core/file_io.hpp"
-#include "desktop/copy_logo.hpp"
-#include "desktop/record_table_model.hpp"
-#include "desktop/results_table.hpp"
-#include "desktop/tooltip.hpp"
+#include "desktop/widgets/copy_logo.hpp"
+#include "desktop/main_window/record_table_model.hpp"
+#include "desktop/main_window/results_panel.hpp"
+#include "desktop/widgets/tooltip.hpp"
 #include "presentation/export_formats.hpp"
 #include "presentation/export_spreadsheet.hpp"
 #include "presentation/table_clipboard.hpp"
@@ -28,6 +29,16 @@
 
 namespace orvanta {
 namespace {
+
+using testing::click;
+using testing::find;
+using testing::results;
+using testing::results_view;
+using testing::scan_controls;
+using testing::SessionProbe;
+using testing::set_records;
+using testing::text_of;
+using testing::trigger_info_menu;
 
 using testing::DesktopHarness;
 
@@ -60,18 +71,16 @@ std::vector<CacheRecord> sample_records() {
     return records;
 }
 
-std::vector<std::string> shown_mpecs(OrvantaApp& app) {
+std::vector<std::string> shown_mpecs(MainWindow& app) {
     std::vector<std::string> mpecs;
-    auto* model = app.table->model();
+    auto* model = results_view(app)->model();
     for (int row = 0; row < model->rowCount(); ++row)
         mpecs.push_back(model->data(model->index(row, 0)).toString().toStdString());
     return mpecs;
 }
 
-void show_records(OrvantaApp& app, std::vector<CacheRecord> records, Json stats = Json::object()) {
-    app.records = std::move(records);
-    app.stats = std::move(stats);
-    app.populate_records();
+void show_records(MainWindow& app, std::vector<CacheRecord> records, Json stats = Json::object()) {
+    set_records(app, std::move(records), std::move(stats));
 }
 
 void send_mouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
@@ -82,16 +91,16 @@ void send_mouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton b
     QApplication::sendEvent(widget, &event);
 }
 
-QPoint cell_centre(OrvantaApp& app, int row, std::string_view column) {
+QPoint cell_centre(MainWindow& app, int row, std::string_view column) {
     const int col = static_cast<int>(*table_column_index(column));
-    app.tree->scrollTo(app.tree->model()->index(row, col));
-    return app.tree->visualRect(app.tree->model()->index(row, col)).center();
+    results_view(app)->scrollTo(results_view(app)->model()->index(row, col));
+    return results_view(app)->visualRect(results_view(app)->model()->index(row, col)).center();
 }
 
-void click_heading(OrvantaApp& app, std::string_view column) {
-    QHeaderView* header = app.tree->horizontalHeader();
+void click_heading(MainWindow& app, std::string_view column) {
+    QHeaderView* header = results_view(app)->horizontalHeader();
     const int section = static_cast<int>(*table_column_index(column));
-    app.tree->scrollTo(app.tree->model()->index(0, section));
+    results_view(app)->scrollTo(results_view(app)->model()->index(0, section));
     const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2);
     send_mouse(header->viewport(), QEvent::MouseButtonPress, at);
     send_mouse(header->viewport(), QEvent::MouseButtonRelease, at);
@@ -99,23 +108,25 @@ void click_heading(OrvantaApp& app, std::string_view column) {
 
 struct ShownWindow {
     DesktopHarness harness;
-    OrvantaApp& app = harness.app();
+    MainWindow& app = harness.app();
     ShownWindow() {
-        app.show();
-        testing::run_for(std::chrono::milliseconds(50));
+        testing::show_and_wait(app);
     }
 };
 
 TEST(ResultsTableWindow, ColumnsRowsAndStatusLabels) {
     ShownWindow window;
-    OrvantaApp& app = window.app;
-    EXPECT_EQ(app.tree->objectName().toStdString(), "tree");
-    EXPECT_EQ(app.tree->verticalHeader()->defaultSectionSize(), 23);
+    MainWindow& app = window.app;
+    // Qt's own checks of the model contract, through every rebuild of this test.
+    QAbstractItemModelTester model_checks(results_view(app)->model(),
+                                          QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(results_view(app)->objectName().toStdString(), "results_view");
+    EXPECT_EQ(results_view(app)->verticalHeader()->defaultSectionSize(), 23);
     for (size_t i = 0; i < TABLE_COLUMN_COUNT; ++i) {
         // At least the given width; wider only where the font in use needs it.
-        EXPECT_GE(app.tree->horizontalHeader()->sectionSize(static_cast<int>(i)), table_columns()[i].width);
-        EXPECT_EQ(app.tree->horizontalHeader()->sectionResizeMode(static_cast<int>(i)), QHeaderView::Fixed);
-        EXPECT_EQ(app.tree->model()->headerData(static_cast<int>(i), Qt::Horizontal).toString().toStdString(),
+        EXPECT_GE(results_view(app)->horizontalHeader()->sectionSize(static_cast<int>(i)), table_columns()[i].width);
+        EXPECT_EQ(results_view(app)->horizontalHeader()->sectionResizeMode(static_cast<int>(i)), QHeaderView::Fixed);
+        EXPECT_EQ(results_view(app)->model()->headerData(static_cast<int>(i), Qt::Horizontal).toString().toStdString(),
                   table_columns()[i].heading);
     }
     show_records(app, sample_records(),
@@ -123,11 +134,11 @@ TEST(ResultsTableWindow, ColumnsRowsAndStatusLabels) {
     // Start: publication descending; the two records published at 12:00 keep their cache order.
     EXPECT_EQ(shown_mpecs(app),
               (std::vector<std::string>{"2026-K30", "2026-K29", "2026-K28", "2026-K27", "2026-K26", "2026-K25"}));
-    EXPECT_EQ(app.count_label->text().toStdString(), "Treffer: 6");
-    EXPECT_EQ(app.scan_label->text().toStdString(), "Gecacht: 250; Skip: 2");
-    EXPECT_TRUE(app.cache_label->text().startsWith("Cache: MPEC-Seiten"));
-    EXPECT_EQ(app.display_records.size(), 6u);
-    const auto* model = app.table->model();
+    EXPECT_EQ(find<QLabel>(app, object_names::COUNT_LABEL)->text().toStdString(), "Treffer: 6");
+    EXPECT_EQ(find<QLabel>(app, object_names::SCAN_LABEL)->text().toStdString(), "Gecacht: 250; Skip: 2");
+    EXPECT_TRUE(find<QLabel>(app, object_names::CACHE_LABEL)->text().startsWith("Cache: MPEC-Seiten"));
+    EXPECT_EQ(results(app).shown_records().size(), 6u);
+    const auto* model = results_view(app)->model();
     EXPECT_EQ(model->data(model->index(0, 1)).toString().toStdString(), "2026 KA1");
     EXPECT_EQ(model->data(model->index(0, 11), Qt::TextAlignmentRole).value<Qt::Alignment>(),
               Qt::AlignRight | Qt::AlignVCenter);
@@ -135,155 +146,170 @@ TEST(ResultsTableWindow, ColumnsRowsAndStatusLabels) {
     EXPECT_EQ(model->data(model->index(0, 8)).toString().toStdString(), "05-25 14:00");
 
     // "Max Diff Tage" hides rows whose differences exceed it; Return rebuilds.
-    app.max_diff_entry->setText(QStringLiteral("1"));
-    emit app.max_diff_entry->returnPressed();
+    find<QLineEdit>(app, "max_diff_entry")->setText(QStringLiteral("1"));
+    emit find<QLineEdit>(app, "max_diff_entry")->returnPressed();
     EXPECT_EQ(shown_mpecs(app), (std::vector<std::string>{"2026-K30", "2026-K29", "2026-K28"}));
-    EXPECT_EQ(app.count_label->text().toStdString(), "Treffer: 3/6");
-    app.max_diff_entry->setText(QStringLiteral("kaputt"));
-    emit app.max_diff_entry->returnPressed();
-    EXPECT_EQ(app.max_diff_entry->text().toStdString(), "3");
+    EXPECT_EQ(find<QLabel>(app, object_names::COUNT_LABEL)->text().toStdString(), "Treffer: 3/6");
+    find<QLineEdit>(app, "max_diff_entry")->setText(QStringLiteral("kaputt"));
+    emit find<QLineEdit>(app, "max_diff_entry")->returnPressed();
+    EXPECT_EQ(find<QLineEdit>(app, "max_diff_entry")->text().toStdString(), "3");
     EXPECT_EQ(shown_mpecs(app).size(), 6u);
 
     // Without statistics only the hit rate is reset.
     show_records(app, sample_records());
-    EXPECT_EQ(app.hit_rate_label->text().toStdString(), "Trefferquote: -");
-    EXPECT_EQ(app.scan_label->text().toStdString(), "Gecacht: 250; Skip: 2");
+    EXPECT_EQ(find<QLabel>(app, object_names::HIT_RATE_LABEL)->text().toStdString(), "Trefferquote: -");
+    EXPECT_EQ(find<QLabel>(app, object_names::SCAN_LABEL)->text().toStdString(), "Gecacht: 250; Skip: 2");
 }
 
 TEST(ResultsTableWindow, FiltersAndClearing) {
     ShownWindow window;
-    OrvantaApp& app = window.app;
+    MainWindow& app = window.app;
     show_records(app, sample_records());
     const auto type = [&](QLineEdit* entry, const char* text) {
         entry->setText(QString::fromUtf8(text));
         emit entry->editingFinished();
     };
     // UncM >= 0 hides every record without a positive UncM.
-    type(app.table->filter_uncm_min, "0");
+    type(find<QLineEdit>(app, "filter_uncm_min"), "0");
     EXPECT_EQ(shown_mpecs(app), (std::vector<std::string>{"2026-K30", "2026-K28", "2026-K26"}));
-    type(app.table->filter_uncm_min, "4,5");
+    type(find<QLineEdit>(app, "filter_uncm_min"), "4,5");
     EXPECT_EQ(shown_mpecs(app), (std::vector<std::string>{"2026-K26"}));
     // An unreadable value switches the filter off and keeps its text.
-    type(app.table->filter_uncm_min, "nan");
+    type(find<QLineEdit>(app, "filter_uncm_min"), "nan");
     EXPECT_EQ(shown_mpecs(app).size(), 6u);
-    EXPECT_EQ(app.table->filter_uncm_min->text().toStdString(), "nan");
-    type(app.table->filter_uncm_min, "");
-    type(app.table->filter_rms_min, "0.7");
+    EXPECT_EQ(find<QLineEdit>(app, "filter_uncm_min")->text().toStdString(), "nan");
+    type(find<QLineEdit>(app, "filter_uncm_min"), "");
+    type(find<QLineEdit>(app, "filter_rms_min"), "0.7");
     EXPECT_EQ(shown_mpecs(app), (std::vector<std::string>{"2026-K26", "2026-K25"}));
-    type(app.table->filter_rms_min, "");
+    type(find<QLineEdit>(app, "filter_rms_min"), "");
     // |dUnc| >= 1.5: only records with both uncertainties.
-    type(app.table->filter_dunc_min, "1.5");
+    type(find<QLineEdit>(app, "filter_dunc_min"), "1.5");
     EXPECT_EQ(shown_mpecs(app), (std::vector<std::string>{"2026-K30"}));
-    type(app.table->filter_dunc_min, "");
-    type(app.table->filter_span_max, "5");
+    type(find<QLineEdit>(app, "filter_dunc_min"), "");
+    type(find<QLineEdit>(app, "filter_span_max"), "5");
     EXPECT_EQ(shown_mpecs(app).size(), 6u);
-    type(app.table->filter_span_max, "4.99");
+    type(find<QLineEdit>(app, "filter_span_max"), "4.99");
     EXPECT_EQ(shown_mpecs(app).size(), 0u);
-    EXPECT_EQ(app.count_label->text().toStdString(), "Treffer: 0/6");
-    type(app.table->filter_span_max, "");
+    EXPECT_EQ(find<QLabel>(app, object_names::COUNT_LABEL)->text().toStdString(), "Treffer: 0/6");
+    type(find<QLineEdit>(app, "filter_span_max"), "");
 
     // Source: chosen by the user (activated), not by a programmatic change.
-    app.source_filter->setCurrentIndex(2);
+    find<QComboBox>(app, "source_filter")->setCurrentIndex(2);
     EXPECT_EQ(shown_mpecs(app).size(), 6u);
-    emit app.source_filter->activated(2);
+    emit find<QComboBox>(app, "source_filter")->activated(2);
     EXPECT_EQ(shown_mpecs(app), (std::vector<std::string>{"2026-K28"}));
 
     // WAMO kinds come from the files of the program folder.
     write_file_atomic(wamo_cache_path("2026-K27", "all"), "{}");
-    app.wamo_filter->setCurrentIndex(1);  // WAMO OK
-    emit app.wamo_filter->activated(1);
+    find<QComboBox>(app, "wamo_filter")->setCurrentIndex(1);  // WAMO OK
+    emit find<QComboBox>(app, "wamo_filter")->activated(1);
     EXPECT_EQ(shown_mpecs(app), (std::vector<std::string>{}));
-    app.source_filter->setCurrentIndex(0);
-    emit app.source_filter->activated(0);
+    find<QComboBox>(app, "source_filter")->setCurrentIndex(0);
+    emit find<QComboBox>(app, "source_filter")->activated(0);
     EXPECT_EQ(shown_mpecs(app), (std::vector<std::string>{"2026-K27"}));
 
     // Clearing empties the four fields and sets "Alle"; WAMO filter and day limit stay.
-    app.table->filter_rms_min->setText(QStringLiteral("0.1"));
-    app.source_filter->setCurrentIndex(1);
-    app.max_diff_entry->setText(QStringLiteral("2"));
-    app.table->clear_filters_button->click();
-    EXPECT_TRUE(app.table->filter_rms_min->text().isEmpty());
-    EXPECT_EQ(app.source_filter->currentText().toStdString(), "Alle");
-    EXPECT_EQ(app.wamo_filter->currentText().toStdString(), "WAMO OK");
-    EXPECT_EQ(app.max_diff_entry->text().toStdString(), "2");
+    find<QLineEdit>(app, "filter_rms_min")->setText(QStringLiteral("0.1"));
+    find<QComboBox>(app, "source_filter")->setCurrentIndex(1);
+    find<QLineEdit>(app, "max_diff_entry")->setText(QStringLiteral("2"));
+    find<QPushButton>(app, "clear_filters_button")->click();
+    EXPECT_TRUE(find<QLineEdit>(app, "filter_rms_min")->text().isEmpty());
+    EXPECT_EQ(find<QComboBox>(app, "source_filter")->currentText().toStdString(), "Alle");
+    EXPECT_EQ(find<QComboBox>(app, "wamo_filter")->currentText().toStdString(), "WAMO OK");
+    EXPECT_EQ(find<QLineEdit>(app, "max_diff_entry")->text().toStdString(), "2");
     EXPECT_EQ(shown_mpecs(app), (std::vector<std::string>{"2026-K27"}));
 
     // 57 records, none passing: Treffer: 0/57.
-    app.wamo_filter->setCurrentIndex(0);
-    app.source_filter->setCurrentIndex(2);
+    find<QComboBox>(app, "wamo_filter")->setCurrentIndex(0);
+    find<QComboBox>(app, "source_filter")->setCurrentIndex(2);
     std::vector<CacheRecord> many(57, sample_records()[0]);
     show_records(app, many);
-    EXPECT_EQ(app.count_label->text().toStdString(), "Treffer: 0/57");
+    EXPECT_EQ(find<QLabel>(app, object_names::COUNT_LABEL)->text().toStdString(), "Treffer: 0/57");
 }
 
 TEST(ResultsTableWindow, HeadingClicksSortStablyBothWays) {
     ShownWindow window;
-    OrvantaApp& app = window.app;
+    MainWindow& app = window.app;
     show_records(app, sample_records());
     // "Publ." is already the sort column: the first click makes it ascending, ties in cache order.
     click_heading(app, "pd");
-    EXPECT_EQ(app.sort_column, "pd");
-    EXPECT_FALSE(app.sort_reverse);
+    EXPECT_EQ(results(app).sort_column(), "pd");
+    EXPECT_FALSE(results(app).sort_descending());
     EXPECT_EQ(shown_mpecs(app),
               (std::vector<std::string>{"2026-K25", "2026-K26", "2026-K27", "2026-K29", "2026-K28", "2026-K30"}));
     // Unc.: descending first, missing last; zero and negative sort by their value.
     click_heading(app, "ephem_unc");
-    EXPECT_TRUE(app.sort_reverse);
+    EXPECT_TRUE(results(app).sort_descending());
     EXPECT_EQ(shown_mpecs(app),
               (std::vector<std::string>{"2026-K27", "2026-K30", "2026-K25", "2026-K28", "2026-K26", "2026-K29"}));
     click_heading(app, "ephem_unc");
-    EXPECT_FALSE(app.sort_reverse);
+    EXPECT_FALSE(results(app).sort_descending());
     EXPECT_EQ(shown_mpecs(app),
               (std::vector<std::string>{"2026-K29", "2026-K26", "2026-K28", "2026-K30", "2026-K25", "2026-K27"}));
     // Objekt: ascending first.
     click_heading(app, "object");
-    EXPECT_EQ(app.sort_column, "object");
-    EXPECT_FALSE(app.sort_reverse);
+    EXPECT_EQ(results(app).sort_column(), "object");
+    EXPECT_FALSE(results(app).sort_descending());
     EXPECT_EQ(shown_mpecs(app).front(), "2026-K30");
     EXPECT_EQ(shown_mpecs(app).back(), "2026-K28");  // "C/..." after the digits
 }
 
 TEST(ResultsTableWindow, HoverTextsOfHeadingsAndCells) {
     ShownWindow window;
-    OrvantaApp& app = window.app;
+    MainWindow& app = window.app;
     show_records(app, sample_records());
-    QWidget* viewport = app.tree->viewport();
+    QWidget* viewport = results_view(app)->viewport();
     // A cell: the record's hover text, and the hand pointer over clickable columns.
     send_mouse(viewport, QEvent::MouseMove, cell_centre(app, 0, "d_unc"));
-    EXPECT_EQ(app.tooltip->text().toStdString(),
-              table_cell_hover(app.display_records[0], *table_column_index("d_unc"), WamoStatusKind::missing));
+    EXPECT_EQ(app.findChild<Tooltip*>()->text().toStdString(),
+              table_cell_hover(results(app).shown_records()[0], *table_column_index("d_unc"), WamoStatusKind::missing));
     EXPECT_EQ(viewport->cursor().shape(), Qt::ArrowCursor);
-    QWidget* shown = app.tooltip->window();
+    QWidget* shown = app.findChild<Tooltip*>()->window();
     send_mouse(viewport, QEvent::MouseMove, cell_centre(app, 0, "d_unc") + QPoint(2, 1));
-    EXPECT_EQ(app.tooltip->window(), shown) << "the same text only moves the window";
+    EXPECT_EQ(app.findChild<Tooltip*>()->window(), shown) << "the same text only moves the window";
     send_mouse(viewport, QEvent::MouseMove, cell_centre(app, 1, "object"));
-    EXPECT_TRUE(app.tooltip->text().startsWith("Objekt\nWert: 2026 KB2\nDoppelklick:"));
-    EXPECT_FALSE(app.tooltip->text().contains(QStringLiteral("Find_Orb-Elemente")));
+    EXPECT_TRUE(app.findChild<Tooltip*>()->text().startsWith("Objekt\nWert: 2026 KB2\nDoppelklick:"));
+    EXPECT_FALSE(app.findChild<Tooltip*>()->text().contains(QStringLiteral("Find_Orb-Elemente")));
     EXPECT_EQ(viewport->cursor().shape(), Qt::PointingHandCursor);
     send_mouse(viewport, QEvent::MouseMove, cell_centre(app, 1, "mpec"));
-    EXPECT_EQ(app.tooltip->text().toStdString(), "MPEC\nWert: 2026-K29\nKein gecachtes MPEC gefunden.");
+    EXPECT_EQ(app.findChild<Tooltip*>()->text().toStdString(), "MPEC\nWert: 2026-K29\nKein gecachtes MPEC gefunden.");
     // Below the last row: no cell, no tooltip, normal pointer.
     send_mouse(viewport, QEvent::MouseMove, QPoint(10, viewport->height() - 3));
-    EXPECT_EQ(app.tooltip->window(), nullptr);
+    EXPECT_EQ(app.findChild<Tooltip*>()->window(), nullptr);
     EXPECT_EQ(viewport->cursor().shape(), Qt::ArrowCursor);
     // A heading: its explanation.
-    QHeaderView* header = app.tree->horizontalHeader();
-    app.tree->scrollTo(app.tree->model()->index(0, 0));
+    QHeaderView* header = results_view(app)->horizontalHeader();
+    results_view(app)->scrollTo(results_view(app)->model()->index(0, 0));
     send_mouse(header->viewport(), QEvent::MouseMove, QPoint(header->sectionViewportPosition(0) + 5, 5));
-    EXPECT_EQ(app.tooltip->text().toStdString(), "MPEC: Minor Planet Electronic Circular, MPC-Publikationsnummer.");
+    EXPECT_EQ(app.findChild<Tooltip*>()->text().toStdString(), "MPEC: Minor Planet Electronic Circular, MPC-Publikationsnummer.");
     // Leaving the table hides it.
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(header->viewport(), &leave);
-    EXPECT_EQ(app.tooltip->window(), nullptr);
+    EXPECT_EQ(app.findChild<Tooltip*>()->window(), nullptr);
 }
 
+// What the table asks for, instead of the detail windows (which it is cut off from).
 struct RecordedActions {
     std::vector<std::string> calls;
-    void install(OrvantaApp& app) {
-        app.table->actions.open_mpec = [this](const CacheRecord& r) { calls.push_back("mpec " + r.mpec); };
-        app.table->actions.open_ephemeris = [this](const CacheRecord& r) { calls.push_back("ephem " + r.mpec); };
-        app.table->actions.open_find_orbit = [this](const CacheRecord& r) { calls.push_back("findorb " + r.mpec); };
-        app.table->actions.open_wamo_report = [this](const CacheRecord& r) { calls.push_back("wamo " + r.mpec); };
+    void install(MainWindow& app) {
+        ResultsPanel* panel = &results(app);
+        QObject::disconnect(panel, &ResultsPanel::cell_activated, nullptr, nullptr);
+        QObject::connect(panel, &ResultsPanel::cell_activated, panel, [this](CellAction action, const CacheRecord& r) {
+            switch (action) {
+                case CellAction::open_mpec:
+                    calls.push_back("mpec " + r.mpec);
+                    break;
+                case CellAction::open_ephemeris:
+                    calls.push_back("ephem " + r.mpec);
+                    break;
+                case CellAction::open_find_orbit:
+                    calls.push_back("findorb " + r.mpec);
+                    break;
+                case CellAction::open_wamo_report:
+                    calls.push_back("wamo " + r.mpec);
+                    break;
+            }
+        });
     }
 };
 
@@ -301,11 +327,11 @@ void double_click(QWidget* viewport, QPoint at, Qt::MouseButton button = Qt::Lef
 
 TEST(ResultsTableWindow, ClicksAndDoubleClicksReachTheirActionOnce) {
     ShownWindow window;
-    OrvantaApp& app = window.app;
+    MainWindow& app = window.app;
     show_records(app, sample_records());
     RecordedActions recorded;
     recorded.install(app);
-    QWidget* viewport = app.tree->viewport();
+    QWidget* viewport = results_view(app)->viewport();
     const struct {
         const char* column;
         bool twice;
@@ -344,14 +370,14 @@ TEST(ResultsTableWindow, ClicksAndDoubleClicksReachTheirActionOnce) {
 
 TEST(ResultsTableWindow, ExportsWriteTheShownRowsAsTheWritersDo) {
     ShownWindow window;
-    OrvantaApp& app = window.app;
+    MainWindow& app = window.app;
     auto records = sample_records();
     records[0].object_name = "Name, mit \"Zeichen\" & <Tags>\tund Tab";
     show_records(app, records);
-    app.table->filter_uncm_min->setText(QStringLiteral("0"));
-    emit app.table->filter_uncm_min->editingFinished();
+    find<QLineEdit>(app, "filter_uncm_min")->setText(QStringLiteral("0"));
+    emit find<QLineEdit>(app, "filter_uncm_min")->editingFinished();
     click_heading(app, "obs");  // descending by count
-    const auto rows = app.table->export_rows();
+    const auto rows = results(app).export_rows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0][0].second, "2026-K26");
     EXPECT_EQ(rows[2][1].second, "Name, mit \"Zeichen\" & <Tags>\tund Tab");
@@ -362,11 +388,19 @@ TEST(ResultsTableWindow, ExportsWriteTheShownRowsAsTheWritersDo) {
         const char* extension;
     } formats[] = {{"CSV", "csv", "csv"},    {"Text", "text", "txt"}, {"Tab", "tab", "tsv"}, {"JSON", "json", "json"},
                    {"XSS", "xss", "xss"},    {"HTML", "html", "html"}, {"ODS", "ods", "ods"}, {"XLS", "xls", "xls"}};
-    ASSERT_EQ(app.table->export_buttons.size(), 8u);
+    // The export bar's buttons in their order from the left.
+    std::vector<QPushButton*> export_buttons;
+    for (QPushButton* button : find<QWidget>(app, "export_bar")->findChildren<QPushButton*>()) {
+        export_buttons.push_back(button);
+    }
+    std::sort(export_buttons.begin(), export_buttons.end(),
+              [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
+    ASSERT_EQ(export_buttons.size(), 8u);
     for (size_t i = 0; i < 8; ++i) {
         const auto& f = formats[i];
         SCOPED_TRACE(f.format);
-        QPushButton* button = app.table->export_buttons[i];
+        QPushButton* button = export_buttons[i];
+        EXPECT_EQ(button->objectName().toStdString(), std::string("export_") + f.format + "_button");
         EXPECT_EQ(button->text().toStdString(), f.label);
         const auto path = window.harness.root() / (std::string("export.") + f.extension);
         const auto expected = window.harness.root() / (std::string("expected.") + f.extension);
@@ -392,12 +426,12 @@ TEST(ResultsTableWindow, ExportsWriteTheShownRowsAsTheWritersDo) {
     // Cancelled: no file, no line.
     const size_t lines = window.harness.log_messages().size();
     window.harness.seams().save_answer.reset();
-    app.table->export_buttons[0]->click();
+    export_buttons[0]->click();
     EXPECT_EQ(window.harness.log_messages().size(), lines);
     // A failed write: an error box and a log line, no "exportiert".
     std::filesystem::create_directories(window.harness.root() / "ordner.csv");
     window.harness.seams().save_answer = window.harness.root() / "ordner.csv";
-    app.table->export_buttons[0]->click();
+    export_buttons[0]->click();
     ASSERT_EQ(window.harness.seams().box_texts("error").size(), 1u);
     EXPECT_TRUE(window.harness.seams().box_texts("error")[0].starts_with("Tabelle konnte nicht exportiert werden: "));
     EXPECT_TRUE(window.harness.log_messages().back().starts_with("Tabelle konnte nicht exportiert werden: "));
@@ -405,23 +439,23 @@ TEST(ResultsTableWindow, ExportsWriteTheShownRowsAsTheWritersDo) {
 
 TEST(ResultsTableWindow, CopyPutsTheShownRowsOnTheClipboard) {
     ShownWindow window;
-    OrvantaApp& app = window.app;
+    MainWindow& app = window.app;
     auto records = sample_records();
     records[1].object_name = "Zeile\neins\tzwei";
     show_records(app, records);
-    QWidget* logo = app.table->copy_logo;
+    QWidget* logo = find<CopyLogo>(app, "table_copy_logo");
     send_mouse(logo, QEvent::MouseButtonPress, QPoint(10, 10));
     send_mouse(logo, QEvent::MouseButtonRelease, QPoint(10, 10));
     const std::string text = window.harness.seams().clipboard_text;
-    EXPECT_EQ(text, table_clipboard_text(app.table->export_rows()));
+    EXPECT_EQ(text, table_clipboard_text(results(app).export_rows()));
     EXPECT_NE(text.find("\n2026-K29\tZeile eins zwei\t"), std::string::npos);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 6);
     EXPECT_EQ(window.harness.log_messages().back(), "Fensterinhalt in den Pufferspeicher kopiert.");
     // Nothing shown: the header line alone.
-    app.source_filter->setCurrentIndex(2);
-    app.table->filter_uncm_min->setText(QStringLiteral("100"));
-    app.populate_records();
-    app.table->copy_table_to_clipboard();
+    find<QComboBox>(app, "source_filter")->setCurrentIndex(2);
+    find<QLineEdit>(app, "filter_uncm_min")->setText(QStringLiteral("100"));
+    results(app).rebuild();
+    results(app).copy_table_to_clipboard();
     EXPECT_EQ(window.harness.seams().clipboard_text, table_clipboard_text({}));
     EXPECT_EQ(std::count(window.harness.seams().clipboard_text.begin(), window.harness.seams().clipboard_text.end(), '\t'),
               16);

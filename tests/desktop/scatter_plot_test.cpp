@@ -1,5 +1,5 @@
 // The scatter plot widget: pixels, hover, the enlarged view, exports and the clipboard.
-#include "desktop/scatter_plot.hpp"
+#include "desktop/plots/scatter_plot.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 #include "core/file_io.hpp"
-#include "desktop/raster_export.hpp"
+#include "desktop/plots/raster_export.hpp"
 #include "tests/desktop/plot_test_support.hpp"
 #include "tests/support/test_env.hpp"
 

@@ -13,18 +13,28 @@
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
 #include "core/timestamps.hpp"
-#include "desktop/child_windows.hpp"
-#include "desktop/object_names.hpp"
+#include "desktop/widgets/child_windows.hpp"
+#include "desktop/widgets/object_names.hpp"
 #include "tests/desktop/desktop_test_support.hpp"
 
 namespace orvanta {
 namespace {
 
+using testing::click;
+using testing::find;
+using testing::results;
+using testing::results_view;
+using testing::scan_controls;
+using testing::SessionProbe;
+using testing::set_records;
+using testing::text_of;
+using testing::trigger_info_menu;
+
 using testing::DesktopHarness;
 
 TEST(Shell, ConstructionBuildsTheWindowMenuAndPidFile) {
     DesktopHarness harness;
-    OrvantaApp& app = harness.app();
+    MainWindow& app = harness.app();
     EXPECT_EQ(app.windowTitle().toStdString(), "Orvanta 2026.05.25.2 - NEOCP/PCCP MPEC Cache");
     EXPECT_EQ(app.size(), QSize(1240, 820));
     EXPECT_EQ(app.minimumSize(), QSize(980, 650));
@@ -36,29 +46,29 @@ TEST(Shell, ConstructionBuildsTheWindowMenuAndPidFile) {
     EXPECT_EQ(entries, (std::vector<std::string>{"Info", "Hilfe", "Ueber", "Webseite"}));
     EXPECT_FALSE(menus[0]->menu()->isTearOffEnabled());
     EXPECT_EQ(read_file_bytes(at_root(PID_FILE)), std::to_string(::getpid()));
-    EXPECT_EQ(app.status_label->text().toStdString(), "Bereit");
-    EXPECT_TRUE(app.records.empty());
-    EXPECT_FALSE(app.running || app.wamo_running || app.website_running);
-    EXPECT_EQ(app.sort_column, "pd");
-    EXPECT_TRUE(app.sort_reverse);
+    EXPECT_EQ(find<QLabel>(app, object_names::STATUS_LABEL)->text().toStdString(), "Bereit");
+    EXPECT_TRUE(app.session().records().empty());
+    EXPECT_FALSE(app.session().is_active(RunKind::refresh) || app.session().background_run_active() || app.session().is_active(RunKind::website));
+    EXPECT_EQ(results(app).sort_column(), "pd");
+    EXPECT_TRUE(results(app).sort_descending());
 }
 
 TEST(Shell, LogStampsEachLineAndShowsTheMessageInTheStatusLine) {
     DesktopHarness harness;
-    OrvantaApp& app = harness.app();
+    MainWindow& app = harness.app();
     const std::string stamp = local_time_text(harness.seams().now, "%H:%M:%S");
-    app.log("Erste Zeile");
-    app.log("Zwei\nZeilen");
+    app.session().log("Erste Zeile");
+    app.session().log("Zwei\nZeilen");
     EXPECT_EQ(harness.log_text(), "[" + stamp + "] Erste Zeile\n[" + stamp + "] Zwei\nZeilen\n");
-    EXPECT_EQ(app.status_label->text().toStdString(), "Zwei\nZeilen");
-    app.clear_log();
+    EXPECT_EQ(find<QLabel>(app, object_names::STATUS_LABEL)->text().toStdString(), "Zwei\nZeilen");
+    click(app, object_names::CLEAR_LOG_BUTTON);
     EXPECT_EQ(harness.log_text(), "");
-    EXPECT_EQ(app.status_label->text().toStdString(), "Ablauf geloescht.");
+    EXPECT_EQ(find<QLabel>(app, object_names::STATUS_LABEL)->text().toStdString(), "Ablauf geloescht.");
 }
 
 TEST(Shell, ProgressDisplayClampsAndScalesWithoutOverflow) {
     DesktopHarness harness;
-    OrvantaApp& app = harness.app();
+    MainWindow& app = harness.app();
     struct Case {
         double value;
         double maximum;
@@ -78,10 +88,10 @@ TEST(Shell, ProgressDisplayClampsAndScalesWithoutOverflow) {
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.label);
-        app.set_progress_display(item.value, item.maximum, item.text);
-        EXPECT_EQ(app.progress->value(), item.bar_value);
-        EXPECT_EQ(app.progress->maximum(), item.bar_maximum);
-        EXPECT_EQ(app.progress_label->text().toStdString(), item.label);
+        app.session().set_progress(item.value, item.maximum, item.text);
+        EXPECT_EQ(find<QProgressBar>(app, object_names::PROGRESS_BAR)->value(), item.bar_value);
+        EXPECT_EQ(find<QProgressBar>(app, object_names::PROGRESS_BAR)->maximum(), item.bar_maximum);
+        EXPECT_EQ(find<QLabel>(app, object_names::PROGRESS_LABEL)->text().toStdString(), item.label);
     }
 }
 
@@ -90,7 +100,7 @@ TEST(Shell, RegistryKeepsOrderAndForgetsOnlyDestroyedWindows) {
     auto* first = new QWidget();
     auto* second = new QWidget();
     auto* inner = new QWidget(first);
-    harness.app().register_child_window(first, "Erstes");
+    register_child_window(first, "Erstes");
     register_child_window(second, "Zweites");
     ASSERT_EQ(OPEN_CHILD_WINDOWS.size(), 2u);
     EXPECT_EQ(OPEN_CHILD_WINDOWS.open_windows()[0].second, "Erstes");
@@ -107,7 +117,7 @@ TEST(Shell, RegistryKeepsOrderAndForgetsOnlyDestroyedWindows) {
 
 TEST(Shell, ClosingAuxiliaryWindowsAsksWithTheListAndSkipsWindowsAlreadyGone) {
     DesktopHarness harness;
-    OrvantaApp& app = harness.app();
+    MainWindow& app = harness.app();
     app.close_program_windows();
     EXPECT_EQ(harness.seams().box_texts("info"),
               std::vector<std::string>{"Keine von Orvanta geoeffneten Zusatzfenster vorhanden."});

@@ -8,6 +8,7 @@
 #include "core/file_io.hpp"
 #include "findorb/orbit_texts.hpp"
 #include "tests/support/test_env.hpp"
+#include "tests/support/record_builder.hpp"
 
 namespace orvanta {
 namespace {
@@ -55,12 +56,7 @@ std::string ephemeris(const std::vector<std::string>& times) {
 }
 
 CacheRecord record_at(const std::optional<std::string>& publication) {
-    CacheRecord record;
-    record.mpec = "2026-K12";
-    record.object_name = "2026 KA";
-    record.publication_datetime = publication;
-    record.ephemeris_uncertainty = 3.0;
-    return record;
+    return testing::RecordBuilder("2026-K12").object("2026 KA").published(publication).uncertainty(3.0);
 }
 
 TEST(PublicationEphemeris, NearestRowEarlierOnATie) {

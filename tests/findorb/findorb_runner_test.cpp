@@ -10,7 +10,7 @@
 #include "core/text.hpp"
 #include "findorb/ephemeris_texts.hpp"
 #include "findorb/findorb_workdir.hpp"
-#include "tests/findorb/findorb_test_support.hpp"
+#include "tests/support/findorb_test_support.hpp"
 
 namespace orvanta {
 namespace {

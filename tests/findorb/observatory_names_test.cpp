@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/file_io.hpp"
-#include "tests/findorb/findorb_test_support.hpp"
+#include "tests/support/findorb_test_support.hpp"
 #include "tests/support/test_env.hpp"
 
 namespace orvanta {

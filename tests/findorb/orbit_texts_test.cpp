@@ -14,6 +14,7 @@
 #include "record_store/record_enrichment.hpp"
 #include "tests/support/test_env.hpp"
 #include "wamo/wamo_query.hpp"
+#include "tests/support/record_builder.hpp"
 
 namespace orvanta {
 namespace {
@@ -45,13 +46,8 @@ void write_outputs(const TempProgramFolder& folder, const std::map<std::string, 
 }
 
 CacheRecord record_of(const std::string& mpec) {
-    CacheRecord record;
-    record.mpec = mpec;
-    record.object_name = "2026 KA";
-    record.source = "NEOCP";
-    record.observation_count = 5;
-    record.publication_datetime = "2026-05-25T14:03:00Z";
-    return record;
+    return testing::RecordBuilder(mpec).object("2026 KA").source("NEOCP").observation_count(5).published(
+        "2026-05-25T14:03:00Z");
 }
 
 std::string lines_text(const std::string& word, int count) {

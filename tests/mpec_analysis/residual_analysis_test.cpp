@@ -10,7 +10,7 @@
 #include "core/file_io.hpp"
 #include "core/regex.hpp"
 #include "mpec_page/mpec_page_parser.hpp"
-#include "tests/findorb/findorb_test_support.hpp"
+#include "tests/support/findorb_test_support.hpp"
 #include "tests/support/fake_wamo.hpp"
 #include "mpec_analysis/analysis_fit.hpp"
 #include "mpec_analysis/discovery_rows.hpp"

@@ -6,6 +6,7 @@
 #include "plots/panel_choices.hpp"
 #include "plots/panel_points.hpp"
 #include "tests/support/test_env.hpp"
+#include "tests/support/record_builder.hpp"
 
 namespace orvanta {
 namespace {
@@ -13,14 +14,12 @@ namespace {
 using testing::TempProgramFolder;
 
 CacheRecord record_of(std::string mpec, std::string source, double uncm, long count, bool comet = false) {
-    CacheRecord record;
-    record.mpec = std::move(mpec);
-    record.source = std::move(source);
-    record.mpec_uncertainty = uncm;
-    record.observation_count = count;
-    record.is_comet = comet;
-    record.days_pub_minus_last_submission = 0.5;
-    return record;
+    return testing::RecordBuilder(std::move(mpec))
+        .source(std::move(source))
+        .uncertainty(std::nullopt, uncm)
+        .observation_count(count)
+        .comet(comet)
+        .days(std::nullopt, std::nullopt, 0.5);
 }
 
 TEST(PlotPanels, UnknownChoicesAreDrawnWithTheFallbacks) {

@@ -7,17 +7,14 @@
 #include "core/file_io.hpp"
 #include "core/json_io.hpp"
 #include "tests/support/test_env.hpp"
+#include "tests/support/record_builder.hpp"
 
 namespace orvanta {
 namespace {
 
 using testing::TempProgramFolder;
 
-CacheRecord record() {
-    CacheRecord r;
-    r.mpec = "2026-K12";
-    return r;
-}
+CacheRecord record() { return testing::RecordBuilder("2026-K12"); }
 
 Json entry(const std::string& submission_id, const std::string& block_id, const std::string& status,
            const std::string& ref) {

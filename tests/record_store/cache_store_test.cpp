@@ -16,6 +16,7 @@
 #include "record_store/cache_stats.hpp"
 #include "record_store/cache_store.hpp"
 #include "tests/support/test_env.hpp"
+#include "tests/support/record_builder.hpp"
 
 namespace orvanta {
 namespace {
@@ -23,14 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 CacheRecord record(const std::string& mpec, const std::optional<std::string>& published, const std::string& title = "") {
-    CacheRecord r;
-    r.mpec = mpec;
-    r.object_name = "2026 " + mpec.substr(5);
-    r.source = "NEOCP";
-    r.link = "https://minorplanetcenter.net/mpec/" + mpec;
-    r.publication_datetime = published;
-    r.title = title;
-    return r;
+    return testing::RecordBuilder(mpec).with_listing().with_page_link().published(published).title(title);
 }
 
 std::vector<std::string> mpecs_of(const std::vector<CacheRecord>& records) {

@@ -20,6 +20,7 @@
 #include "record_store/cache_lock.hpp"
 #include "record_store/cache_store.hpp"
 #include "tests/support/test_env.hpp"
+#include "tests/support/record_builder.hpp"
 
 namespace orvanta {
 namespace {
@@ -27,13 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 CacheRecord record(const std::string& mpec, const std::string& published) {
-    CacheRecord r;
-    r.mpec = mpec;
-    r.object_name = "2026 " + mpec.substr(5);
-    r.source = "NEOCP";
-    r.link = "https://minorplanetcenter.net/mpec/" + mpec;
-    r.publication_datetime = published;
-    return r;
+    return testing::RecordBuilder(mpec).with_listing().with_page_link().published(published);
 }
 
 const CacheRecord& find_record(const std::vector<CacheRecord>& records, const std::string& mpec) {

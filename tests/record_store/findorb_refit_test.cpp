@@ -6,7 +6,7 @@
 
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
-#include "tests/findorb/findorb_test_support.hpp"
+#include "tests/support/findorb_test_support.hpp"
 #include "tests/support/synthetic_mpec_page.hpp"
 
 namespace orvanta {

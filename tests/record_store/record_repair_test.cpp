@@ -10,6 +10,7 @@
 #include "core/paths.hpp"
 #include "tests/support/test_env.hpp"
 #include "wamo/wamo_query.hpp"
+#include "tests/support/record_builder.hpp"
 
 namespace orvanta {
 namespace {
@@ -17,11 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempProgramFolder;
 
-CacheRecord record_of(const std::string& mpec) {
-    CacheRecord record;
-    record.mpec = mpec;
-    return record;
-}
+CacheRecord record_of(const std::string& mpec) { return testing::RecordBuilder(mpec); }
 
 TEST(CachedMpecPath, FollowsCachedHtmlOnlyToAnExistingPageInsideTheProgramFolder) {
     TempProgramFolder folder;

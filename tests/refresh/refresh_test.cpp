@@ -9,7 +9,7 @@
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
 #include "findorb/ephemeris_texts.hpp"
-#include "tests/findorb/findorb_test_support.hpp"
+#include "tests/support/findorb_test_support.hpp"
 #include "tests/support/fake_server.hpp"
 #include "tests/support/offline_replay.hpp"
 #include "tests/support/replayed_mpc.hpp"

@@ -11,6 +11,7 @@
 #include "reporting/shown_records.hpp"
 #include "reporting/wamo_reports_overview.hpp"
 #include "tests/support/test_env.hpp"
+#include "tests/support/record_builder.hpp"
 
 namespace orvanta {
 namespace {
@@ -19,10 +20,7 @@ namespace fs = std::filesystem;
 using testing::TempProgramFolder;
 
 CacheRecord record_for(const std::string& mpec, const std::string& object = "2026 KA1") {
-    CacheRecord record;
-    record.mpec = mpec;
-    record.object_name = object;
-    return record;
+    return testing::RecordBuilder(mpec).object(object);
 }
 
 // Every cached file of 2026-K12, each with its own modification time; gives the latest.

@@ -6,6 +6,7 @@
 #include "core/json_io.hpp"
 #include "core/paths.hpp"
 #include "tests/support/test_env.hpp"
+#include "tests/support/record_builder.hpp"
 
 namespace orvanta {
 namespace {
@@ -58,12 +59,8 @@ Json scripted_answer() {
 }
 
 CacheRecord record() {
-    CacheRecord r;
-    r.mpec = "2026-K12";
-    r.object_name = "2026 KA";
-    r.temp_designations = {"ZTF0ABC", "C4XY2"};
-    r.publication_datetime = "2026-05-25T16:00:00Z";
-    return r;
+    return testing::RecordBuilder("2026-K12").object("2026 KA").temp_designations({"ZTF0ABC", "C4XY2"}).published(
+        "2026-05-25T16:00:00Z");
 }
 
 TEST(FormatWamoReport, WritesEveryBlockWithItsCountsWidthsAndOrder) {

@@ -1,0 +1,94 @@
+#pragma once
+// The main window: the "Info" menu, the style, the PID file and closing, composed of the header
+// band with the scan controls, the status line, the results table beside the log, and the plot
+// panels. The session holds the records and runs; the parts announce through signals, and
+// connect_parts wires who talks to whom.
+#include <QMainWindow>
+
+#include "desktop/session/session.hpp"
+#include "desktop/widgets/seams.hpp"
+#include "wamo/wamo_status.hpp"
+
+class QCloseEvent;
+
+namespace orvanta {
+
+class DetailWindows;
+class HoverTexts;
+class InfoWindows;
+class LogPanel;
+class PlotPanels;
+class ReportPages;
+class ResultsPanel;
+class ScanControls;
+class StatusLine;
+class Tooltip;
+
+struct AppOptions {
+    DesktopSeams seams = real_desktop_seams();
+    // The start-up timers: queue poll after 100 ms, cache load after 300 ms, showing after 500 ms.
+    // Tests that drive the queue by hand leave them off.
+    bool start_timers = true;
+    double wamo_start_delay_seconds = 2.0;  // before the WAMO run that follows a refresh
+    double background_pause_seconds = 0.2;  // after each record of a WAMO or repair run
+};
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Builds the window; throws OrvantaError when the PID file cannot be written.
+    explicit MainWindow(AppOptions options = {});
+    ~MainWindow() override;
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    Session& session() { return *session_; }
+    const DesktopSeams& seams() const { return seams_; }
+
+    // Runs the event loop until the main window is gone; gives the loop's exit status.
+    int run();
+    // Shows the window, raised and briefly on top (the start-up's 500 ms step).
+    void show_main_window();
+    // "Fenster": asks, then closes every registered auxiliary window.
+    void close_program_windows();
+    // "Log speichern": asks for a file and writes the log's text.
+    void save_log();
+
+signals:
+    // The close request is done with: runs stopped, Find_Orb ended, PID file removed.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void build_menu();
+    void write_pid();
+    void configure_style();
+    void build_parts();
+    void connect_parts();
+    void bind_hover_texts();
+    // The close request: stops the runs, kills running Find_Orb processes, removes our PID file
+    // and lets the window go.
+    void on_close();
+    void show_rows(const std::vector<CacheRecord>& shown, const std::vector<WamoStatusKind>& kinds);
+    void show_cache_counts();
+
+    DesktopSeams seams_;
+    bool start_timers_ = true;
+    Session* session_ = nullptr;
+    Tooltip* tooltip_ = nullptr;
+    HoverTexts* hover_texts_ = nullptr;
+    ScanControls* scan_controls_ = nullptr;
+    StatusLine* status_line_ = nullptr;
+    ResultsPanel* results_ = nullptr;
+    LogPanel* log_panel_ = nullptr;
+    PlotPanels* plot_panels_ = nullptr;
+    DetailWindows* detail_windows_ = nullptr;
+    ReportPages* report_pages_ = nullptr;
+    InfoWindows* info_windows_ = nullptr;
+    bool closed_ = false;
+};
+
+}  // namespace orvanta

@@ -1,0 +1,76 @@
+#include "desktop/main_window/record_table_model.hpp"
+
+#include "presentation/table_columns.hpp"
+
+namespace orvanta {
+
+namespace {
+
+Qt::Alignment cell_alignment(CellAlign align) {
+    switch (align) {
+        case CellAlign::left:
+            return Qt::AlignLeft | Qt::AlignVCenter;
+        case CellAlign::center:
+            return Qt::AlignCenter;
+        case CellAlign::right:
+            return Qt::AlignRight | Qt::AlignVCenter;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+}  // namespace
+
+RecordTableModel::RecordTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void RecordTableModel::reset_rows(std::vector<CacheRecord> records, std::vector<WamoStatusKind> kinds) {
+    beginResetModel();
+    records_ = std::move(records);
+    kinds_ = std::move(kinds);
+    endResetModel();
+}
+
+void RecordTableModel::set_record(int row, const CacheRecord& record) {
+    if (row < 0 || static_cast<size_t>(row) >= records_.size()) return;
+    records_[static_cast<size_t>(row)] = record;
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+const CacheRecord* RecordTableModel::record_at(int row) const {
+    if (row < 0 || static_cast<size_t>(row) >= records_.size()) return nullptr;
+    return &records_[static_cast<size_t>(row)];
+}
+
+WamoStatusKind RecordTableModel::kind_at(int row) const {
+    if (row < 0 || static_cast<size_t>(row) >= kinds_.size()) return WamoStatusKind::missing;
+    return kinds_[static_cast<size_t>(row)];
+}
+
+int RecordTableModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid()) return 0;
+    return static_cast<int>(records_.size());
+}
+
+int RecordTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(TABLE_COLUMN_COUNT);
+}
+
+QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
+    const CacheRecord* record = record_at(index.row());
+    if (record == nullptr || index.column() < 0 || index.column() >= static_cast<int>(TABLE_COLUMN_COUNT)) return {};
+    const auto column = static_cast<size_t>(index.column());
+    if (role == Qt::DisplayRole)
+        return QString::fromStdString(table_cell_text(*record, column, kind_at(index.row())));
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(cell_alignment(table_columns()[column].align));
+    return {};
+}
+
+QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= static_cast<int>(TABLE_COLUMN_COUNT)) return {};
+    const auto& column = table_columns()[static_cast<size_t>(section)];
+    if (role == Qt::DisplayRole)
+        return QString::fromUtf8(column.heading.data(), static_cast<qsizetype>(column.heading.size()));
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(cell_alignment(column.align));
+    return {};
+}
+
+}  // namespace orvanta

@@ -1,0 +1,42 @@
+#pragma once
+// The rows of the results table as a Qt model over its own copies of the shown records: one row
+// per record, the seventeen columns with their cell texts and alignments, made only for the rows
+// on screen. Every change goes through it: a new set of rows resets the model, a changed record
+// announces its row.
+#include <QAbstractTableModel>
+
+#include <vector>
+
+#include "core/records.hpp"
+#include "wamo/wamo_status.hpp"
+
+namespace orvanta {
+
+class RecordTableModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    explicit RecordTableModel(QObject* parent = nullptr);
+
+    // Shows `records` with the WAMO status kind of each.
+    void reset_rows(std::vector<CacheRecord> records, std::vector<WamoStatusKind> kinds);
+    // Puts the record into its row (the WAMO kind stays).
+    void set_record(int row, const CacheRecord& record);
+
+    const std::vector<CacheRecord>& records() const { return records_; }
+    // The record of a row and its WAMO kind; null outside the rows.
+    const CacheRecord* record_at(int row) const;
+    WamoStatusKind kind_at(int row) const;
+    const std::vector<WamoStatusKind>& kinds() const { return kinds_; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    std::vector<CacheRecord> records_;
+    std::vector<WamoStatusKind> kinds_;
+};
+
+}  // namespace orvanta

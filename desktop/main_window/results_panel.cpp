@@ -1,0 +1,447 @@
+#include "desktop/main_window/results_panel.hpp"
+
+#include <QComboBox>
+#include <QEnterEvent>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "core/text.hpp"
+#include "desktop/main_window/record_table_model.hpp"
+#include "desktop/session/session.hpp"
+#include "desktop/widgets/copy_logo.hpp"
+#include "desktop/widgets/object_names.hpp"
+#include "desktop/widgets/tooltip.hpp"
+#include "desktop/widgets/widget_sizes.hpp"
+#include "desktop/windows/text_windows.hpp"
+#include "presentation/export_formats.hpp"
+#include "presentation/table_clipboard.hpp"
+#include "presentation/table_columns.hpp"
+#include "presentation/table_hover.hpp"
+#include "presentation/scan_controls.hpp"
+#include "presentation/table_selection.hpp"
+#include "record_store/cache_stats.hpp"
+
+namespace orvanta {
+
+namespace {
+
+constexpr int ROW_HEIGHT = 23;
+
+QString qt_text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// Columns whose cells open something when clicked: the pointer becomes a hand over them.
+bool clickable_column(std::string_view id) {
+    return id == "mpec" || id == "object" || id == "ls" || id == "ephem_unc";
+}
+
+std::string_view column_id(int column) {
+    if (column < 0 || column >= static_cast<int>(TABLE_COLUMN_COUNT)) return {};
+    return table_columns()[static_cast<size_t>(column)].id;
+}
+
+// A cell text of the usual length of each column.
+std::string_view sample_cell(std::string_view id) {
+    if (id == "mpec") return "2026-K123";
+    if (id == "object" || id == "temp") return "2026 KA12 (G...";
+    if (id == "eb" || id == "lb" || id == "ls" || id == "pd") return "05-25 14:03";
+    if (id == "span" || id == "pd_eb" || id == "pd_ls") return "123:45";
+    if (id == "obs") return "1234";
+    if (id == "d_unc") return "+12.34";
+    if (id == "wamo_status") return "teilweise";
+    if (id == "source") return "NEOCP";
+    return "12.34";
+}
+
+// The column's width: the given one, which suits "Segoe UI" 9, widened where the font in use
+// (the wider DejaVu Sans that stands in for it) needs more room for the heading or the usual
+// cell text.
+int column_width(const TableColumn& column, const QFontMetrics& cells, const QFontMetrics& headings) {
+    const int cell = cells.horizontalAdvance(qt_text(sample_cell(column.id))) + 10;
+    const int heading = headings.horizontalAdvance(qt_text(column.heading)) + 12;
+    return std::max({column.width, cell, heading});
+}
+
+constexpr std::string_view HOVER_COPY = "Klick kopiert die Tabelle als Tab-getrennten Text in den Pufferspeicher.";
+constexpr std::string_view HOVER_WAMO_FILTER =
+    "Filtert die Tabelle nach WAMO-Berichtsstatus: OK, teilweise, fehlender All-Cache oder erkennbare Fehler.";
+constexpr std::string_view HOVER_UNCM = "UncM-Mindestwert; leer bedeutet kein Filter.";
+constexpr std::string_view HOVER_RMS = "RMS-Mindestwert; leer bedeutet kein Filter.";
+constexpr std::string_view HOVER_DUNC = "Mindestbetrag der Differenz Unc. minus UncM; leer bedeutet kein Filter.";
+constexpr std::string_view HOVER_SPAN =
+    "Maximaler Zeitraum in Stunden zwischen erster Beobachtung und letzter Einsendung; leer bedeutet kein Filter.";
+constexpr std::string_view HOVER_SOURCE = "Filtert die Tabelle nach Quelle NEOCP oder PCCP.";
+constexpr std::string_view HOVER_CLEAR_FILTERS = "Setzt UncM-, RMS-, dUnc-, Zeit- und Quellenfilter zurueck.";
+
+QLabel* plain_label(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+}  // namespace
+
+ResultsPanel::ResultsPanel(Session& session, Tooltip& tooltip, QWidget* parent)
+    : QWidget(parent), session_(session), tooltip_(tooltip) {
+    setObjectName(QStringLiteral("table_block"));
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+
+    view_ = new QTableView(this);
+    view_->setObjectName(object_names::RESULTS_VIEW);
+    model_ = new RecordTableModel(view_);
+    view_->setModel(model_);
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setShowGrid(false);
+    view_->setWordWrap(false);
+    view_->setTextElideMode(Qt::ElideNone);
+    view_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    view_->verticalHeader()->hide();
+    view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view_->verticalHeader()->setDefaultSectionSize(ROW_HEIGHT);
+    view_->verticalHeader()->setMinimumSectionSize(ROW_HEIGHT);
+    QHeaderView* header = view_->horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setSectionsMovable(false);
+    header->setHighlightSections(false);
+    header->setStretchLastSection(false);
+    header->setMinimumSectionSize(10);
+    const QFontMetrics cell_metrics(view_->font());
+    const QFontMetrics heading_metrics(header->font());
+    for (size_t i = 0; i < TABLE_COLUMN_COUNT; ++i) {
+        header->setSectionResizeMode(static_cast<int>(i), QHeaderView::Fixed);
+        header->resizeSection(static_cast<int>(i), column_width(table_columns()[i], cell_metrics, heading_metrics));
+    }
+    view_->setMouseTracking(true);
+    view_->viewport()->setMouseTracking(true);
+    view_->viewport()->installEventFilter(this);
+    header->setMouseTracking(true);
+    header->viewport()->setMouseTracking(true);
+    header->viewport()->installEventFilter(this);
+    grid->addWidget(view_, 0, 0);
+    grid->setRowStretch(0, 1);
+    grid->setColumnStretch(0, 1);
+
+    connect(header, &QHeaderView::sectionClicked, this, [this](int section) {
+        session_.guarded("Sortierung", [this, section] {
+            const auto id = column_id(section);
+            if (!id.empty()) sort_by(std::string(id));
+        });
+    });
+    connect(view_, &QTableView::clicked, this,
+            [this](const QModelIndex& index) { session_.guarded("Tabellenklick", [this, index] { on_click(index); }); });
+    connect(view_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        session_.guarded("Tabellen-Doppelklick", [this, index] { on_double_click(index); });
+    });
+
+    grid->addItem(new QSpacerItem(0, 6, QSizePolicy::Minimum, QSizePolicy::Fixed), 1, 0);
+    grid->addWidget(build_export_bar(), 2, 0);
+    grid->addItem(new QSpacerItem(0, 4, QSizePolicy::Minimum, QSizePolicy::Fixed), 3, 0);
+    grid->addWidget(build_filter_row(), 4, 0);
+}
+
+void ResultsPanel::add_hover_text(QWidget* control, std::string_view text) {
+    hover_texts_.push_back(fixed_hover_text(control, std::string(text)));
+}
+
+void ResultsPanel::set_day_limit_source(std::function<double()> day_limit) { day_limit_ = std::move(day_limit); }
+
+QWidget* ResultsPanel::build_export_bar() {
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("export_bar"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(plain_label(QStringLiteral("Export:"), bar));
+    row->addSpacing(6);
+    const char* formats[] = {"CSV", "Text", "Tab", "JSON", "XSS", "HTML", "ODS", "XLS"};
+    for (const char* label : formats) {
+        auto* button = new QPushButton(QString::fromUtf8(label), bar);
+        const std::string format = to_lower_ascii(label);
+        button->setObjectName(QString::fromStdString("export_" + format + "_button"));
+        set_width_in_chars(button, 6);
+        connect(button, &QPushButton::clicked, this, [this, format] {
+            session_.guarded("Export", [this, format] { export_table(format); });
+        });
+        row->addWidget(button);
+        row->addSpacing(4);
+    }
+    row->addSpacing(4);  // 8 px before the copy symbol
+    auto* copy_logo = new CopyLogo(bar);
+    copy_logo->setObjectName(QStringLiteral("table_copy_logo"));
+    connect(copy_logo, &CopyLogo::clicked, this,
+            [this] { session_.guarded("Kopieren", [this] { copy_table_to_clipboard(); }); });
+    add_hover_text(copy_logo, HOVER_COPY);
+    row->addWidget(copy_logo);
+    row->addSpacing(18);
+    row->addWidget(plain_label(QStringLiteral("WAMO:"), bar));
+    row->addSpacing(4);
+    wamo_filter_ = new QComboBox(bar);
+    wamo_filter_->setObjectName(QStringLiteral("wamo_filter"));
+    for (auto choice : WAMO_FILTER_CHOICES) wamo_filter_->addItem(qt_text(choice));
+    set_width_in_chars(wamo_filter_, 16);
+    connect(wamo_filter_, &QComboBox::activated, this,
+            [this](int) { session_.guarded("WAMO-Filter", [this] { rebuild(); }); });
+    add_hover_text(wamo_filter_, HOVER_WAMO_FILTER);
+    row->addWidget(wamo_filter_);
+    row->addStretch(1);
+    return bar;
+}
+
+QWidget* ResultsPanel::build_filter_row() {
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("filter_row"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(plain_label(QStringLiteral("Filter:"), bar));
+    row->addSpacing(6);
+    const struct {
+        const char* label;
+        const char* name;
+        QLineEdit** field;
+        std::string_view hover;
+    } fields[] = {
+        {"UncM >=", "filter_uncm_min", &uncm_min_, HOVER_UNCM},
+        {"RMS >=", "filter_rms_min", &rms_min_, HOVER_RMS},
+        {"|dUnc| >=", "filter_dunc_min", &dunc_min_, HOVER_DUNC},
+        {"Zeit <=", "filter_span_max", &span_max_, HOVER_SPAN},
+    };
+    for (const auto& field : fields) {
+        row->addSpacing(8);
+        row->addWidget(plain_label(QString::fromUtf8(field.label), bar));
+        row->addSpacing(2);
+        auto* entry = new QLineEdit(bar);
+        entry->setObjectName(QString::fromUtf8(field.name));
+        set_width_in_chars(entry, 6);
+        connect(entry, &QLineEdit::editingFinished, this,
+                [this] { session_.guarded("Filter", [this] { rebuild(); }); });
+        *field.field = entry;
+        add_hover_text(entry, field.hover);
+        row->addWidget(entry);
+    }
+    row->addSpacing(10);
+    row->addWidget(plain_label(QStringLiteral("Quelle"), bar));
+    row->addSpacing(2);
+    source_filter_ = new QComboBox(bar);
+    source_filter_->setObjectName(QStringLiteral("source_filter"));
+    for (auto choice : SOURCE_FILTER_CHOICES) source_filter_->addItem(qt_text(choice));
+    set_width_in_chars(source_filter_, 7);
+    connect(source_filter_, &QComboBox::activated, this,
+            [this](int) { session_.guarded("Quellenfilter", [this] { rebuild(); }); });
+    add_hover_text(source_filter_, HOVER_SOURCE);
+    row->addWidget(source_filter_);
+    row->addSpacing(10);
+    auto* clear_filters_button = new QPushButton(QStringLiteral("Filter loeschen"), bar);
+    clear_filters_button->setObjectName(QStringLiteral("clear_filters_button"));
+    connect(clear_filters_button, &QPushButton::clicked, this,
+            [this] { session_.guarded("Filter loeschen", [this] { clear_filters(); }); });
+    add_hover_text(clear_filters_button, HOVER_CLEAR_FILTERS);
+    row->addWidget(clear_filters_button);
+    row->addStretch(1);
+    return bar;
+}
+
+TableFilters ResultsPanel::current_filters() {
+    TableFilters filters;
+    filters.max_diff_days = day_limit_ ? day_limit_() : DEFAULT_MAX_DIFF_DAYS;
+    filters.wamo = wamo_filter_->currentText().toStdString();
+    filters.source = source_filter_->currentText().toStdString();
+    filters.uncm_min = filter_float_value(uncm_min_->text().toStdString());
+    filters.rms_min = filter_float_value(rms_min_->text().toStdString());
+    filters.dunc_min = filter_float_value(dunc_min_->text().toStdString());
+    filters.span_max_hours = filter_float_value(span_max_->text().toStdString());
+    return filters;
+}
+
+void ResultsPanel::rebuild() {
+    const TableFilters filters = current_filters();
+    const std::vector<CacheRecord>& records = session_.records();
+    const TableContents contents = select_table_records(records, filters, TableSort{sort_column_, sort_descending_});
+    ++generation_;
+    tooltip_.hide();
+    std::vector<CacheRecord> shown;
+    std::vector<WamoStatusKind> kinds;
+    shown.reserve(contents.shown.size());
+    kinds.reserve(contents.shown.size());
+    for (size_t i : contents.shown) {
+        shown.push_back(records[i]);
+        kinds.push_back(contents.wamo[i]);
+    }
+    model_->reset_rows(std::move(shown), std::move(kinds));
+    // The plots take the same WAMO status instead of listing the folder again.
+    emit rows_shown(model_->records(), model_->kinds());
+}
+
+void ResultsPanel::update_records(const QStringList& mpecs) {
+    for (const QString& mpec : mpecs) {
+        const std::string wanted = mpec.toStdString();
+        for (int row = 0; row < model_->rowCount(); ++row) {
+            const CacheRecord* shown = model_->record_at(row);
+            if (shown != nullptr && shown->mpec == wanted) model_->set_record(row, session_.current_record(*shown));
+        }
+    }
+}
+
+const std::vector<CacheRecord>& ResultsPanel::shown_records() const { return model_->records(); }
+
+void ResultsPanel::clear_filters() {
+    for (QLineEdit* entry : {uncm_min_, rms_min_, dunc_min_, span_max_}) entry->clear();
+    source_filter_->setCurrentIndex(0);
+    rebuild();
+}
+
+void ResultsPanel::sort_by(const std::string& column_id) {
+    const TableSort next = sort_after_heading_click(TableSort{sort_column_, sort_descending_}, column_id);
+    sort_column_ = next.column;
+    sort_descending_ = next.descending;
+    rebuild();
+}
+
+std::vector<ExportRow> ResultsPanel::export_rows() const {
+    std::vector<ExportRow> rows;
+    rows.reserve(model_->records().size());
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        const CacheRecord* record = model_->record_at(row);
+        if (record != nullptr) rows.push_back(export_row_for_record(*record, model_->kind_at(row)));
+    }
+    return rows;
+}
+
+void ResultsPanel::export_table(const std::string& format) {
+    const std::string extension(export_file_extension(format));
+    const std::string upper = to_upper_ascii(format);
+    FileDialogRequest request;
+    request.title = QString::fromStdString(fmt::format("Tabelle als {} exportieren", upper));
+    request.proposed = QString::fromStdString("orvanta_export." + extension);
+    request.default_suffix = QString::fromStdString(extension);
+    request.filters = {QString::fromStdString(fmt::format("{} (*.{})", upper, extension))};
+    const auto path = session_.seams().save_file(window(), request);
+    if (!path) return;
+    try {
+        write_table_export(*path, export_rows(), format);
+    } catch (const std::exception& error) {
+        const std::string message = fmt::format("Tabelle konnte nicht exportiert werden: {}", error.what());
+        session_.log(message);
+        session_.seams().error(window(), QString::fromStdString(message));
+        return;
+    }
+    session_.log(fmt::format("Tabelle exportiert: {}", path->string()));
+}
+
+void ResultsPanel::copy_table_to_clipboard() {
+    copy_text_to_clipboard(session_, table_clipboard_text(export_rows()));
+}
+
+QString ResultsPanel::tooltip_text(int row, int column) {
+    if (hover_cache_.generation == generation_ && hover_cache_.row == row && hover_cache_.column == column)
+        return hover_cache_.text;
+    const CacheRecord* record = model_->record_at(row);
+    if (record == nullptr || column < 0 || column >= static_cast<int>(TABLE_COLUMN_COUNT)) return {};
+    hover_cache_ = {generation_, row, column,
+                    QString::fromStdString(table_cell_hover(*record, static_cast<size_t>(column), model_->kind_at(row)))};
+    return hover_cache_.text;
+}
+
+void ResultsPanel::on_click(const QModelIndex& index) {
+    const CacheRecord* record = model_->record_at(index.row());
+    if (!index.isValid() || record == nullptr) return;
+    const auto id = column_id(index.column());
+    // The action gets its own copy: it may rebuild the table.
+    const CacheRecord copy = *record;
+    if (id == "mpec") emit cell_activated(CellAction::open_mpec, copy);
+    if (id == "ephem_unc") emit cell_activated(CellAction::open_ephemeris, copy);
+}
+
+void ResultsPanel::on_double_click(const QModelIndex& index) {
+    const CacheRecord* record = model_->record_at(index.row());
+    if (!index.isValid() || record == nullptr) return;
+    const auto id = column_id(index.column());
+    const CacheRecord copy = *record;
+    if (id == "object") emit cell_activated(CellAction::open_find_orbit, copy);
+    if (id == "ls") emit cell_activated(CellAction::open_wamo_report, copy);
+}
+
+void ResultsPanel::on_cell_motion(const QPoint& position, const QPoint& global_position) {
+    const QModelIndex index = view_->indexAt(position);
+    const int column = view_->columnAt(position.x());
+    if (column < 0 || column >= static_cast<int>(TABLE_COLUMN_COUNT)) {
+        view_->viewport()->unsetCursor();
+        tooltip_.hide();
+        return;
+    }
+    if (!index.isValid()) {
+        // Below the last row: no cell.
+        view_->viewport()->unsetCursor();
+        tooltip_.hide();
+        return;
+    }
+    if (clickable_column(column_id(column))) {
+        view_->viewport()->setCursor(Qt::PointingHandCursor);
+    } else {
+        view_->viewport()->unsetCursor();
+    }
+    const QString text = tooltip_text(index.row(), column);
+    if (text.isEmpty()) {
+        tooltip_.hide();
+        return;
+    }
+    tooltip_.show(text, global_position);
+}
+
+void ResultsPanel::on_heading_motion(const QPoint& position, const QPoint& global_position) {
+    const int column = view_->horizontalHeader()->logicalIndexAt(position);
+    view_->viewport()->unsetCursor();
+    if (column < 0 || column >= static_cast<int>(TABLE_COLUMN_COUNT)) {
+        tooltip_.hide();
+        return;
+    }
+    tooltip_.show(qt_text(table_heading_hover(static_cast<size_t>(column))), global_position);
+}
+
+void ResultsPanel::on_leave() {
+    tooltip_.hide();
+    view_->viewport()->unsetCursor();
+}
+
+bool ResultsPanel::eventFilter(QObject* watched, QEvent* event) {
+    const bool cells = watched == view_->viewport();
+    const bool heading = watched == view_->horizontalHeader()->viewport();
+    if (!cells && !heading) return false;
+    switch (event->type()) {
+        case QEvent::MouseMove: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            session_.guarded("Tabellen-Hover", [&] {
+                if (cells) on_cell_motion(mouse->position().toPoint(), mouse->globalPosition().toPoint());
+                if (heading) on_heading_motion(mouse->position().toPoint(), mouse->globalPosition().toPoint());
+            });
+            return false;
+        }
+        case QEvent::Leave:
+            session_.guarded("Tabellen-Hover", [this] { on_leave(); });
+            return false;
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            // Only the left button clicks and double-clicks cells.
+            return cells && static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton;
+        default:
+            return false;
+    }
+}
+
+}  // namespace orvanta

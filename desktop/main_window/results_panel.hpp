@@ -1,0 +1,112 @@
+#pragma once
+// The results table block: the table of the shown records, the export bar (formats, copy symbol,
+// WAMO filter) and the filter row. It owns the filters, the sort state and the shown rows; a
+// rebuild filters and sorts the session's records anew and announces the shown rows. Clicks on
+// cells leave as cell_activated.
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/records.hpp"
+#include "desktop/widgets/hover_texts.hpp"
+#include "presentation/export_rows.hpp"
+#include "presentation/table_filters.hpp"
+#include "wamo/wamo_status.hpp"
+
+class QComboBox;
+class QLineEdit;
+class QModelIndex;
+class QTableView;
+
+namespace orvanta {
+
+class RecordTableModel;
+class Session;
+class Tooltip;
+
+// What a click on a cell asks for.
+enum class CellAction {
+    open_mpec,         // click on an MPEC cell
+    open_ephemeris,    // click on an Unc. cell
+    open_find_orbit,   // double click on an object cell
+    open_wamo_report,  // double click on a "Letzte Eins." cell
+};
+
+class ResultsPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    ResultsPanel(Session& session, Tooltip& tooltip, QWidget* parent = nullptr);
+
+    // Where the day limit "Max Diff Tage" is read at every rebuild (3 days without one).
+    void set_day_limit_source(std::function<double()> day_limit);
+
+    // The six steps: filter, sort, show, hit count, statistics labels (through rows_shown), plots.
+    void rebuild();
+    // Rows of these MPECs take the session's current state of their record.
+    void update_records(const QStringList& mpecs);
+    void clear_filters();
+    // Heading click: flips the direction of the sort column, or sorts by another column in its
+    // first direction; then rebuilds.
+    void sort_by(const std::string& column_id);
+    // Asks for a file and writes the shown rows in the format (csv, text, tab, json, xss, html,
+    // ods, xls); a failure is logged and shown in a box.
+    void export_table(const std::string& format);
+    void copy_table_to_clipboard();
+
+    // The filter settings as the fields and boxes read now (the day limit may reset its field).
+    TableFilters current_filters();
+    const std::vector<CacheRecord>& shown_records() const;
+    // The shown rows as export rows, in shown order.
+    std::vector<ExportRow> export_rows() const;
+    const std::string& sort_column() const { return sort_column_; }
+    bool sort_descending() const { return sort_descending_; }
+    // The hover text of a shown row's cell (kept for the last cell asked).
+    QString tooltip_text(int row, int column);
+    // The hover texts of the export bar and the filter row, for the window's shared hover window.
+    const std::vector<ControlHoverText>& hover_texts() const { return hover_texts_; }
+
+signals:
+    void rows_shown(const std::vector<orvanta::CacheRecord>& shown,
+                    const std::vector<orvanta::WamoStatusKind>& wamo_kinds);
+    void cell_activated(orvanta::CellAction action, const orvanta::CacheRecord& record);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* build_export_bar();
+    QWidget* build_filter_row();
+    void on_click(const QModelIndex& index);
+    void on_double_click(const QModelIndex& index);
+    void on_cell_motion(const QPoint& position, const QPoint& global_position);
+    void on_heading_motion(const QPoint& position, const QPoint& global_position);
+    void on_leave();
+    void add_hover_text(QWidget* control, std::string_view text);
+
+    Session& session_;
+    Tooltip& tooltip_;
+    std::function<double()> day_limit_;
+    QTableView* view_ = nullptr;
+    RecordTableModel* model_ = nullptr;
+    QComboBox* wamo_filter_ = nullptr;
+    QComboBox* source_filter_ = nullptr;
+    QLineEdit* uncm_min_ = nullptr;
+    QLineEdit* rms_min_ = nullptr;
+    QLineEdit* dunc_min_ = nullptr;
+    QLineEdit* span_max_ = nullptr;
+    std::string sort_column_ = "pd";
+    bool sort_descending_ = true;
+    std::vector<ControlHoverText> hover_texts_;
+    long generation_ = 0;  // rebuilds so far; a cached hover text belongs to one rebuild
+    struct HoverCache {
+        long generation = -1;
+        int row = -1;
+        int column = -1;
+        QString text;
+    } hover_cache_;
+};
+
+}  // namespace orvanta

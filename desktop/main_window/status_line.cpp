@@ -1,0 +1,96 @@
+#include "desktop/main_window/status_line.hpp"
+
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStackedLayout>
+
+#include <cmath>
+
+#include "core/json_io.hpp"
+#include "desktop/widgets/eliding_label.hpp"
+#include "desktop/widgets/object_names.hpp"
+#include "record_store/cache_stats.hpp"
+
+namespace orvanta {
+
+namespace {
+
+// A bar longer than this is drawn scaled, so that any count fits the bar's int range.
+constexpr double BAR_STEPS_LIMIT = 1'000'000.0;
+
+QLabel* plain_label(const QString& text, QWidget* parent, const char* name) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setObjectName(QString::fromUtf8(name));
+    return label;
+}
+
+}  // namespace
+
+StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("status_line"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    // The counts keep their whole texts; the status text (the latest log line, which the log shows
+    // whole) takes what they and the progress box leave and is cut at the right instead of widening
+    // the window. Only in a window narrower than its usual width are the cache counts cut too.
+    status_ = new ElidingLabel(QStringLiteral("Bereit"), this, 150);
+    status_->setObjectName(object_names::STATUS_LABEL);
+    status_->setFont(QFont(QStringLiteral("Segoe UI"), 10, QFont::Bold));
+    count_ = plain_label(QStringLiteral("Treffer: 0"), this, object_names::COUNT_LABEL);
+    scan_ = plain_label(QStringLiteral("Gescannt: -"), this, object_names::SCAN_LABEL);
+    cache_ = new ElidingLabel(QString::fromStdString(cache_status_label(Json::object())), this, 120);
+    cache_->setObjectName(object_names::CACHE_LABEL);
+    cache_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    hit_rate_ = plain_label(QString::fromStdString(hit_rate_label(Json::object())), this, object_names::HIT_RATE_LABEL);
+    for (QLabel* label : {static_cast<QLabel*>(status_), count_, scan_, static_cast<QLabel*>(cache_), hit_rate_}) {
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        row->addWidget(label, label == status_ ? 1 : 0);
+        row->addSpacing(18);
+    }
+    // The progress box: the bar filling it and its text centred over it.
+    auto* bar_box = new QWidget(this);
+    bar_box->setObjectName(QStringLiteral("progress_box"));
+    bar_box->setFixedSize(420, 18);
+    auto* stack = new QStackedLayout(bar_box);
+    stack->setStackingMode(QStackedLayout::StackAll);
+    stack->setContentsMargins(0, 0, 0, 0);
+    bar_text_ = plain_label(QString(), bar_box, object_names::PROGRESS_LABEL);
+    bar_text_->setAlignment(Qt::AlignCenter);
+    bar_text_->setFont(QFont(QStringLiteral("Segoe UI"), 8));
+    bar_text_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    bar_text_->setStyleSheet(QStringLiteral("background: transparent;"));
+    bar_ = new QProgressBar(bar_box);
+    bar_->setObjectName(object_names::PROGRESS_BAR);
+    bar_->setRange(0, 100);
+    bar_->setValue(0);
+    bar_->setTextVisible(false);
+    stack->addWidget(bar_text_);
+    stack->addWidget(bar_);
+    bar_text_->raise();
+    row->addWidget(bar_box, 0, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void StatusLine::set_status(const QString& text) { status_->setText(text); }
+
+void StatusLine::show_progress(double value, double maximum, const QString& text) {
+    const double scale = maximum > BAR_STEPS_LIMIT ? BAR_STEPS_LIMIT / maximum : 1.0;
+    bar_->setRange(0, static_cast<int>(std::lround(maximum * scale)));
+    bar_->setValue(static_cast<int>(std::lround(value * scale)));
+    bar_text_->setText(text);
+}
+
+void StatusLine::set_scan_counts(const QString& scanned, const QString& matches) {
+    scan_->setText(scanned);
+    count_->setText(matches);
+}
+
+void StatusLine::set_hit_count(const QString& text) { count_->setText(text); }
+void StatusLine::set_scan_text(const QString& text) { scan_->setText(text); }
+void StatusLine::set_cache_text(const QString& text) { cache_->setText(text); }
+void StatusLine::set_hit_rate_text(const QString& text) { hit_rate_->setText(text); }
+
+}  // namespace orvanta

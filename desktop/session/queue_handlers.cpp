@@ -1,0 +1,232 @@
+// The window thread's side of the message queue: every kind a worker posts and what it does to
+// the session, announced through its signals.
+#include <QTimer>
+#include <QUrl>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/constants.hpp"
+#include "core/paths.hpp"
+#include "desktop/session/session.hpp"
+#include "presentation/desktop_texts.hpp"
+#include "record_store/cache_stats.hpp"
+#include "record_store/record_artifacts.hpp"
+
+namespace orvanta {
+
+namespace {
+
+QString qt_text(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+void Session::start_polling(int first_delay_ms) {
+    QTimer::singleShot(first_delay_ms, this, [this] { poll_queue(); });
+}
+
+void Session::poll_queue() {
+    // One snapshot per tick: messages posted meanwhile wait for the next tick, so a busy worker
+    // cannot keep the window thread in here.
+    std::deque<DesktopMessage> messages = queue_->take_all();
+    for (DesktopMessage& message : messages) {
+        try {
+            apply_message(message);
+        } catch (const std::exception& error) {
+            try {
+                flush_log_lines();
+                log(fmt::format("Fehler bei der Nachricht {}: {}", message.kind, error.what()));
+                emit this->failure(qt_text(error.what()));
+            } catch (...) {
+            }
+        } catch (...) {
+        }
+    }
+    try {
+        flush_log_lines();
+    } catch (...) {
+    }
+    if (!shut_down_) QTimer::singleShot(100, this, [this] { poll_queue(); });
+}
+
+void Session::apply_message(DesktopMessage& message) {
+    const std::string& kind = message.kind;
+    MessagePayload& payload = message.payload;
+    if (kind == "log") {
+        // Log lines are gathered and appended once per tick (or before the next other message).
+        if (const auto* text = std::get_if<std::string>(&payload)) append_log_line(*text);
+        return;
+    }
+    flush_log_lines();
+    if (kind == "scan") {
+        if (const auto* scan = std::get_if<ScanProgress>(&payload)) on_scan(*scan);
+    } else if (kind == "done") {
+        if (auto* loaded = std::get_if<LoadedRecords>(&payload)) on_done(*loaded);
+    } else if (kind == "error") {
+        if (const auto* failure = std::get_if<FailureReport>(&payload)) on_error(*failure);
+    } else if (kind == "startup_progress") {
+        if (const auto* step = std::get_if<StartupProgress>(&payload)) {
+            set_progress(std::trunc(step->percent), 100, fmt::format("{:.1f} Prozent - {}", step->percent, step->text));
+            emit status_text(qt_text(step->text));
+        }
+    } else if (kind == "startup_done") {
+        if (auto* loaded = std::get_if<LoadedRecords>(&payload)) on_startup_done(*loaded);
+    } else if (kind == "startup_error") {
+        if (const auto* failure = std::get_if<FailureReport>(&payload)) on_startup_error(*failure);
+    } else if (kind == "wamo_update") {
+        if (auto* update = std::get_if<WamoProgress>(&payload)) on_wamo_update(*update);
+    } else if (kind == "wamo_done") {
+        if (auto* update = std::get_if<WamoProgress>(&payload)) on_wamo_done(*update);
+    } else if (kind == "website_progress") {
+        if (const auto* website = std::get_if<WebsiteProgress>(&payload)) on_website_progress(*website);
+    } else if (kind == "website_done") {
+        if (const auto* start_page = std::get_if<std::string>(&payload)) on_website_done(*start_page);
+    } else if (kind == "website_error") {
+        if (const auto* failure = std::get_if<FailureReport>(&payload)) on_website_error(*failure);
+    } else if (kind == "window_call") {
+        if (const auto* call = std::get_if<WindowCall>(&payload)) {
+            if (call->apply) guarded("Fensteraktion", [call] { call->apply(); });
+        }
+    }
+    flush_log_lines();
+}
+
+void Session::on_scan(const ScanProgress& scan) {
+    const long bar_done = scan.bar ? scan.bar->done : scan.scanned;
+    const long bar_total = scan.bar ? scan.bar->total : scan.total;
+    const std::string label = scan.bar ? scan.bar->label : "Gescannt";
+    emit scan_counts(qt_text(fmt::format("{}: {}/{}", label, scan.scanned, scan.total)),
+                     qt_text(fmt::format("Treffer: {}", scan.matches)));
+    const double top = std::max(1.0, static_cast<double>(bar_total));
+    const double value = std::min(static_cast<double>(bar_done), static_cast<double>(bar_total));
+    set_progress(value, top,
+                         scan_progress_text(static_cast<double>(bar_done), static_cast<double>(bar_total)));
+}
+
+void Session::on_done(LoadedRecords& loaded) {
+    const bool interrupted = loaded.interrupted;
+    replace_records(std::move(loaded.contents));
+    const long done = stat_whole_number(stats_, "recent_mpecs_scanned").value_or(0);
+    // Without a requested count the number of records stands in; an empty or zero count gives 1.
+    const long requested = stats_.contains("requested_mpec_limit")
+                               ? stat_whole_number(stats_, "requested_mpec_limit").value_or(0)
+                               : static_cast<long>(records_.size());
+    const long total = std::max(1L, requested);
+    const double percent = std::min(100.0, static_cast<double>(done) * 100.0 / static_cast<double>(total));
+    set_progress(static_cast<double>(done), static_cast<double>(total),
+                         fmt::format("{:.1f} Prozent - fertig", percent));
+    refresh_started_.reset();
+    set_active(RunKind::refresh, false);
+    const auto cancelled = stats_.find("cancelled");
+    const bool was_cancelled = cancelled != stats_.end() && cancelled->is_boolean() && cancelled->get<bool>();
+    log(was_cancelled ? "Abgebrochener Lauf fertig ausgewertet." : "Fertig.");
+    // An interrupted refresh promised to leave the cache as it was: no WAMO run writes after it.
+    if (!interrupted) start_wamo_reports(records_, true, options_.wamo_start_delay_seconds);
+}
+
+void Session::on_error(const FailureReport& failure) {
+    set_progress(0, 100, "");
+    refresh_started_.reset();
+    set_active(RunKind::refresh, false);
+    log(fmt::format("Fehler: {}", failure.message));
+    emit this->failure(qt_text(failure.message + "\n\nDetails stehen im Ablauf-Fenster."));
+    log(failure.details);
+}
+
+void Session::on_startup_done(LoadedRecords& loaded) {
+    set_active(RunKind::startup, false);
+    // A load that began before a newer result (a refresh, "Cache laden") would put old records over it.
+    if (loaded.generation != generation_) return;
+    set_progress(70, 100, "70.0 Prozent - Tabelle");
+    if (!loaded.contents.records.empty()) {
+        emit status_text(QStringLiteral("Start: Tabelle aufbauen"));
+        replace_records(std::move(loaded.contents));
+        set_progress(100, 100, "100.0 Prozent - Cache geladen");
+        log(fmt::format("Cache eingelesen: {} Treffer aus {}.", records_.size(), at_root(CACHE_FILE).string()));
+        log_cache_audit();
+        schedule_progress_reset(1200);
+        log("WAMO-Hintergrundberichte werden beim Start nicht automatisch gestartet; vorhandene Cache-Berichte "
+            "werden nur gelesen.");
+        return;
+    }
+    set_progress(0, 100, "");
+    emit status_text(QStringLiteral("Start: kein Cache, aktualisiere"));
+    emit refresh_wanted();
+}
+
+void Session::on_startup_error(const FailureReport& failure) {
+    set_active(RunKind::startup, false);
+    set_progress(0, 100, "");
+    log(fmt::format("Startfehler beim Cache-Lesen: {}", failure.message));
+    log(failure.details);
+    std::error_code error;
+    if (std::filesystem::exists(at_root(CACHE_FILE), error) || error) {
+        // A refresh would replace the unreadable file and leave the user's records only in a
+        // backup: the file stays as it is until the user decides.
+        log("Keine automatische Aktualisierung: die vorhandene Cache-Datei bleibt unveraendert.");
+        emit this->failure(qt_text(fmt::format(
+                                "Die Cache-Datei konnte nicht gelesen werden:\n{}\n\nSie bleibt unveraendert; es "
+                                "wird keine automatische Aktualisierung gestartet.",
+                                failure.message)));
+        return;
+    }
+    emit refresh_wanted();
+}
+
+void Session::apply_record_updates(const WamoProgress& update) {
+    for (const RecordFieldUpdate& change : update.updates) {
+        if (change.fields.empty()) continue;
+        for (CacheRecord& record : records_) {
+            if (record.mpec == change.record.mpec) apply_record_fields(record, change.record, change.fields);
+        }
+    }
+    for (const auto& [key, value] : update.stats_updates.items()) stats_[key] = value;
+}
+
+void Session::on_wamo_update(WamoProgress& update) {
+    apply_record_updates(update);
+    ++wamo_update_count_;
+    // The table follows every fifth report (and the last), not every one.
+    if (wamo_update_count_ % 5 == 0) emit records_replaced();
+    log(update.text);
+}
+
+void Session::on_wamo_done(WamoProgress& update) {
+    apply_record_updates(update);
+    set_active(RunKind::wamo, false);
+    set_active(RunKind::repair, false);
+    emit records_replaced();
+    log(update.text);
+    if (update.write_failed) emit this->failure(qt_text(update.text));
+}
+
+void Session::on_website_progress(const WebsiteProgress& website) {
+    const double percent =
+        website.total <= 0
+            ? 100.0
+            : std::clamp(static_cast<double>(website.done) * 100.0 / static_cast<double>(website.total), 0.0, 100.0);
+    set_progress(percent, 100, fmt::format("{:.1f} Prozent", percent));
+    emit status_text(
+        qt_text(fmt::format("Website bauen: {}/{} MPECs ({:.1f} Prozent)", website.done, website.total, percent)));
+}
+
+void Session::on_website_done(const std::string& start_page) {
+    set_active(RunKind::website, false);
+    set_progress(100, 100, "100.0 Prozent - Website fertig");
+    std::error_code error;
+    if (std::filesystem::exists(start_page, error)) {
+        options_.seams.open_url(QUrl::fromLocalFile(qt_text(start_page)));
+        log(fmt::format("Lokale Website geoeffnet: {}", start_page));
+    }
+    schedule_progress_reset(1200);
+}
+
+void Session::on_website_error(const FailureReport& failure) {
+    set_active(RunKind::website, false);
+    set_progress(0, 100, "");
+    log(fmt::format("Website-Build fehlgeschlagen: {}", failure.message));
+    log(failure.details);
+}
+
+}  // namespace orvanta

@@ -1,0 +1,77 @@
+// The report buttons of the log block: WAMO overview, validation report, scan report and the
+// cache inspector. Each writes its page and opens it in the browser.
+#include <fmt/format.h>
+
+#include <system_error>
+
+#include "core/paths.hpp"
+#include "desktop/session/session.hpp"
+#include "desktop/windows/report_windows.hpp"
+#include "reporting/cache_inspector.hpp"
+#include "reporting/shown_records.hpp"
+#include "reporting/validation_report.hpp"
+#include "reporting/wamo_reports_overview.hpp"
+
+namespace orvanta {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool is_file(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+}  // namespace
+
+ReportPages::ReportPages(const WindowHost& host, QObject* parent) : QObject(parent), host_(host) {}
+
+void ReportPages::open_wamo_reports_overview(const std::vector<CacheRecord>& shown) {
+    Session& session = host_.session();
+    session.guarded("WAMO-Berichte", [&] {
+        const fs::path page = write_wamo_reports_overview(shown_or_all_records(shown, session.records()));
+        session.log(fmt::format("WAMO-Berichte HTML geschrieben: {}", page.string()));
+        open_file_in_browser(session, page);
+    });
+}
+
+void ReportPages::open_validation_report() {
+    Session& session = host_.session();
+    session.guarded("Validierungsbericht", [&] {
+        const ValidationReport report = write_validation_report(session.records(), session.stats());
+        session.log(fmt::format("Validierungsbericht geschrieben: {}", report.path.string()));
+        const fs::path page = at_root(REPORT_DIR) / "validierung.html";
+        if (is_file(page)) {
+            open_file_in_browser(session, page);
+        } else {
+            TextWindow::open(host_, "Validierungsbericht", report.text, QSize(1080, 720), report.path);
+        }
+    });
+}
+
+void ReportPages::open_scan_report() {
+    Session& session = host_.session();
+    session.guarded("Scanbericht", [&] {
+        const fs::path page = at_root(SCAN_REPORT_FILE);
+        if (is_file(page)) {
+            open_file_in_browser(session, page);
+            session.log(fmt::format("Scanbericht geoeffnet: {}", page.string()));
+            return;
+        }
+        session.log(fmt::format("Noch kein Scanbericht vorhanden: {}", page.string()));
+        session.seams().info(host_.main_window(),
+                             QStringLiteral("Noch kein Scanbericht vorhanden. Starte zuerst eine Aktualisierung."));
+    });
+}
+
+void ReportPages::open_cache_inspector(const std::vector<CacheRecord>& shown) {
+    Session& session = host_.session();
+    session.guarded("Cache-Inspektor", [&] {
+        const fs::path page = write_cache_inspector(shown_or_all_records(shown, session.records()));
+        session.log(fmt::format("Cache-Inspektor HTML geschrieben: {}", page.string()));
+        open_file_in_browser(session, page);
+    });
+}
+
+}  // namespace orvanta
