@@ -25,7 +25,7 @@ std::string wamo_api_url() {
 }
 std::string dev_machine_name() { return setting("ORVANTA_DEV_MACHINE", ""); }
 std::string dev_program_folder() { return setting("ORVANTA_DEV_FOLDER", ""); }
-std::string online_website_url() { return setting("ORVANTA_WEBSITE_URL", "https://orvanta.example.org/"); }
+std::string online_website_url() { return setting("ORVANTA_WEBSITE_URL", ""); }
 
 std::string recent_mpecs_url() { return base_url() + "/mpec/RecentMPECs.html"; }
 std::string current_neocp_url() { return base_url() + "/iau/NEO/toconfirm_tabular.html"; }

@@ -27,10 +27,12 @@
 #include "desktop/main_window/status_line.hpp"
 #include "desktop/plots/plot_panels.hpp"
 #include "desktop/widgets/child_windows.hpp"
+#include "desktop/widgets/eliding_label.hpp"
 #include "desktop/widgets/hover_texts.hpp"
 #include "desktop/widgets/logo.hpp"
 #include "desktop/widgets/object_names.hpp"
 #include "desktop/widgets/tooltip.hpp"
+#include "desktop/widgets/translations.hpp"
 #include "desktop/widgets/window_fonts.hpp"
 #include "desktop/windows/detail_windows.hpp"
 #include "desktop/windows/info_windows.hpp"
@@ -107,9 +109,11 @@ void MainWindow::write_pid() { write_file_atomic(at_root(PID_FILE), std::to_stri
 
 void MainWindow::configure_style() {
     // A flat, light theme; where the platform lacks it the default stays. The Windows fonts fall
-    // back to the nearest installed faces (desktop/widgets/window_fonts.cpp).
+    // back to the nearest installed faces (desktop/widgets/window_fonts.cpp); the standard dialogs speak
+    // German.
     if (QStyle* flat = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(flat);
     use_window_fonts();
+    use_german_toolkit_texts();
     setStyleSheet(QStringLiteral(
         "QPushButton { font-family: 'Segoe UI'; font-size: 9pt; }"
         "QFrame#header_band { background: #12202f; }"
@@ -141,18 +145,23 @@ void MainWindow::build_parts() {
     logo->setObjectName(QStringLiteral("logo"));
     header_grid->addWidget(logo, 0, 0, 2, 1);
     header_grid->setColumnMinimumWidth(1, 14);
+    // The title always shows whole; the subtitle gives way with "…" where the controls need the room.
     auto* title = header_label(qt_text(std::string(APP_NAME) + " " + std::string(APP_VERSION)), header, "title_label");
     title->setProperty("header", true);
     title->setFont(QFont(QStringLiteral("Segoe UI"), 18, QFont::Bold));
-    title->setMinimumWidth(0);
+    title->setMinimumWidth(title->sizeHint().width());
+    title->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     header_grid->addWidget(title, 0, 2, Qt::AlignLeft | Qt::AlignBottom);
-    auto* subtitle = header_label(QStringLiteral("MPECs gegen NEOCP/PCCP-Referenzen pruefen"), header, "subtitle_label");
+    auto* subtitle = new ElidingLabel(QStringLiteral("MPECs gegen NEOCP/PCCP-Referenzen pruefen"), header, 0);
+    subtitle->setObjectName(QStringLiteral("subtitle_label"));
     subtitle->setProperty("subheader", true);
     subtitle->setFont(QFont(QStringLiteral("Segoe UI"), 9));
-    header_grid->addWidget(subtitle, 1, 2, Qt::AlignLeft | Qt::AlignTop);
+    subtitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    header_grid->addWidget(subtitle, 1, 2);
     scan_controls_ = new ScanControls(session_->website_build_offered(), header);
-    header_grid->addWidget(scan_controls_, 0, 3, 2, 1, Qt::AlignVCenter);
-    header_grid->setColumnStretch(2, 1);
+    header_grid->addWidget(scan_controls_, 0, 3, 2, 1);
+    // The title keeps its width; the controls take the rest (their slider the spare width).
+    header_grid->setColumnStretch(2, 0);
     header_grid->setColumnStretch(3, 1);
     window_grid->addWidget(header, 0, 0);
 

@@ -20,6 +20,7 @@
 #include "desktop/main_window/record_table_model.hpp"
 #include "desktop/session/session.hpp"
 #include "desktop/widgets/copy_logo.hpp"
+#include "desktop/widgets/flow_layout.hpp"
 #include "desktop/widgets/object_names.hpp"
 #include "desktop/widgets/tooltip.hpp"
 #include "desktop/widgets/widget_sizes.hpp"
@@ -162,11 +163,12 @@ void ResultsPanel::add_hover_text(QWidget* control, std::string_view text) {
 void ResultsPanel::set_day_limit_source(std::function<double()> day_limit) { day_limit_ = std::move(day_limit); }
 
 QWidget* ResultsPanel::build_export_bar() {
+    // Export buttons, copy symbol and WAMO filter in a row that wraps in a narrow window.
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("export_bar"));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    auto* flow = new FlowLayout(bar, 0, 4);
+    // "Export:" stays with the first button; the others wrap one by one.
+    QHBoxLayout* row = add_flow_group(flow, bar, "export_label_group", 4);
     row->addWidget(plain_label(QStringLiteral("Export:"), bar));
     row->addSpacing(6);
     const char* formats[] = {"CSV", "Text", "Tab", "JSON", "XSS", "HTML", "ODS", "XLS"};
@@ -178,8 +180,8 @@ QWidget* ResultsPanel::build_export_bar() {
         connect(button, &QPushButton::clicked, this, [this, format] {
             session_.guarded("Export", [this, format] { export_table(format); });
         });
+        if (label != formats[0]) row = add_flow_group(flow, bar, ("export_" + format + "_group").c_str(), 4);
         row->addWidget(button);
-        row->addSpacing(4);
     }
     row->addSpacing(4);  // 8 px before the copy symbol
     auto* copy_logo = new CopyLogo(bar);
@@ -187,7 +189,9 @@ QWidget* ResultsPanel::build_export_bar() {
     connect(copy_logo, &CopyLogo::clicked, this,
             [this] { session_.guarded("Kopieren", [this] { copy_table_to_clipboard(); }); });
     add_hover_text(copy_logo, HOVER_COPY);
+    row = add_flow_group(flow, bar, "table_copy_group", 0);
     row->addWidget(copy_logo);
+    row = add_flow_group(flow, bar, "wamo_filter_group", 0);
     row->addSpacing(18);
     row->addWidget(plain_label(QStringLiteral("WAMO:"), bar));
     row->addSpacing(4);
@@ -199,16 +203,15 @@ QWidget* ResultsPanel::build_export_bar() {
             [this](int) { session_.guarded("WAMO-Filter", [this] { rebuild(); }); });
     add_hover_text(wamo_filter_, HOVER_WAMO_FILTER);
     row->addWidget(wamo_filter_);
-    row->addStretch(1);
     return bar;
 }
 
 QWidget* ResultsPanel::build_filter_row() {
+    // Each label with its field, then the source box and the clear button, in a row that wraps.
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("filter_row"));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    auto* flow = new FlowLayout(bar, 0, 4);
+    QHBoxLayout* row = add_flow_group(flow, bar, "filter_label_group", 0);
     row->addWidget(plain_label(QStringLiteral("Filter:"), bar));
     row->addSpacing(6);
     const struct {
@@ -223,6 +226,7 @@ QWidget* ResultsPanel::build_filter_row() {
         {"Zeit <=", "filter_span_max", &span_max_, HOVER_SPAN},
     };
     for (const auto& field : fields) {
+        row = add_flow_group(flow, bar, (std::string(field.name) + "_group").c_str(), 0);
         row->addSpacing(8);
         row->addWidget(plain_label(QString::fromUtf8(field.label), bar));
         row->addSpacing(2);
@@ -235,6 +239,7 @@ QWidget* ResultsPanel::build_filter_row() {
         add_hover_text(entry, field.hover);
         row->addWidget(entry);
     }
+    row = add_flow_group(flow, bar, "source_filter_group", 0);
     row->addSpacing(10);
     row->addWidget(plain_label(QStringLiteral("Quelle"), bar));
     row->addSpacing(2);
@@ -246,6 +251,7 @@ QWidget* ResultsPanel::build_filter_row() {
             [this](int) { session_.guarded("Quellenfilter", [this] { rebuild(); }); });
     add_hover_text(source_filter_, HOVER_SOURCE);
     row->addWidget(source_filter_);
+    row = add_flow_group(flow, bar, "clear_filters_group", 0);
     row->addSpacing(10);
     auto* clear_filters_button = new QPushButton(QStringLiteral("Filter loeschen"), bar);
     clear_filters_button->setObjectName(QStringLiteral("clear_filters_button"));
@@ -253,7 +259,6 @@ QWidget* ResultsPanel::build_filter_row() {
             [this] { session_.guarded("Filter loeschen", [this] { clear_filters(); }); });
     add_hover_text(clear_filters_button, HOVER_CLEAR_FILTERS);
     row->addWidget(clear_filters_button);
-    row->addStretch(1);
     return bar;
 }
 

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "desktop/widgets/count_spin_box.hpp"
+#include "desktop/widgets/flow_layout.hpp"
 #include "desktop/widgets/object_names.hpp"
 #include "desktop/widgets/widget_sizes.hpp"
 #include "presentation/scan_controls.hpp"
@@ -57,13 +58,20 @@ constexpr std::string_view HOVER_STOP_DATE =
 
 ScanControls::ScanControls(bool website_build, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("scan_controls"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    // The controls in groups that stay together; a window too narrow for one row puts the later
+    // groups on a second row beside the logo instead of over the title.
+    auto* flow = new FlowLayout(this, 0, 6);
+    flow->setContentsMargins(12, 0, 0, 0);
+    const auto group = [this, flow](const char* name, int gap_after) {
+        return add_flow_group(flow, this, name, gap_after);
+    };
 
+    QHBoxLayout* row = group("windows_group", 8);
     auto* windows_button = named_button(QStringLiteral("Fenster"), object_names::CLOSE_WINDOWS_BUTTON, this);
     row->addWidget(windows_button);
-    row->addSpacing(8);
+
+    row = group("count_group", 12);
+    row->parentWidget()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* count_label = subheader_label(QStringLiteral("MPECs"), this, "mpec_count_label");
     row->addWidget(count_label);
     row->addSpacing(6);
@@ -82,7 +90,8 @@ ScanControls::ScanControls(bool website_build, QWidget* parent) : QWidget(parent
     count_slider_->setFocusPolicy(Qt::NoFocus);
     move_count_slider(DEFAULT_MPEC_COUNT);
     row->addWidget(count_slider_, 1);
-    row->addSpacing(12);
+
+    row = group("max_diff_group", 12);
     auto* max_diff_label = subheader_label(QStringLiteral("Max Diff Tage"), this, "max_diff_label");
     row->addWidget(max_diff_label);
     row->addSpacing(6);
@@ -90,7 +99,8 @@ ScanControls::ScanControls(bool website_build, QWidget* parent) : QWidget(parent
     max_diff_entry_->setObjectName(QStringLiteral("max_diff_entry"));
     set_width_in_chars(max_diff_entry_, 5);
     row->addWidget(max_diff_entry_);
-    row->addSpacing(12);
+
+    row = group("scan_stop_group", 12);
     auto* stop_label = subheader_label(QStringLiteral("Bis"), this, "scan_stop_date_label");
     row->addWidget(stop_label);
     row->addSpacing(6);
@@ -98,14 +108,15 @@ ScanControls::ScanControls(bool website_build, QWidget* parent) : QWidget(parent
     stop_date_entry_->setObjectName(object_names::SCAN_STOP_DATE_ENTRY);
     set_width_in_chars(stop_date_entry_, 10);
     row->addWidget(stop_date_entry_);
-    row->addSpacing(12);
+
+    row = group("refresh_group", 8);
     refresh_button_ = named_button(QStringLiteral("Aktualisieren"), object_names::REFRESH_BUTTON, this);
     row->addWidget(refresh_button_);
-    row->addSpacing(8);
+    row = group("load_group", website_build ? 8 : 0);
     auto* load_button = named_button(QStringLiteral("Cache laden"), object_names::LOAD_CACHE_BUTTON, this);
     row->addWidget(load_button);
     if (website_build) {
-        row->addSpacing(8);
+        row = group("website_group", 0);
         website_button_ = named_button(QStringLiteral("Website bauen"), object_names::LOCAL_WEBSITE_BUTTON, this);
         row->addWidget(website_button_);
         connect(website_button_, &QPushButton::clicked, this, &ScanControls::website_requested);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QStackedLayout>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -31,26 +32,37 @@ QLabel* plain_label(const QString& text, QWidget* parent, const char* name) {
 
 StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("status_line"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    // The counts keep their whole texts; the status text (the latest log line, which the log shows
-    // whole) takes what they and the progress box leave and is cut at the right instead of widening
-    // the window. Only in a window narrower than its usual width are the cache counts cut too.
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(2);
+    // First row: the status text (the latest log line) with the width the progress box leaves it,
+    // room for a long message; a longer one is cut at the right (the log shows it whole).
+    auto* top = new QHBoxLayout();
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(0);
     status_ = new ElidingLabel(QStringLiteral("Bereit"), this, 150);
     status_->setObjectName(object_names::STATUS_LABEL);
     status_->setFont(QFont(QStringLiteral("Segoe UI"), 10, QFont::Bold));
+    status_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    top->addWidget(status_, 1);
+    top->addSpacing(18);
+    // Second row: the counts whole; only in a window narrower than its usual width are the cache
+    // counts cut.
+    auto* counts = new QHBoxLayout();
+    counts->setContentsMargins(0, 0, 0, 0);
+    counts->setSpacing(0);
     count_ = plain_label(QStringLiteral("Treffer: 0"), this, object_names::COUNT_LABEL);
     scan_ = plain_label(QStringLiteral("Gescannt: -"), this, object_names::SCAN_LABEL);
     cache_ = new ElidingLabel(QString::fromStdString(cache_status_label(Json::object())), this, 120);
     cache_->setObjectName(object_names::CACHE_LABEL);
     cache_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     hit_rate_ = plain_label(QString::fromStdString(hit_rate_label(Json::object())), this, object_names::HIT_RATE_LABEL);
-    for (QLabel* label : {static_cast<QLabel*>(status_), count_, scan_, static_cast<QLabel*>(cache_), hit_rate_}) {
+    for (QLabel* label : {count_, scan_, static_cast<QLabel*>(cache_), hit_rate_}) {
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        row->addWidget(label, label == status_ ? 1 : 0);
-        row->addSpacing(18);
+        counts->addWidget(label);
+        if (label != hit_rate_) counts->addSpacing(18);
     }
+    counts->addStretch(1);
     // The progress box: the bar filling it and its text centred over it.
     auto* bar_box = new QWidget(this);
     bar_box->setObjectName(QStringLiteral("progress_box"));
@@ -71,7 +83,9 @@ StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
     stack->addWidget(bar_text_);
     stack->addWidget(bar_);
     bar_text_->raise();
-    row->addWidget(bar_box, 0, Qt::AlignRight | Qt::AlignVCenter);
+    top->addWidget(bar_box, 0, Qt::AlignRight | Qt::AlignVCenter);
+    rows->addLayout(top);
+    rows->addLayout(counts);
 }
 
 void StatusLine::set_status(const QString& text) { status_->setText(text); }

@@ -122,7 +122,12 @@ void Session::on_done(LoadedRecords& loaded) {
     const bool was_cancelled = cancelled != stats_.end() && cancelled->is_boolean() && cancelled->get<bool>();
     log(was_cancelled ? "Abgebrochener Lauf fertig ausgewertet." : "Fertig.");
     // An interrupted refresh promised to leave the cache as it was: no WAMO run writes after it.
-    if (!interrupted) start_wamo_reports(records_, true, options_.wamo_start_delay_seconds);
+    if (interrupted) {
+        log("WAMO-Hintergrundberichte nicht gestartet: die Aktualisierung wurde unterbrochen, der Cache bleibt "
+            "unveraendert.");
+    } else {
+        start_wamo_reports(records_, true, options_.wamo_start_delay_seconds);
+    }
 }
 
 void Session::on_error(const FailureReport& failure) {

@@ -1,6 +1,9 @@
 #pragma once
 // The one shared hover window: a small frameless window with a text next to the pointer. A new
-// text replaces the window; the same text only moves it; the pointer leaving it hides it.
+// text replaces the window; the same text only moves it; the pointer leaving it hides it. The
+// text wraps at the wrap length, but never inside an 80-column line of the monospace font; a text
+// taller than the screen shows its first lines and how many more there are (the table's cells
+// open their whole texts on a click or double click).
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -17,7 +20,7 @@ class Tooltip : public QObject {
     Q_OBJECT
 
 public:
-    explicit Tooltip(QWidget* root, int wrap_width = 560);
+    explicit Tooltip(QWidget* root, int wrap_length = 560);
     ~Tooltip() override;
     Tooltip(const Tooltip&) = delete;
     Tooltip& operator=(const Tooltip&) = delete;
@@ -29,7 +32,7 @@ public:
     // The window now shown (null when hidden) and its text (empty when hidden).
     QWidget* window() const { return window_; }
     const QString& text() const { return text_; }
-    int wrap_width() const { return wrap_width_; }
+    int wrap_length() const { return wrap_length_; }
 
     // Top-left corner of a window of `size` for a pointer at `pointer` on `screen`: 18 px right of
     // and below the pointer, at least 12 px from the left and top edges, at most up to 32 px
@@ -41,9 +44,11 @@ protected:
 
 private:
     void place(const QPoint& global_position);
+    // The screen under the position (else the main window's or the primary one), at least 640 x 480.
+    QRect screen_area(const QPoint& global_position) const;
 
     QPointer<QWidget> root_;
-    int wrap_width_;
+    int wrap_length_;
     QPointer<QWidget> window_;
     QString text_;
 };

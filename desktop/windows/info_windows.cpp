@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <optional>
 #include <system_error>
 
 #include "build_website/website_layout.hpp"
@@ -9,6 +10,7 @@
 #include "core/paths.hpp"
 #include "core/settings.hpp"
 #include "desktop/session/session.hpp"
+#include "presentation/desktop_texts.hpp"
 
 namespace orvanta {
 
@@ -39,10 +41,14 @@ void InfoWindows::show_info() {
 }
 
 void InfoWindows::open_help() {
-    const fs::path help = at_root(HELP_FILE);
+    // Beside the program or where it is installed, then below the program folder; when it is
+    // nowhere, the line names the place below the program folder and there is no button.
+    const std::optional<fs::path> found = help_page_path();
+    const fs::path help = found ? *found : at_root(HELP_FILE);
     std::vector<WindowButton> buttons;
-    if (file_exists(help)) {
-        buttons.push_back({"HTML-Hilfe oeffnen", [session = &host_.session(), help] { open_file_in_browser(*session, help); }});
+    if (found) {
+        buttons.push_back(
+            {"HTML-Hilfe oeffnen", [session = &host_.session(), help] { open_file_in_browser(*session, help); }});
     }
     SmallWindow::open(host_, "Hilfe - Orvanta",
                         {"Die ausfuehrliche Hilfe liegt als HTML-Datei im Programmordner.",
@@ -61,14 +67,20 @@ void InfoWindows::open_website() {
     const fs::path start_page = at_root(WEBSITE_START_PAGE);
     const bool built = file_exists(start_page);
     const std::string online = online_website_url();
+    const WebsiteWindowText text =
+        website_window_text(built ? std::optional(start_page.string()) : std::nullopt, online);
     std::vector<WindowButton> buttons;
-    if (built) buttons.push_back({"Lokale Website", [session = &host_.session(), start_page] { open_file_in_browser(*session, start_page); }});
-    buttons.push_back({"Online-Website", [session = &host_.session(), online] { open_in_browser(*session, QUrl(QString::fromStdString(online))); }});
-    SmallWindow::open(host_, "Webseite - Orvanta",
-                        {"Die lokale Website wird aus dem aktuellen Cache gebaut.",
-                         fmt::format("Lokal: {}", built ? start_page.string() : std::string("noch nicht erzeugt")),
-                         fmt::format("Online: {}", online)},
-                        buttons);
+    if (text.local_button) {
+        buttons.push_back({"Lokale Website", [session = &host_.session(), start_page] {
+                               open_file_in_browser(*session, start_page);
+                           }});
+    }
+    if (text.online_button) {
+        buttons.push_back({"Online-Website", [session = &host_.session(), online] {
+                               open_in_browser(*session, QUrl(QString::fromStdString(online)));
+                           }});
+    }
+    SmallWindow::open(host_, "Webseite - Orvanta", text.lines, buttons);
 }
 
 }  // namespace orvanta

@@ -259,6 +259,8 @@ TEST(BackgroundRuns, InterruptKeepsTheCacheFileWhileCancelWritesThePartialState)
             EXPECT_EQ(cache_bytes(), before);
             EXPECT_EQ(app.session().records().size(), stored_count);
             EXPECT_FALSE(harness.log_contains("Starte WAMO-All-Berichte"));
+            EXPECT_TRUE(harness.log_contains("WAMO-Hintergrundberichte nicht gestartet: die Aktualisierung wurde "
+                                             "unterbrochen, der Cache bleibt unveraendert."));
             EXPECT_FALSE(app.session().background_run_active());
         } else {
             EXPECT_TRUE(harness.log_contains("Abbruch angefordert: Scan wird nach dem aktuellen Arbeitsschritt als "
@@ -268,6 +270,7 @@ TEST(BackgroundRuns, InterruptKeepsTheCacheFileWhileCancelWritesThePartialState)
             EXPECT_NE(cache_bytes(), before);
             EXPECT_EQ(load_cache_records().size(), app.session().records().size());
             EXPECT_TRUE(harness.log_contains("Starte WAMO-All-Berichte"));
+            EXPECT_FALSE(harness.log_contains("WAMO-Hintergrundberichte nicht gestartet"));
         }
         EXPECT_TRUE(harness.log_contains("Abgebrochener Lauf fertig ausgewertet."));
     }

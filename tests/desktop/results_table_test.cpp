@@ -388,13 +388,17 @@ TEST(ResultsTableWindow, ExportsWriteTheShownRowsAsTheWritersDo) {
         const char* extension;
     } formats[] = {{"CSV", "csv", "csv"},    {"Text", "text", "txt"}, {"Tab", "tab", "tsv"}, {"JSON", "json", "json"},
                    {"XSS", "xss", "xss"},    {"HTML", "html", "html"}, {"ODS", "ods", "ods"}, {"XLS", "xls", "xls"}};
-    // The export bar's buttons in their order from the left.
+    // The export bar's buttons, in their order in the bar.
     std::vector<QPushButton*> export_buttons;
     for (QPushButton* button : find<QWidget>(app, "export_bar")->findChildren<QPushButton*>()) {
         export_buttons.push_back(button);
     }
+    const auto place = [&app](QPushButton* button) {
+        const QPoint at = button->mapTo(&app, QPoint(0, 0));
+        return std::pair(at.y(), at.x());
+    };
     std::sort(export_buttons.begin(), export_buttons.end(),
-              [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
+              [&](QPushButton* a, QPushButton* b) { return place(a) < place(b); });
     ASSERT_EQ(export_buttons.size(), 8u);
     for (size_t i = 0; i < 8; ++i) {
         const auto& f = formats[i];
