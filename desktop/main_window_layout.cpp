@@ -137,6 +137,7 @@ QWidget* OrvantaApp::build_header(QWidget* parent) {
     subtitle->setProperty("subheader", true);
     subtitle->setFont(QFont(QStringLiteral("Segoe UI"), 9));
     subtitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    subtitle->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);  // whole where there is room
     grid->addWidget(subtitle, 1, 2);
 
     // The scan controls in groups that stay together; a window too narrow for one row puts the

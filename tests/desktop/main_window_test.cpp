@@ -11,6 +11,7 @@
 #include <QEnterEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -208,7 +209,11 @@ TEST(MainWindow, WebsiteButtonOnlyInTheDeveloperInstallation) {
     EXPECT_EQ(app.local_website_button->text().toStdString(), "Website bauen");
     app.show();
     testing::run_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(left_to_right(named(app, "scan_controls")).back(), app.local_website_button);
+    // The last of the header's controls (on a second row where the first has no room).
+    QLayout* controls = named(app, "scan_controls")->layout();
+    ASSERT_NE(controls, nullptr);
+    EXPECT_EQ(controls->itemAt(controls->count() - 1)->widget(), app.local_website_button->parentWidget());
+    EXPECT_EQ(app.local_website_button->parentWidget()->findChildren<QWidget*>().size(), 1);
     hover(app.local_website_button);
     EXPECT_EQ(tooltip_text(app),
               "Nur in dieser lokalen Entwicklerinstallation sichtbar: baut die lokale Website aus dem aktuellen Cache "
