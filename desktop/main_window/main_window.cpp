@@ -157,6 +157,7 @@ void MainWindow::build_parts() {
     subtitle->setProperty("subheader", true);
     subtitle->setFont(QFont(QStringLiteral("Segoe UI"), 9));
     subtitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    subtitle->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);  // whole where there is room
     header_grid->addWidget(subtitle, 1, 2);
     scan_controls_ = new ScanControls(session_->website_build_offered(), header);
     header_grid->addWidget(scan_controls_, 0, 3, 2, 1);

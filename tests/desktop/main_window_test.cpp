@@ -11,6 +11,7 @@
 #include <QEnterEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -214,11 +215,16 @@ TEST(MainWindow, WebsiteButtonOnlyInTheDeveloperInstallation) {
     options.own_program_folder = false;
     DesktopHarness harness(options);
     MainWindow& app = harness.app();
-    ASSERT_NE(find<QPushButton>(app, object_names::LOCAL_WEBSITE_BUTTON), nullptr);
-    EXPECT_EQ(find<QPushButton>(app, object_names::LOCAL_WEBSITE_BUTTON)->text().toStdString(), "Website bauen");
+    QPushButton* website = find<QPushButton>(app, object_names::LOCAL_WEBSITE_BUTTON);
+    ASSERT_NE(website, nullptr);
+    EXPECT_EQ(website->text().toStdString(), "Website bauen");
     testing::show_and_wait(app);
-    EXPECT_EQ(left_to_right(named(app, "scan_controls")).back(), find<QPushButton>(app, object_names::LOCAL_WEBSITE_BUTTON));
-    hover(find<QPushButton>(app, object_names::LOCAL_WEBSITE_BUTTON));
+    // The last of the header's controls (on a second row where the first has no room).
+    QLayout* controls = named(app, "scan_controls")->layout();
+    ASSERT_NE(controls, nullptr);
+    EXPECT_EQ(controls->itemAt(controls->count() - 1)->widget(), website->parentWidget());
+    EXPECT_EQ(website->parentWidget()->findChildren<QWidget*>().size(), 1);
+    hover(website);
     EXPECT_EQ(tooltip_text(app),
               "Nur in dieser lokalen Entwicklerinstallation sichtbar: baut die lokale Website aus dem aktuellen Cache "
               "und oeffnet sie.");
