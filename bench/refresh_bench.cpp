@@ -61,7 +61,7 @@ void BM_SecondRefresh(benchmark::State& state) {
     for (auto _ : state) {
         const CacheContents result = refresh_cache(options);
         records = result.records.size();
-        scanned = result.stats.value("last_run_recent_mpecs_scanned", 0L);
+        scanned = result.stats.last_run_recent_mpecs_scanned.whole().value_or(0);
     }
     state.counters["records"] = static_cast<double>(records);
     state.counters["scanned"] = static_cast<double>(scanned);

@@ -72,7 +72,9 @@ struct Surroundings {
         app->show();
         QApplication::processEvents();
         app->records = records;
-        app->stats = Json{{"recent_mpecs_scanned", RECORDS}, {"scan_skipped_count", 0}};
+        app->stats = RunStatistics{};
+        app->stats.recent_mpecs_scanned = RECORDS;
+        app->stats.scan_skipped_count = 0;
     }
 };
 

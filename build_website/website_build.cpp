@@ -38,7 +38,6 @@ CacheContents choose_records(const WebsiteBuildOptions& options) {
 
 void build(const WebsiteProgressFn& progress, const WebsiteBuildOptions& options) {
     CacheContents chosen = choose_records(options);
-    if (!chosen.stats.is_object()) chosen.stats = Json::object();
     std::vector<CacheRecord> published;
     for (const CacheRecord& record : chosen.records) {
         if (within_limit(record)) published.push_back(record);

@@ -7,13 +7,14 @@
 #include "build_website/website_table.hpp"
 #include "core/json_io.hpp"
 #include "core/records.hpp"
+#include "core/run_statistics.hpp"
 
 namespace orvanta {
 
 struct WebsiteBuildOptions {
     // Used when both are given (and no public dataset is asked for); else the cache is loaded.
     std::optional<std::vector<CacheRecord>> records;
-    std::optional<Json> stats;
+    std::optional<RunStatistics> stats;
     // Compute a public dataset from the last N MPECs and publish it.
     std::optional<long> public_mpec_count;
     // Publish the records of the existing snapshot file (falling back as above when there is none).

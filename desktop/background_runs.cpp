@@ -75,7 +75,7 @@ void OrvantaApp::interrupt_current_run() {
     if (!applied) log("Kein laufender Scan oder WAMO-Hintergrundlauf zum Unterbrechen.");
 }
 
-void OrvantaApp::start_wamo_reports_background(const std::vector<CacheRecord>& run_records, const Json&,
+void OrvantaApp::start_wamo_reports_background(const std::vector<CacheRecord>& run_records, const RunStatistics&,
                                                bool only_missing, double initial_delay) {
     if (wamo_running || run_records.empty()) return;
     std::vector<CacheRecord> pending;

@@ -64,7 +64,7 @@ private:
 };
 
 // Writes the run's records; the failure's text when the write failed.
-std::optional<std::string> write_run_records(const RunRecords& run, const Json& stats_updates) {
+std::optional<std::string> write_run_records(const RunRecords& run, const RunStatistics& stats_updates) {
     try {
         update_cache_fields(run.all_changes(), stats_updates);
         return std::nullopt;
@@ -77,12 +77,11 @@ std::optional<std::string> write_run_records(const RunRecords& run, const Json& 
 // the window then shows the stored records (with the run's statistics over theirs) instead of an
 // empty table. Nothing is written here.
 void keep_stored_records_after_early_stop(CacheContents& result) {
-    const auto cancelled = result.stats.find("cancelled");
-    if (!result.records.empty() || cancelled == result.stats.end() || *cancelled != true) return;
+    if (!result.records.empty() || !result.stats.cancelled.flag()) return;
     try {
         CacheContents stored = load_cache_records_with_stats();
         if (stored.records.empty()) return;
-        for (const auto& [key, value] : result.stats.items()) stored.stats[key] = value;
+        take_present(stored.stats, result.stats);
         result = std::move(stored);
     } catch (const std::exception&) {
         // An unreadable cache file: the run's own (empty) result stands.
@@ -163,7 +162,7 @@ void OrvantaApp::_wamo_reports_worker(WorkerContext context, std::shared_ptr<Wam
                                                        {run.change_of(i - 1)}});
             }
             if (i % 10 == 0) {
-                const auto failure = write_run_records(run, Json::object());
+                const auto failure = write_run_records(run, RunStatistics{});
                 queue.post("wamo_update",
                            WamoProgress{failure ? fmt::format("[WAMO] Zwischenstand konnte nicht gespeichert werden: {}",
                                                               *failure)
@@ -178,10 +177,10 @@ void OrvantaApp::_wamo_reports_worker(WorkerContext context, std::shared_ptr<Wam
                                                 errors)});
             return;
         }
-        Json stats_updates = Json::object();
-        stats_updates["wamo_background_elapsed_seconds"] = round_to(seconds_since(started), 3);
-        stats_updates["wamo_background_cache_hits"] = hits;
-        stats_updates["wamo_background_generated"] = generated;
+        RunStatistics stats_updates;
+        stats_updates.wamo_background_elapsed_seconds = round_to(seconds_since(started), 3);
+        stats_updates.wamo_background_cache_hits = hits;
+        stats_updates.wamo_background_generated = generated;
         if (const auto failure = write_run_records(run, stats_updates)) {
             queue.post("wamo_done", WamoProgress{fmt::format("WAMO-All-Berichte beendet mit {} Fehler(n); Cache konnte "
                                                              "nicht gespeichert werden: {}",
@@ -200,9 +199,9 @@ void OrvantaApp::_wamo_reports_worker(WorkerContext context, std::shared_ptr<Wam
         queue.post("wamo_done", WamoProgress{text, {}, stats_updates});
     } catch (const std::exception& error) {
         queue.post("wamo_done",
-                   WamoProgress{fmt::format("WAMO-All-Berichte abgebrochen: {}", error.what()), {}, Json::object(), true});
+                   WamoProgress{fmt::format("WAMO-All-Berichte abgebrochen: {}", error.what()), {}, {}, true});
     } catch (...) {
-        queue.post("wamo_done", WamoProgress{"WAMO-All-Berichte abgebrochen: unbekannter Fehler", {}, Json::object(), true});
+        queue.post("wamo_done", WamoProgress{"WAMO-All-Berichte abgebrochen: unbekannter Fehler", {}, {}, true});
     }
 }
 
@@ -280,7 +279,7 @@ void OrvantaApp::_repair_missing_artifacts_worker(WorkerContext context, std::sh
                                         {run.change_of(index)}});
             }
             if (i % 5 == 0) {
-                const auto failure = write_run_records(run, Json::object());
+                const auto failure = write_run_records(run, RunStatistics{});
                 queue.post("wamo_update",
                            WamoProgress{failure ? fmt::format(
                                                       "[Reparatur] Zwischenstand konnte nicht gespeichert werden: {}",
@@ -289,11 +288,11 @@ void OrvantaApp::_repair_missing_artifacts_worker(WorkerContext context, std::sh
             }
             pause_unless_closing(context.pause_seconds, *context.closing);
         }
-        Json stats_updates = Json::object();
-        stats_updates["repair_elapsed_seconds"] = round_to(seconds_since(started), 3);
-        stats_updates["repair_generated_wamo"] = generated_wamo;
-        stats_updates["repair_generated_findorb"] = generated_findorb;
-        stats_updates["repair_cache_hits"] = hits;
+        RunStatistics stats_updates;
+        stats_updates.repair_elapsed_seconds = round_to(seconds_since(started), 3);
+        stats_updates.repair_generated_wamo = generated_wamo;
+        stats_updates.repair_generated_findorb = generated_findorb;
+        stats_updates.repair_cache_hits = hits;
         const std::string text = fmt::format("Reparatur fertig: WAMO neu {}, Find_Orb neu {}, Cachetreffer {}, Fehler {}.",
                                              generated_wamo, generated_findorb, hits, errors);
         if (const auto failure = write_run_records(run, stats_updates)) {
@@ -304,10 +303,9 @@ void OrvantaApp::_repair_missing_artifacts_worker(WorkerContext context, std::sh
         }
         queue.post("wamo_done", WamoProgress{text, {}, stats_updates});
     } catch (const std::exception& error) {
-        queue.post("wamo_done",
-                   WamoProgress{fmt::format("Reparatur abgebrochen: {}", error.what()), {}, Json::object(), true});
+        queue.post("wamo_done", WamoProgress{fmt::format("Reparatur abgebrochen: {}", error.what()), {}, {}, true});
     } catch (...) {
-        queue.post("wamo_done", WamoProgress{"Reparatur abgebrochen: unbekannter Fehler", {}, Json::object(), true});
+        queue.post("wamo_done", WamoProgress{"Reparatur abgebrochen: unbekannter Fehler", {}, {}, true});
     }
 }
 

@@ -34,7 +34,7 @@ namespace orvanta {
 
 namespace {
 
-std::string hit_rate_label_text(const Json& stats) { return hit_rate_label(stats); }
+std::string hit_rate_label_text(const RunStatistics& stats) { return hit_rate_label(stats); }
 
 QString qt_text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -239,10 +239,10 @@ QWidget* OrvantaApp::build_status_line(QWidget* parent) {
     status_label->setFont(QFont(QStringLiteral("Segoe UI"), 10, QFont::Bold));
     count_label = plain_label(QStringLiteral("Treffer: 0"), line, object_names::COUNT_LABEL);
     scan_label = plain_label(QStringLiteral("Gescannt: -"), line, object_names::SCAN_LABEL);
-    cache_label = new ElidingLabel(QString::fromStdString(cache_status_label(Json::object())), line, 120);
+    cache_label = new ElidingLabel(QString::fromStdString(cache_status_label(RunStatistics{})), line, 120);
     cache_label->setObjectName(object_names::CACHE_LABEL);
     cache_label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    hit_rate_label = plain_label(QString::fromStdString(hit_rate_label_text(Json::object())), line,
+    hit_rate_label = plain_label(QString::fromStdString(hit_rate_label_text(RunStatistics{})), line,
                                  object_names::HIT_RATE_LABEL);
     for (QLabel* label : {status_label, count_label, scan_label, cache_label, hit_rate_label}) {
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -177,13 +177,13 @@ void OrvantaApp::schedule_progress_reset(int delay_ms) {
     QTimer::singleShot(delay_ms, this, [this] { guarded("Fortschritt", [this] { set_progress_display(0, 100, ""); }); });
 }
 
-void OrvantaApp::log_cache_audit(const std::vector<CacheRecord>& audit_records, const Json& audit_stats) {
+void OrvantaApp::log_cache_audit(const std::vector<CacheRecord>& audit_records, const RunStatistics& audit_stats) {
     for (const std::string& line : cache_audit_lines(audit_records, audit_stats)) log(line);
 }
 
 void OrvantaApp::replace_records(CacheContents contents) {
     records = std::move(contents.records);
-    stats = contents.stats.is_object() ? std::move(contents.stats) : Json::object();
+    stats = std::move(contents.stats);
     ++records_generation_;
     if (cache_label != nullptr) cache_label->setText(qt_text(cache_status_label(stats)));
     if (hit_rate_label != nullptr) hit_rate_label->setText(qt_text(orvanta::hit_rate_label(stats)));

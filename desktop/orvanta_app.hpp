@@ -14,6 +14,7 @@
 
 #include "core/json_io.hpp"
 #include "core/records.hpp"
+#include "core/run_statistics.hpp"
 #include "core/timestamps.hpp"
 #include "desktop/hover_texts.hpp"
 #include "desktop/message_queue.hpp"
@@ -61,7 +62,7 @@ public:
     // ---- Application state: window thread only ---------------------------------------------
     std::vector<CacheRecord> records;          // as last loaded or returned by a refresh
     std::vector<CacheRecord> display_records;  // filtered and sorted, as the table shows them
-    Json stats = Json::object();               // statistics that came with `records`
+    RunStatistics stats;                       // statistics that came with `records`
     bool running = false;                      // a refresh is active
     bool wamo_running = false;                 // a WAMO reports or repair run is active
     bool website_running = false;              // a local website build is active
@@ -109,7 +110,7 @@ public:
     void show_main_window();
     // Applies every pending message, then polls again 100 ms later.
     void _poll_queue();
-    void log_cache_audit(const std::vector<CacheRecord>& audit_records, const Json& audit_stats);
+    void log_cache_audit(const std::vector<CacheRecord>& audit_records, const RunStatistics& audit_stats);
     // "Cache laden": reads the cache file on the window thread and shows it.
     void load_cache_into_ui();
     void register_child_window(QWidget* window, const std::string& title);
@@ -124,7 +125,7 @@ public:
     void start_refresh();
     void cancel_current_run();
     void interrupt_current_run();
-    void start_wamo_reports_background(const std::vector<CacheRecord>& run_records, const Json& run_stats,
+    void start_wamo_reports_background(const std::vector<CacheRecord>& run_records, const RunStatistics& run_stats,
                                        bool only_missing = true, double initial_delay = 0);
     void start_repair_missing_artifacts();
 

@@ -104,10 +104,10 @@ void OrvantaApp::on_scan(const ScanProgress& scan) {
 void OrvantaApp::on_done(LoadedRecords& loaded) {
     const bool interrupted = loaded.interrupted;
     replace_records(std::move(loaded.contents));
-    const long done = stat_whole_number(stats, "recent_mpecs_scanned").value_or(0);
+    const long done = stat_whole_number(stats.recent_mpecs_scanned).value_or(0);
     // Without a requested count the number of records stands in; an empty or zero count gives 1.
-    const long requested = stats.contains("requested_mpec_limit")
-                               ? stat_whole_number(stats, "requested_mpec_limit").value_or(0)
+    const long requested = stats.requested_mpec_limit.present()
+                               ? stat_whole_number(stats.requested_mpec_limit).value_or(0)
                                : static_cast<long>(records.size());
     const long total = std::max(1L, requested);
     const double percent = std::min(100.0, static_cast<double>(done) * 100.0 / static_cast<double>(total));
@@ -116,9 +116,7 @@ void OrvantaApp::on_done(LoadedRecords& loaded) {
     if (refresh_button != nullptr) refresh_button->setEnabled(true);
     running = false;
     refresh_started_perf.reset();
-    const auto cancelled = stats.find("cancelled");
-    const bool was_cancelled = cancelled != stats.end() && cancelled->is_boolean() && cancelled->get<bool>();
-    log(was_cancelled ? "Abgebrochener Lauf fertig ausgewertet." : "Fertig.");
+    log(stats.cancelled.flag() ? "Abgebrochener Lauf fertig ausgewertet." : "Fertig.");
     // An interrupted refresh promised to leave the cache as it was: no WAMO run writes after it.
     if (!interrupted) start_wamo_reports_background(records, stats, true, options_.wamo_start_delay_seconds);
 }
@@ -180,7 +178,7 @@ void OrvantaApp::apply_record_updates(const WamoProgress& update) {
             if (record.mpec == change.record.mpec) apply_record_fields(record, change.record, change.fields);
         }
     }
-    for (const auto& [key, value] : update.stats_updates.items()) stats[key] = value;
+    take_present(stats, update.stats_updates);
 }
 
 void OrvantaApp::on_wamo_update(WamoProgress& update) {

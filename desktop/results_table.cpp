@@ -275,12 +275,12 @@ void ResultsTable::populate_records() {
         if (label != nullptr) label->setText(QString::fromStdString(text));
     };
     set(app_.count_label, hit_count_label(app_.display_records.size(), app_.records.size()));
-    if (app_.stats.is_object() && !app_.stats.empty()) {
+    if (!no_fields(app_.stats)) {
         set(app_.scan_label, scan_count_label(app_.stats));
         set(app_.cache_label, cache_status_label(app_.stats));
         set(app_.hit_rate_label, hit_rate_label(app_.stats));
     } else {
-        set(app_.hit_rate_label, hit_rate_label(Json::object()));
+        set(app_.hit_rate_label, hit_rate_label(RunStatistics{}));
     }
     if (app_.redraw_plots) app_.redraw_plots(app_.display_records, shown_kinds);
 }

@@ -55,18 +55,13 @@ std::string hit_count_label(size_t shown, size_t total) {
     return fmt::format("Treffer: {}/{}", shown, total);
 }
 
-std::string scan_count_label(const Json& stats) {
-    const bool repaired = stats.is_object() && stats.contains("scan_count_repaired_from_cache") &&
-                          stats["scan_count_repaired_from_cache"].is_boolean() &&
-                          stats["scan_count_repaired_from_cache"].get<bool>();
-    std::string scanned = "-";
-    std::string skipped = "0";
-    if (stats.is_object()) {
-        // A null value counts as absent.
-        if (auto it = stats.find("recent_mpecs_scanned"); it != stats.end() && !it->is_null()) scanned = stat_text(*it);
-        if (auto it = stats.find("scan_skipped_count"); it != stats.end() && !it->is_null()) skipped = stat_text(*it);
-    }
-    return fmt::format("{}: {}; Skip: {}", repaired ? "Gecacht" : "Gescannt", scanned, skipped);
+std::string scan_count_label(const RunStatistics& stats) {
+    // A null value counts as absent.
+    const auto shown = [](const FieldValue& value, std::string absent) {
+        return value.present() && !value.is_null() ? stat_text(value.json()) : absent;
+    };
+    return fmt::format("{}: {}; Skip: {}", stats.scan_count_repaired_from_cache.flag() ? "Gecacht" : "Gescannt",
+                       shown(stats.recent_mpecs_scanned, "-"), shown(stats.scan_skipped_count, "0"));
 }
 
 }  // namespace orvanta

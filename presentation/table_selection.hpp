@@ -7,6 +7,7 @@
 
 #include "core/json_io.hpp"
 #include "core/records.hpp"
+#include "core/run_statistics.hpp"
 #include "presentation/export_rows.hpp"
 #include "presentation/table_filters.hpp"
 #include "presentation/table_sort.hpp"
@@ -32,6 +33,6 @@ std::vector<ExportRow> export_rows_for_contents(std::span<const CacheRecord> rec
 std::string hit_count_label(size_t shown, size_t total);
 // "{Gecacht|Gescannt}: {recent_mpecs_scanned or -}; Skip: {scan_skipped_count or 0}", "Gecacht"
 // when scan_count_repaired_from_cache is true.
-std::string scan_count_label(const Json& stats);
+std::string scan_count_label(const RunStatistics& stats);
 
 }  // namespace orvanta

@@ -61,7 +61,7 @@ TEST(StationReportCommandLine, WritesBothFilesWithoutAWindow) {
                            "\n");
     EXPECT_NE(read_file_bytes(folder / "reports/stationen.txt").find("Keine Daten"), std::string::npos);
 
-    write_cache({matched("2026-K10", "G96"), matched("2026-K11", "G96"), matched("2026-K12", "F51")}, Json::object());
+    write_cache({matched("2026-K10", "G96"), matched("2026-K11", "G96"), matched("2026-K12", "F51")}, RunStatistics{});
     run = run_program("--station-report", scratch);
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string text = read_file_bytes(folder / "reports/stationen.txt");

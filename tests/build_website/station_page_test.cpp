@@ -45,7 +45,7 @@ CacheRecord station_record(const std::string& mpec, const std::string& station, 
 WebsiteBuildOptions passed(std::vector<CacheRecord> records) {
     WebsiteBuildOptions options;
     options.records = std::move(records);
-    options.stats = Json::object();
+    options.stats = RunStatistics{};
     return options;
 }
 

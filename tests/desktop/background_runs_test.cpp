@@ -140,7 +140,7 @@ TEST(BackgroundRuns, RefreshFromTheWindowEndsInFertigAndTheWamoRunWritesTheMissi
     // The rebuilt table shows the scan counts of the new statistics.
     EXPECT_EQ(app.scan_label->text().toStdString(), scan_count_label(app.stats));
     EXPECT_EQ(app.scan_label->text().toStdString().rfind("Gescannt: ", 0), 0u) << app.scan_label->text().toStdString()
-                                                                           << "\n" << app.stats.dump();
+                                                                           << "\n" << run_statistics_json(app.stats).dump();
     EXPECT_TRUE(harness.log_contains(fmt::format("Starte WAMO-All-Berichte schonend im Hintergrund fuer {} fehlende MPECs ...",
                                                  app.records.size())));
     EXPECT_TRUE(harness.log_contains(fmt::format(
@@ -150,10 +150,10 @@ TEST(BackgroundRuns, RefreshFromTheWindowEndsInFertigAndTheWamoRunWritesTheMissi
     for (const CacheRecord& record : app.records) EXPECT_TRUE(wamo_artifacts_complete(record)) << record.mpec;
     const CacheContents stored = load_cache_records_with_stats();
     EXPECT_EQ(stored.records.size(), app.records.size());
-    EXPECT_EQ(stored.stats["wamo_background_generated"], app.records.size());
-    EXPECT_EQ(stored.stats["wamo_background_cache_hits"], 0);
-    EXPECT_TRUE(stored.stats["wamo_background_elapsed_seconds"].is_number());
-    EXPECT_EQ(app.stats["wamo_background_generated"], app.records.size());
+    EXPECT_EQ(stored.stats.wamo_background_generated.json(), app.records.size());
+    EXPECT_EQ(stored.stats.wamo_background_cache_hits.json(), 0);
+    EXPECT_TRUE(stored.stats.wamo_background_elapsed_seconds.json().is_number());
+    EXPECT_EQ(app.stats.wamo_background_generated.json(), app.records.size());
     for (size_t i = 0; i < stored.records.size(); ++i) {
         EXPECT_EQ(stored.records[i].last_submission_datetime, app.records[i].last_submission_datetime);
     }
@@ -295,13 +295,13 @@ TEST(BackgroundRuns, WamoRunWritesEveryTenthRecordAndStopsAsAsked) {
             EXPECT_TRUE(harness.log_contains(
                 "WAMO-All-Berichte unterbrochen mit 0 Fehler(n); MPEC-Cache nicht neu geschrieben."));
             EXPECT_EQ(history_lines(), history_before + 1);  // the write after the tenth record only
-            EXPECT_FALSE(stored.stats.contains("wamo_background_generated"));
+            EXPECT_FALSE(stored.stats.wamo_background_generated.present());
         } else {
             EXPECT_TRUE(harness.log_contains(
                 fmt::format("[WAMO] Abbruch nach 12/{} Berichten; schreibe bisherigen Stand.", n)));
             EXPECT_TRUE(harness.log_contains("WAMO-All-Berichte fertig; Cache gespeichert. Cachetreffer: 0, neu: 12."));
             EXPECT_EQ(history_lines(), history_before + 2);
-            EXPECT_EQ(stored.stats["wamo_background_generated"], 12);
+            EXPECT_EQ(stored.stats.wamo_background_generated.json(), 12);
         }
         EXPECT_EQ(stored.records.size(), n);
     }
@@ -312,7 +312,7 @@ TEST(BackgroundRuns, ARefreshOverlappingAWamoRunKeepsTheNewerRecordsInTheFile) {
     const ReplayedMpc& mpc = replay.mpc;
     std::vector<CacheRecord> old_copies = refresh_directly(6).records;
     for (CacheRecord& record : old_copies) record.title = "alte Fassung";
-    write_cache(old_copies, Json::object());
+    write_cache(old_copies, RunStatistics{});
 
     DesktopHarness harness(mpc.harness(false));
     OrvantaApp& app = harness.app();
@@ -405,8 +405,8 @@ TEST(BackgroundRuns, RepairMakesMissingReportsAndFindOrbRunsWithItsTexts) {
     EXPECT_TRUE(harness.log_contains(fmt::format("Reparatur fertig: WAMO neu {}, Find_Orb neu {}, Cachetreffer 0, Fehler 1.",
                                                  n - 1, n - 1)));
     const CacheContents stored = load_cache_records_with_stats();
-    EXPECT_EQ(stored.stats["repair_generated_findorb"], n - 1);
-    EXPECT_EQ(stored.stats["repair_cache_hits"], 0);
+    EXPECT_EQ(stored.stats.repair_generated_findorb.json(), n - 1);
+    EXPECT_EQ(stored.stats.repair_cache_hits.json(), 0);
     for (const CacheRecord& record : stored.records) {
         if (record.mpec == lost.mpec) {
             EXPECT_EQ(record.find_orbit_status, old_status);

@@ -93,8 +93,8 @@ TEST(QueueMessages, DoneReplacesRecordsReportsAndStartsTheWamoRun) {
     app.running = true;
     app.refresh_button->setEnabled(false);
     app.refresh_started_perf = 5.0;
-    Json stats = Json::object();
-    stats["cancelled"] = false;
+    RunStatistics stats;
+    stats.cancelled = false;
     app.post("done", LoadedRecords{{{record_named("2026-K12", "2026-05-20T10:00:00Z"),
                                      record_named("2026-K11", "2026-05-19T10:00:00Z")},
                                     stats},
@@ -119,17 +119,17 @@ TEST(QueueMessages, DoneReplacesRecordsReportsAndStartsTheWamoRun) {
     EXPECT_TRUE(harness.log_contains("[WAMO 1/2] Fehler 2026-K12: Kein gecachtes MPEC gefunden: 2026-K12"));
     EXPECT_TRUE(
         harness.log_contains("WAMO-All-Berichte fertig mit 2 Fehler(n); Cache gespeichert. Cachetreffer: 0, neu: 0."));
-    EXPECT_EQ(app.stats["wamo_background_generated"], 0);
+    EXPECT_EQ(app.stats.wamo_background_generated.json(), 0);
     EXPECT_EQ(load_cache_records().size(), 2u);
 }
 
 TEST(QueueMessages, DoneOfACancelledRunAndItsTotals) {
     DesktopHarness harness;
     OrvantaApp& app = harness.app();
-    Json stats = Json::object();
-    stats["cancelled"] = true;
-    stats["requested_mpec_limit"] = 40;
-    stats["recent_mpecs_scanned"] = 30;
+    RunStatistics stats;
+    stats.cancelled = true;
+    stats.requested_mpec_limit = 40;
+    stats.recent_mpecs_scanned = 30;
     // Interrupted: the cache stays as it was, so no WAMO run follows.
     app.post("done", LoadedRecords{{{record_named("2026-K12", "2026-05-20T10:00:00Z")}, stats}, 0, true});
     poll(app);
@@ -137,8 +137,8 @@ TEST(QueueMessages, DoneOfACancelledRunAndItsTotals) {
     EXPECT_TRUE(harness.log_contains("] Abgebrochener Lauf fertig ausgewertet.\n"));
     EXPECT_FALSE(app.wamo_running);
 
-    stats["requested_mpec_limit"] = "";
-    stats["recent_mpecs_scanned"] = 3;
+    stats.requested_mpec_limit = "";
+    stats.recent_mpecs_scanned = 3;
     app.post("done", LoadedRecords{{{record_named("2026-K12", "2026-05-20T10:00:00Z")}, stats}, 0, true});
     poll(app);
     EXPECT_EQ(bar_text(app), "100.0 Prozent - fertig");
@@ -176,7 +176,7 @@ TEST(QueueMessages, StartupMessagesShowProgressRecordsAndTheAudit) {
     EXPECT_EQ(bar_text(app), "15.0 Prozent - Cachegröße ermitteln");
     EXPECT_EQ(app.status_label->text().toStdString(), "Cachegröße ermitteln");
 
-    app.post("startup_done", LoadedRecords{{{record_named("2026-K12", "2026-05-20T10:00:00Z")}, Json::object()}, 0, false});
+    app.post("startup_done", LoadedRecords{{{record_named("2026-K12", "2026-05-20T10:00:00Z")}, RunStatistics{}}, 0, false});
     poll(app);
     EXPECT_EQ(app.records.size(), 1u);
     EXPECT_EQ(bar_text(app), "100.0 Prozent - Cache geladen");
@@ -193,8 +193,8 @@ TEST(QueueMessages, StartupMessagesShowProgressRecordsAndTheAudit) {
 TEST(QueueMessages, AStartupLoadOvertakenByANewerResultIsDropped) {
     DesktopHarness harness;
     OrvantaApp& app = harness.app();
-    app.post("done", LoadedRecords{{{record_named("2026-K20", "2026-05-24T10:00:00Z")}, Json::object()}, 0, true});
-    app.post("startup_done", LoadedRecords{{{record_named("2026-K12", "2026-05-20T10:00:00Z")}, Json::object()}, 0, false});
+    app.post("done", LoadedRecords{{{record_named("2026-K20", "2026-05-24T10:00:00Z")}, RunStatistics{}}, 0, true});
+    app.post("startup_done", LoadedRecords{{{record_named("2026-K12", "2026-05-20T10:00:00Z")}, RunStatistics{}}, 0, false});
     poll(app);
     ASSERT_EQ(app.records.size(), 1u);
     EXPECT_EQ(app.records[0].mpec, "2026-K20");
@@ -225,13 +225,13 @@ TEST(QueueMessages, WamoUpdatesApplyChangedFieldsAndRebuildEveryFifth) {
     EXPECT_EQ(app.display_records[1].last_submission_datetime, "2026-05-19T08:00:00Z");
     EXPECT_EQ(app.status_label->text().toStdString(), "[WAMO 5/9] ...");
 
-    Json keys = Json::object();
-    keys["wamo_background_generated"] = 3;
+    RunStatistics keys;
+    keys.wamo_background_generated = 3;
     app.post("wamo_done", WamoProgress{"WAMO-All-Berichte fertig; Cache gespeichert. Cachetreffer: 0, neu: 3.", {}, keys});
     poll(app);
     EXPECT_FALSE(app.wamo_running);
     EXPECT_TRUE(app.repair_button->isEnabled());
-    EXPECT_EQ(app.stats["wamo_background_generated"], 3);
+    EXPECT_EQ(app.stats.wamo_background_generated.json(), 3);
     EXPECT_TRUE(harness.seams().box_texts("error").empty());
 
     app.post("wamo_done", WamoProgress{"Reparatur fertig ... Cache konnte nicht gespeichert werden: voll", {}, {}, true});

@@ -68,9 +68,9 @@ std::vector<std::string> shown_mpecs(OrvantaApp& app) {
     return mpecs;
 }
 
-void show_records(OrvantaApp& app, std::vector<CacheRecord> records, Json stats = Json::object()) {
+void show_records(OrvantaApp& app, std::vector<CacheRecord> records, const Json& stats = Json::object()) {
     app.records = std::move(records);
-    app.stats = std::move(stats);
+    app.stats = read_run_statistics(stats);
     app.populate_records();
 }
 
