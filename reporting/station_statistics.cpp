@@ -21,22 +21,18 @@ namespace {
 struct DelayValues {
     std::vector<double> first, last, submission;
 
-    void add(const CacheRecord& record) {
+    // Publication minus first observation, last observation and last submission of one record.
+    void add(std::optional<double> to_first, std::optional<double> to_last, std::optional<double> to_submission) {
         const auto keep = [](std::vector<double>& values, std::optional<double> value) {
             if (value && std::isfinite(*value)) values.push_back(*value);
         };
-        keep(first, pub_minus_first_days(record));
-        keep(last, pub_minus_last_days(record));
-        keep(submission, pub_minus_last_submission_days(record));
+        keep(first, to_first);
+        keep(last, to_last);
+        keep(submission, to_submission);
     }
 
     void add(const OwnStationFigures& figures) {
-        const auto keep = [](std::vector<double>& values, std::optional<double> value) {
-            if (value && std::isfinite(*value)) values.push_back(*value);
-        };
-        keep(first, figures.days_pub_minus_first());
-        keep(last, figures.days_pub_minus_last());
-        keep(submission, figures.days_pub_minus_last_submission());
+        add(figures.days_pub_minus_first(), figures.days_pub_minus_last(), figures.days_pub_minus_last_submission());
     }
 
     DelayMeasures summarise() {
@@ -238,13 +234,17 @@ PublicationDelayStatistics publication_delay_statistics(const std::vector<CacheR
         ++group.statistics.mpec_count;
         if (record.source == "NEOCP") ++group.statistics.neocp_count;
         if (record.source == "PCCP") ++group.statistics.pccp_count;
-        group.values.add(record);
+        // Each record's delays are worked out once, for its station and its month.
+        const std::optional<double> to_first = pub_minus_first_days(record);
+        const std::optional<double> to_last = pub_minus_last_days(record);
+        const std::optional<double> to_submission = pub_minus_last_submission_days(record);
+        group.values.add(to_first, to_last, to_submission);
 
         if (const auto published = parse_iso_datetime(record.publication_datetime)) {
             const year_month_day date{floor<days>(*published)};
             MonthGroup& month = months[{static_cast<int>(date.year()), static_cast<int>(unsigned(date.month()))}];
             ++month.count;
-            month.values.add(record);
+            month.values.add(to_first, to_last, to_submission);
         }
     }
 
