@@ -68,6 +68,8 @@ TEST(StationPage, BuildWritesPageDataFileAndReport) {
     const TempProgramFolder& folder = machine.folder;
     std::vector<CacheRecord> records{station_record("2026-K10", "G96", 20), station_record("2026-K11", "G96", 21),
                                      station_record("2026-K12", "F51", 22)};
+    // Submitted 12 hours before the publication of 2026-05-21 12:00 (the delays come from the times).
+    records[1].last_submission_datetime = "2026-05-21T00:00:00Z";
     records[1].days_pub_minus_last_submission = 0.5;
     records[2].source = "PCCP";
     records[2].is_comet = true;

@@ -155,9 +155,10 @@ TEST(StationReport, OwnStationsRowAndSectionWhenStationsAreSet) {
     EXPECT_NE(report.text.find("Eigene Stationen: 703, G96 - 1 MPECs mit 5 eigenen Beobachtungen; Publikation minus "
                                "eigene letzte Einsendung: Median 22:55 (P25 22:55, P75 22:55), bis 24 h 100 % (1/1)\n"),
               std::string::npos);
+    // The last cell keeps the padding to the width of its header "Eigene".
     EXPECT_EQ(row_cells(report.text, "2026-K31"),
               (std::vector<std::string>{"2026-K31", "2026 KZ7", "5", "2026-05-19 04:30:00 UT", "2026-05-20 06:00:00 UT",
-                                        "2026-05-20 07:05:20 UT", "2026-05-21 06:00:00 UT", "22:55"}));
+                                        "2026-05-20 07:05:20 UT", "2026-05-21 06:00:00 UT", "22:55 "}));
 
     const std::string html = read_file_bytes(report.html_path);
     EXPECT_NE(html.find("<h2>Eigene Stationen</h2><p>Eigene Stationen: 703, G96 - 1 MPECs"), std::string::npos);
