@@ -21,7 +21,8 @@ struct WebsiteBuildOptions {
     bool use_public_snapshot = false;
 };
 
-// Writes hilfe.html, data/orvanta.json, the plots, index.html, grafiken.html and datenstand.html,
+// Writes hilfe.html, data/orvanta.json, the plots, feed.xml, index.html, grafiken.html,
+// datenstand.html and the station page (with the own stations of ORVANTA_STATIONS when set),
 // reporting (0, total), one step per table row and (total, total), total being the number of
 // chosen records (at least 1). Prints the paths of the three main pages. Any failure ends the
 // build and reaches the caller.

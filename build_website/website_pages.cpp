@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "build_website/file_facts.hpp"
+#include "build_website/news_feed.hpp"
 #include "build_website/web_text.hpp"
 #include "build_website/website_layout.hpp"
 #include "build_website/website_table.hpp"
@@ -69,6 +70,7 @@ constexpr NavLink NAV_LINKS[] = {
     {"", "Stationen", "stationen.html"},
     {"", "Datenstand", "datenstand.html"},
     {"", "JSON-Daten", "data/orvanta.json"},
+    {"", "Feed (Atom)", "feed.xml"},
 };
 
 std::string link(std::string_view target, std::string_view text) {
@@ -142,9 +144,10 @@ std::string nav_html() {
 
 std::string website_page(std::string_view title, std::string_view content, std::string_view after_main) {
     return fmt::format(
-        "<!doctype html><html lang=\"de\"><head><meta charset=\"utf-8\"><title>{}</title><style>{}</style></head>"
+        "<!doctype html><html lang=\"de\"><head><meta charset=\"utf-8\"><title>{}</title><style>{}</style>"
+        "<link rel=\"alternate\" type=\"application/atom+xml\" title=\"{}\" href=\"{}\"></head>"
         "<body>{}<main>{}</main>{}</body></html>",
-        safe(title), page_css(), nav_html(), content, after_main);
+        safe(title), page_css(), safe(FEED_TITLE), safe(FEED_LINK), nav_html(), content, after_main);
 }
 
 std::string download_card(std::string_view file_name, std::string_view title, std::string_view description) {
@@ -281,8 +284,17 @@ std::string help_page_html() {
                     "letzte Einsendung. Die Grafik zeigt den Monatsmedian von Publikation minus letzte Einsendung mit "
                     "dem Quartilsband. Die Zahlen liegen auch in {}; das Desktop-Programm schreibt sie mit "
                     "<code>--station-report</code> als Bericht nach <code>reports/stationen.html</code> und "
-                    "<code>reports/stationen.txt</code>.</p>",
+                    "<code>reports/stationen.txt</code>. Wer eigene Stationscodes in <code>ORVANTA_STATIONS</code> "
+                    "setzt (zum Beispiel <code>G96, 703</code>), sieht dort zusätzlich die Zahlen der eigenen "
+                    "Beobachtungen und in der Tabelle die Spalte Eigene: Publikation minus letzte Einsendung der "
+                    "eigenen Stationen.</p>",
                     link("stationen.html", "Stationen"), link("data/stationen.json", "data/stationen.json")));
+    content += section(
+        "feed", "Feed",
+        fmt::format("<p>Der Feed {} (Atom) meldet die neuesten {} veröffentlichten Treffer dieser Website, einen "
+                    "Eintrag je MPEC mit Objekt, Link zum Rundschreiben, Publikationszeit und den drei "
+                    "Verzögerungen. Jeder Feedreader kann ihn abonnieren.</p>",
+                    link(FEED_LINK, "feed.xml"), FEED_ENTRY_LIMIT));
     content += section(
         "export", "Export",
         fmt::format("<p>Das Desktop-Programm exportiert Tabellen als CSV, Text, Tab, JSON, XSS, HTML, ODS und XLS. Die "

@@ -25,7 +25,7 @@ std::string stat_text(const Json& value) {
 }  // namespace
 
 TableContents select_table_records(std::span<const CacheRecord> records, const TableFilters& filters,
-                                   const TableSort& sort) {
+                                   const TableSort& sort, const OwnStationTable* own) {
     TableContents contents;
     contents.wamo = wamo_status_kinds(records);
     contents.shown.reserve(records.size());
@@ -33,19 +33,20 @@ TableContents select_table_records(std::span<const CacheRecord> records, const T
         const auto& record = records[i];
         if (record_within_diff_limit(record, filters.max_diff_days) &&
             record_matches_wamo_filter(contents.wamo[i], filters.wamo) &&
-            record_matches_table_filters(record, filters))
+            record_matches_table_filters(record, filters, own))
             contents.shown.push_back(i);
     }
-    sort_record_indices(contents.shown, records, contents.wamo, sort);
+    sort_record_indices(contents.shown, records, contents.wamo, sort, own);
     return contents;
 }
 
-std::vector<ExportRow> export_rows_for_contents(std::span<const CacheRecord> records, const TableContents& contents) {
+std::vector<ExportRow> export_rows_for_contents(std::span<const CacheRecord> records, const TableContents& contents,
+                                                const OwnStationTable* own) {
     std::vector<ExportRow> rows;
     rows.reserve(contents.shown.size());
     for (size_t i : contents.shown) {
         const auto kind = i < contents.wamo.size() ? contents.wamo[i] : wamo_status_kind_for_record(records[i]);
-        rows.push_back(export_row_for_record(records[i], kind));
+        rows.push_back(export_row_for_record(records[i], kind, own));
     }
     return rows;
 }

@@ -22,12 +22,14 @@ struct TableContents {
 
 // The records in their given order that pass the day limit, the WAMO filter and the table filters,
 // then sorted stably. The WAMO status of each record is worked out once, from one listing of the
-// WAMO cache folder.
+// WAMO cache folder. `own` serves the filter "nur eigene" and the column "Eigene".
 TableContents select_table_records(std::span<const CacheRecord> records, const TableFilters& filters,
-                                   const TableSort& sort);
+                                   const TableSort& sort, const OwnStationTable* own = nullptr);
 
-// The export rows of the shown records in shown order.
-std::vector<ExportRow> export_rows_for_contents(std::span<const CacheRecord> records, const TableContents& contents);
+// The export rows of the shown records in shown order; with an active `own` table with the
+// column "Eigene".
+std::vector<ExportRow> export_rows_for_contents(std::span<const CacheRecord> records, const TableContents& contents,
+                                                const OwnStationTable* own = nullptr);
 
 // "Treffer: {n}" when all records are shown, else "Treffer: {shown}/{n}".
 std::string hit_count_label(size_t shown, size_t total);

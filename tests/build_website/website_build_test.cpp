@@ -51,10 +51,13 @@ TEST(WebsiteBuild, EmptyCacheStillGivesTheWholeSite) {
         EXPECT_TRUE(html.starts_with(fmt::format(
             "<!doctype html><html lang=\"de\"><head><meta charset=\"utf-8\"><title>{}</title><style>body{{", title)))
             << page;
-        EXPECT_TRUE(contains(html, "</style></head><body><nav><h1>Orvanta</h1><div class=\"group\">Auswertung</div>"
-                                   "<a class=\"sub\" href=\"index.html#zweck\">Zweck</a>"))
+        EXPECT_TRUE(contains(html, "</style><link rel=\"alternate\" type=\"application/atom+xml\" title=\"Orvanta: "
+                                   "neue MPECs\" href=\"feed.xml\"></head><body><nav><h1>Orvanta</h1><div "
+                                   "class=\"group\">Auswertung</div><a class=\"sub\" href=\"index.html#zweck\">Zweck</a>"))
             << page;
-        EXPECT_TRUE(contains(html, "<a class=\"sub\" href=\"data/orvanta.json\">JSON-Daten</a></nav><main>")) << page;
+        EXPECT_TRUE(contains(html, "<a class=\"sub\" href=\"data/orvanta.json\">JSON-Daten</a><a class=\"sub\" "
+                                   "href=\"feed.xml\">Feed (Atom)</a></nav><main>"))
+            << page;
         EXPECT_TRUE(html.ends_with("</body></html>")) << page;
     }
     for (const char* plot : FIXED_PLOTS) EXPECT_TRUE(fs::exists(folder / "website/plots" / plot)) << plot;
