@@ -64,8 +64,8 @@ RunStatistics merge_cache_stats(const RunStatistics& stored, const RunStatistics
                                 long merged_count) {
     using S = RunStatistics;
     static constexpr std::array<FieldValue S::*, 7> largest_ever{
-        &S::scan_skipped_count,        &S::recent_mpecs_scanned,         &S::requested_mpec_limit,
-        &S::all_mpec_pages_cached,     &S::previous_designation_rows,    &S::previous_designation_queries,
+        &S::scan_skipped_count,    &S::recent_mpecs_scanned,      &S::requested_mpec_limit,
+        &S::all_mpec_pages_cached, &S::previous_designation_rows, &S::previous_designation_queries,
         &S::previous_designation_query_hits,
     };
     RunStatistics merged = stored;
