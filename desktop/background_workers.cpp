@@ -21,6 +21,7 @@
 #include "record_store/findorb_refit.hpp"
 #include "record_store/record_artifacts.hpp"
 #include "record_store/record_enrichment.hpp"
+#include "record_store/write_cadence.hpp"
 #include "wamo/wamo_report.hpp"
 
 namespace orvanta {
@@ -132,6 +133,7 @@ void OrvantaApp::_wamo_reports_worker(WorkerContext context, std::shared_ptr<Wam
         const LogFn log = queue_log(context.queue);
         RunRecords run(std::move(pending));
         pause_unless_closing(initial_delay, *context.closing);
+        CacheWriteCadence cadence;
         for (size_t i = 1; i <= n; ++i) {
             if (stop->cancel.load()) {
                 interrupted = stop->interrupt_mode.load();
@@ -161,7 +163,7 @@ void OrvantaApp::_wamo_reports_worker(WorkerContext context, std::shared_ptr<Wam
                                                                    error.what()),
                                                        {run.change_of(i - 1)}});
             }
-            if (i % 10 == 0) {
+            if (cadence.record_done()) {
                 const auto failure = write_run_records(run, RunStatistics{});
                 queue.post("wamo_update",
                            WamoProgress{failure ? fmt::format("[WAMO] Zwischenstand konnte nicht gespeichert werden: {}",
@@ -244,6 +246,7 @@ void OrvantaApp::_repair_missing_artifacts_worker(WorkerContext context, std::sh
             }
         }
         RunRecords run(std::move(all_records));
+        CacheWriteCadence cadence;
         for (size_t i = 1; i <= n; ++i) {
             if (stop->cancel.load()) {
                 queue.post("wamo_update",
@@ -278,7 +281,7 @@ void OrvantaApp::_repair_missing_artifacts_worker(WorkerContext context, std::sh
                            WamoProgress{fmt::format("[Reparatur {}/{}] Fehler {}: {}", i, n, record.mpec, error.what()),
                                         {run.change_of(index)}});
             }
-            if (i % 5 == 0) {
+            if (cadence.record_done()) {
                 const auto failure = write_run_records(run, RunStatistics{});
                 queue.post("wamo_update",
                            WamoProgress{failure ? fmt::format(

@@ -126,7 +126,7 @@ void RefreshRun::check_previous_designations(const std::vector<RecentMpec>& entr
         }
         report_here();
         // Pace only the searches that reached the MPC; stored answers need no pause.
-        if (client.last_search_sent_request()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (client.last_search_sent_request()) std::this_thread::sleep_for(options_.search_pause);
     }
 }
 

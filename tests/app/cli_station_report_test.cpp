@@ -102,7 +102,7 @@ TEST(StationReportCommandLine, OwnStationsFromTheSettingWithAWarningForBadCodes)
     ScopedEnv stations("ORVANTA_STATIONS", "703,G96 G9");
     const fs::path scratch = folder / "scratch";
     fs::create_directories(scratch);
-    write_cache({testing::install_own_station_fixture(), matched("2026-K12", "F51")}, Json::object());
+    write_cache({testing::install_own_station_fixture(), matched("2026-K12", "F51")}, RunStatistics{});
 
     const ProgramRun run = run_program("--station-report", scratch);
     EXPECT_EQ(run.status, 0) << run.err;

@@ -112,7 +112,7 @@ TEST(NewsFeed, FeedReaderReadsTheEntriesOfTheRecords) {
     records.push_back(beyond);
     WebsiteBuildOptions options;
     options.records = records;
-    options.stats = Json::object();
+    options.stats = RunStatistics{};
     build({}, options);
 
     const fs::path feed = folder / "website/feed.xml";

@@ -260,7 +260,10 @@ TEST(BackgroundRuns, StopRequestsWithNothingRunning) {
                                         "Kein laufender Scan oder WAMO-Hintergrundlauf zum Unterbrechen."}));
 }
 
-TEST(BackgroundRuns, WamoRunWritesEveryTenthRecordAndStopsAsAsked) {
+// The cache file is written in between only after ten records and 30 seconds (the cadence is
+// tested with its own clock in the record store's tests): a run stopped after a few seconds wrote
+// it only as its stop asks.
+TEST(BackgroundRuns, WamoRunStopsAsAskedAndWritesNoIntermediateStateWithinHalfAMinute) {
     ReplayedProgramFolder replay;
     const ReplayedMpc& mpc = replay.mpc;
     const CacheContents filled = refresh_directly(32);
@@ -286,21 +289,20 @@ TEST(BackgroundRuns, WamoRunWritesEveryTenthRecordAndStopsAsAsked) {
         }
         gate.release();
         ASSERT_TRUE(run_until([&] { return !app.wamo_running; }));
-        EXPECT_TRUE(harness.log_contains(fmt::format("[WAMO] Zwischenstand gespeichert: 10/{}", n)));
-        EXPECT_FALSE(harness.log_contains(fmt::format("[WAMO] Zwischenstand gespeichert: 20/{}", n)));
+        EXPECT_FALSE(harness.log_contains(fmt::format("[WAMO] Zwischenstand gespeichert: 10/{}", n)));
         const CacheContents stored = load_cache_records_with_stats();
         if (interrupt) {
             EXPECT_TRUE(harness.log_contains(
                 fmt::format("[WAMO] Unterbrechung nach 12/{} Berichten; vorhandener Cache bleibt erhalten.", n)));
             EXPECT_TRUE(harness.log_contains(
                 "WAMO-All-Berichte unterbrochen mit 0 Fehler(n); MPEC-Cache nicht neu geschrieben."));
-            EXPECT_EQ(history_lines(), history_before + 1);  // the write after the tenth record only
+            EXPECT_EQ(history_lines(), history_before);  // the cache file stays as it was
             EXPECT_FALSE(stored.stats.wamo_background_generated.present());
         } else {
             EXPECT_TRUE(harness.log_contains(
                 fmt::format("[WAMO] Abbruch nach 12/{} Berichten; schreibe bisherigen Stand.", n)));
             EXPECT_TRUE(harness.log_contains("WAMO-All-Berichte fertig; Cache gespeichert. Cachetreffer: 0, neu: 12."));
-            EXPECT_EQ(history_lines(), history_before + 2);
+            EXPECT_EQ(history_lines(), history_before + 1);  // the write at the end only
             EXPECT_EQ(stored.stats.wamo_background_generated.json(), 12);
         }
         EXPECT_EQ(stored.records.size(), n);
