@@ -7,8 +7,6 @@
 
 namespace orvanta {
 
-namespace {
-
 fs::path executable_folder() {
     std::error_code error;
     fs::path exe = fs::read_symlink("/proc/self/exe", error);
@@ -16,7 +14,21 @@ fs::path executable_folder() {
     return fs::weakly_canonical(exe, error).parent_path();
 }
 
-}  // namespace
+std::vector<fs::path> help_page_candidates(const fs::path& executable_dir, const fs::path& root) {
+    return {executable_dir / "docs" / "hilfe.html",
+            (executable_dir / ".." / "share" / "doc" / "orvanta" / "hilfe.html").lexically_normal(),
+            root / "docs" / "hilfe.html"};
+}
+
+std::optional<fs::path> find_help_page(const fs::path& executable_dir, const fs::path& root) {
+    for (const fs::path& candidate : help_page_candidates(executable_dir, root)) {
+        std::error_code error;
+        if (fs::is_regular_file(candidate, error)) return candidate;
+    }
+    return std::nullopt;
+}
+
+std::optional<fs::path> help_page_path() { return find_help_page(executable_folder(), program_root()); }
 
 fs::path program_root() {
     const char* root = std::getenv("ORVANTA_ROOT");

@@ -2,8 +2,10 @@
 // The program folder and everything the program keeps below it.
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvanta {
 
@@ -34,6 +36,19 @@ inline constexpr std::array<std::string_view, 2> CACHE_CLEAN_DIRS{CACHE_DIR, REP
 // ROOT: ORVANTA_ROOT when set, otherwise the folder of the running executable (links resolved).
 // Read anew on every call, so a test can point it at a temporary folder.
 fs::path program_root();
+
+// The folder of the running executable, links resolved (the working folder when it cannot be read).
+fs::path executable_folder();
+
+// The help page ships with the program, not with the user's data: it is looked for beside the
+// executable (docs/hilfe.html, where the build tree has it), where it is installed
+// (../share/doc/orvanta/hilfe.html from the executable's bin/), then below the program folder
+// (docs/hilfe.html), in this order.
+std::vector<fs::path> help_page_candidates(const fs::path& executable_dir, const fs::path& root);
+// The first candidate that is a file; none when there is none.
+std::optional<fs::path> find_help_page(const fs::path& executable_dir, const fs::path& root);
+// find_help_page for the running executable and program_root().
+std::optional<fs::path> help_page_path();
 
 // A place below the program folder: at_root(CACHE_FILE).
 fs::path at_root(std::string_view relative);

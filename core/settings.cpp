@@ -28,7 +28,7 @@ std::string wamo_api_url() {
 }
 std::string dev_machine_name() { return setting("ORVANTA_DEV_MACHINE", ""); }
 std::string dev_program_folder() { return setting("ORVANTA_DEV_FOLDER", ""); }
-std::string online_website_url() { return setting("ORVANTA_WEBSITE_URL", "https://orvanta.example.org/"); }
+std::string online_website_url() { return setting("ORVANTA_WEBSITE_URL", ""); }
 
 namespace {
 bool is_digit(char c) { return c >= '0' && c <= '9'; }

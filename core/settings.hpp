@@ -13,7 +13,7 @@ std::string base_url();            // ORVANTA_BASE_URL, scheme and host of the M
 std::string wamo_api_url();        // ORVANTA_WAMO_API_URL
 std::string dev_machine_name();    // ORVANTA_DEV_MACHINE, machine of a local developer installation
 std::string dev_program_folder();  // ORVANTA_DEV_FOLDER, program folder of a local developer installation
-std::string online_website_url();  // ORVANTA_WEBSITE_URL, the program's public website
+std::string online_website_url();  // ORVANTA_WEBSITE_URL, the program's public website; empty: none configured
 
 // ORVANTA_STATIONS: the observer's own MPC observatory codes, separated by commas and/or blanks
 // ("G96, 703"). A code is three characters, a digit or capital letter followed by two digits;

@@ -1,6 +1,7 @@
 // The "Info" menu: small windows about the program, its help page and its websites.
 #include <fmt/format.h>
 
+#include <optional>
 #include <system_error>
 
 #include "build_website/website_layout.hpp"
@@ -9,6 +10,7 @@
 #include "core/settings.hpp"
 #include "desktop/orvanta_app.hpp"
 #include "desktop/text_windows.hpp"
+#include "presentation/desktop_texts.hpp"
 
 namespace orvanta {
 
@@ -37,11 +39,12 @@ void OrvantaApp::show_info() {
 }
 
 void OrvantaApp::open_help() {
-    const fs::path help = at_root(HELP_FILE);
+    // Beside the program or where it is installed, then below the program folder; when it is
+    // nowhere, the line names the place below the program folder and there is no button.
+    const std::optional<fs::path> found = help_page_path();
+    const fs::path help = found ? *found : at_root(HELP_FILE);
     std::vector<WindowButton> buttons;
-    if (file_exists(help)) {
-        buttons.push_back({"HTML-Hilfe oeffnen", [this, help] { open_file_in_browser(*this, help); }});
-    }
+    if (found) buttons.push_back({"HTML-Hilfe oeffnen", [this, help] { open_file_in_browser(*this, help); }});
     create_small_window(*this, "Hilfe - Orvanta",
                         {"Die ausfuehrliche Hilfe liegt als HTML-Datei im Programmordner.",
                          fmt::format("Pfad: {}", help.string()),
@@ -59,14 +62,17 @@ void OrvantaApp::open_website() {
     const fs::path start_page = at_root(WEBSITE_START_PAGE);
     const bool built = file_exists(start_page);
     const std::string online = online_website_url();
+    const WebsiteWindowText text =
+        website_window_text(built ? std::optional(start_page.string()) : std::nullopt, online);
     std::vector<WindowButton> buttons;
-    if (built) buttons.push_back({"Lokale Website", [this, start_page] { open_file_in_browser(*this, start_page); }});
-    buttons.push_back({"Online-Website", [this, online] { open_in_browser(*this, QUrl(QString::fromStdString(online))); }});
-    create_small_window(*this, "Webseite - Orvanta",
-                        {"Die lokale Website wird aus dem aktuellen Cache gebaut.",
-                         fmt::format("Lokal: {}", built ? start_page.string() : std::string("noch nicht erzeugt")),
-                         fmt::format("Online: {}", online)},
-                        buttons);
+    if (text.local_button) {
+        buttons.push_back({"Lokale Website", [this, start_page] { open_file_in_browser(*this, start_page); }});
+    }
+    if (text.online_button) {
+        buttons.push_back(
+            {"Online-Website", [this, online] { open_in_browser(*this, QUrl(QString::fromStdString(online))); }});
+    }
+    create_small_window(*this, "Webseite - Orvanta", text.lines, buttons);
 }
 
 }  // namespace orvanta

@@ -20,6 +20,7 @@
 #include "desktop/copy_logo.hpp"
 #include "desktop/count_spin_box.hpp"
 #include "desktop/eliding_label.hpp"
+#include "desktop/flow_layout.hpp"
 #include "desktop/hover_texts.hpp"
 #include "desktop/logo.hpp"
 #include "desktop/object_names.hpp"
@@ -124,27 +125,37 @@ QWidget* OrvantaApp::build_header(QWidget* parent) {
     grid->addWidget(logo, 0, 0, 2, 1);
     grid->setColumnMinimumWidth(1, 14);
 
+    // The title always shows whole; the subtitle gives way with "…" where the controls need the room.
     auto* title = plain_label(qt_text(std::string(APP_NAME) + " " + std::string(APP_VERSION)), header, "title_label");
     title->setProperty("header", true);
     title->setFont(QFont(QStringLiteral("Segoe UI"), 18, QFont::Bold));
-    title->setMinimumWidth(0);
-    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    title->setMinimumWidth(title->sizeHint().width());
+    title->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     grid->addWidget(title, 0, 2, Qt::AlignLeft | Qt::AlignBottom);
-    auto* subtitle = plain_label(QStringLiteral("MPECs gegen NEOCP/PCCP-Referenzen pruefen"), header, "subtitle_label");
+    auto* subtitle = new ElidingLabel(QStringLiteral("MPECs gegen NEOCP/PCCP-Referenzen pruefen"), header, 0);
+    subtitle->setObjectName(QStringLiteral("subtitle_label"));
     subtitle->setProperty("subheader", true);
     subtitle->setFont(QFont(QStringLiteral("Segoe UI"), 9));
-    subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    grid->addWidget(subtitle, 1, 2, Qt::AlignLeft | Qt::AlignTop);
+    subtitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    subtitle->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);  // whole where there is room
+    grid->addWidget(subtitle, 1, 2);
 
+    // The scan controls in groups that stay together; a window too narrow for one row puts the
+    // later groups on a second row beside the logo instead of over the title.
     auto* controls = new QWidget(header);
     controls->setObjectName(QStringLiteral("scan_controls"));
-    auto* row = new QHBoxLayout(controls);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    auto* flow = new FlowLayout(controls, 0, 6);
+    flow->setContentsMargins(12, 0, 0, 0);
+    const auto group = [controls, flow](const char* name, int gap_after) {
+        return add_flow_group(flow, controls, name, gap_after);
+    };
 
+    QHBoxLayout* row = group("windows_group", 8);
     auto* windows_button = named_button(QStringLiteral("Fenster"), object_names::CLOSE_WINDOWS_BUTTON, controls);
     row->addWidget(windows_button);
-    row->addSpacing(8);
+
+    row = group("count_group", 12);
+    row->parentWidget()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* count_label_widget = subheader_label(QStringLiteral("MPECs"), controls);
     count_label_widget->setObjectName(QStringLiteral("mpec_count_label"));
     row->addWidget(count_label_widget);
@@ -164,7 +175,8 @@ QWidget* OrvantaApp::build_header(QWidget* parent) {
     count_slider->setFocusPolicy(Qt::NoFocus);
     move_count_slider(DEFAULT_MPEC_COUNT);
     row->addWidget(count_slider, 1);
-    row->addSpacing(12);
+
+    row = group("max_diff_group", 12);
     auto* max_diff_label = subheader_label(QStringLiteral("Max Diff Tage"), controls);
     max_diff_label->setObjectName(QStringLiteral("max_diff_label"));
     row->addWidget(max_diff_label);
@@ -173,7 +185,8 @@ QWidget* OrvantaApp::build_header(QWidget* parent) {
     max_diff_entry->setObjectName(QStringLiteral("max_diff_entry"));
     set_width_in_chars(max_diff_entry, 5);
     row->addWidget(max_diff_entry);
-    row->addSpacing(12);
+
+    row = group("scan_stop_group", 12);
     auto* stop_label = subheader_label(QStringLiteral("Bis"), controls);
     stop_label->setObjectName(QStringLiteral("scan_stop_date_label"));
     row->addWidget(stop_label);
@@ -182,14 +195,16 @@ QWidget* OrvantaApp::build_header(QWidget* parent) {
     scan_stop_date_entry->setObjectName(object_names::SCAN_STOP_DATE_ENTRY);
     set_width_in_chars(scan_stop_date_entry, 10);
     row->addWidget(scan_stop_date_entry);
-    row->addSpacing(12);
+
+    row = group("refresh_group", 8);
     refresh_button = named_button(QStringLiteral("Aktualisieren"), object_names::REFRESH_BUTTON, controls);
     row->addWidget(refresh_button);
-    row->addSpacing(8);
+    const bool website = is_local_dev_installation();
+    row = group("load_group", website ? 8 : 0);
     auto* load_button = named_button(QStringLiteral("Cache laden"), object_names::LOAD_CACHE_BUTTON, controls);
     row->addWidget(load_button);
-    if (is_local_dev_installation()) {
-        row->addSpacing(8);
+    if (website) {
+        row = group("website_group", 0);
         local_website_button =
             named_button(QStringLiteral("Website bauen"), object_names::LOCAL_WEBSITE_BUTTON, controls);
         row->addWidget(local_website_button);
@@ -197,8 +212,9 @@ QWidget* OrvantaApp::build_header(QWidget* parent) {
                 [this] { guarded("Website bauen", [this] { build_local_website(); }); });
         add_hover_text(local_website_button, HOVER_WEBSITE);
     }
-    grid->addWidget(controls, 0, 3, 2, 1, Qt::AlignVCenter);
-    grid->setColumnStretch(2, 1);
+    grid->addWidget(controls, 0, 3, 2, 1);
+    // The title keeps its width; the controls take the rest (their slider the spare width).
+    grid->setColumnStretch(2, 0);
     grid->setColumnStretch(3, 1);
 
     connect(windows_button, &QPushButton::clicked, this,
@@ -228,15 +244,25 @@ QWidget* OrvantaApp::build_header(QWidget* parent) {
 QWidget* OrvantaApp::build_status_line(QWidget* parent) {
     auto* line = new QWidget(parent);
     line->setObjectName(QStringLiteral("status_line"));
-    auto* row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    // The counts keep their whole texts; the status text (the latest log line, which the log shows
-    // whole) takes what they and the progress box leave and is cut at the right instead of widening
-    // the window. Only in a window narrower than its usual width are the cache counts cut too.
+    auto* rows = new QVBoxLayout(line);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(2);
+    // First row: the status text (the latest log line) with the width the progress box leaves it,
+    // room for a long message; a longer one is cut at the right (the log shows it whole).
+    auto* top = new QHBoxLayout();
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(0);
     status_label = new ElidingLabel(QStringLiteral("Bereit"), line, 150);
     status_label->setObjectName(object_names::STATUS_LABEL);
     status_label->setFont(QFont(QStringLiteral("Segoe UI"), 10, QFont::Bold));
+    status_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    top->addWidget(status_label, 1);
+    top->addSpacing(18);
+    // Second row: the counts whole; only in a window narrower than its usual width are the cache
+    // counts cut.
+    auto* counts = new QHBoxLayout();
+    counts->setContentsMargins(0, 0, 0, 0);
+    counts->setSpacing(0);
     count_label = plain_label(QStringLiteral("Treffer: 0"), line, object_names::COUNT_LABEL);
     scan_label = plain_label(QStringLiteral("Gescannt: -"), line, object_names::SCAN_LABEL);
     cache_label = new ElidingLabel(QString::fromStdString(cache_status_label(RunStatistics{})), line, 120);
@@ -244,11 +270,12 @@ QWidget* OrvantaApp::build_status_line(QWidget* parent) {
     cache_label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     hit_rate_label = plain_label(QString::fromStdString(hit_rate_label_text(RunStatistics{})), line,
                                  object_names::HIT_RATE_LABEL);
-    for (QLabel* label : {status_label, count_label, scan_label, cache_label, hit_rate_label}) {
+    for (QLabel* label : {count_label, scan_label, cache_label, hit_rate_label}) {
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        row->addWidget(label, label == status_label ? 1 : 0);
-        row->addSpacing(18);
+        counts->addWidget(label);
+        if (label != hit_rate_label) counts->addSpacing(18);
     }
+    counts->addStretch(1);
     // The progress box: the bar filling it and its text centred over it.
     auto* bar_box = new QWidget(line);
     bar_box->setObjectName(QStringLiteral("progress_box"));
@@ -269,7 +296,9 @@ QWidget* OrvantaApp::build_status_line(QWidget* parent) {
     stack->addWidget(progress_label);
     stack->addWidget(progress);
     progress_label->raise();
-    row->addWidget(bar_box, 0, Qt::AlignRight | Qt::AlignVCenter);
+    top->addWidget(bar_box, 0, Qt::AlignRight | Qt::AlignVCenter);
+    rows->addLayout(top);
+    rows->addLayout(counts);
     return line;
 }
 

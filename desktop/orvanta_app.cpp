@@ -29,6 +29,7 @@
 #include "core/timestamps.hpp"
 #include "desktop/child_windows.hpp"
 #include "desktop/object_names.hpp"
+#include "desktop/translations.hpp"
 #include "desktop/window_fonts.hpp"
 #include "presentation/desktop_texts.hpp"
 #include "record_store/cache_stats.hpp"
@@ -93,9 +94,11 @@ void OrvantaApp::_write_pid() { write_file_atomic(at_root(PID_FILE), std::to_str
 
 void OrvantaApp::_configure_style() {
     // A flat, light theme; where the platform lacks it the default stays. The Windows fonts fall
-    // back to the nearest installed faces (desktop/window_fonts.cpp).
+    // back to the nearest installed faces (desktop/window_fonts.cpp); the standard dialogs speak
+    // German.
     if (QStyle* flat = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(flat);
     use_window_fonts();
+    use_german_toolkit_texts();
     setStyleSheet(QStringLiteral(
         "QPushButton { font-family: 'Segoe UI'; font-size: 9pt; }"
         "QFrame#header_band { background: #12202f; }"

@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include "core/paths.hpp"
+#include "desktop/flow_layout.hpp"
 #include "desktop/plot_painting.hpp"
 #include "plots/panel_points.hpp"
 #include "plots/color_modes.hpp"
@@ -51,6 +52,7 @@ private:
     QString text_;
 };
 
+// A read-only choice box about `characters` wide, never narrower than its longest entry.
 QComboBox* choice_box(QWidget* parent, const QString& name, int characters, auto names) {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
@@ -58,8 +60,9 @@ QComboBox* choice_box(QWidget* parent, const QString& name, int characters, auto
     for (const std::string_view entry : names) {
         box->addItem(QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size())));
     }
-    box->setMinimumContentsLength(characters);
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    box->setMinimumWidth(std::max(box->sizeHint().width(),
+                                  box->fontMetrics().horizontalAdvance(QLatin1Char('0')) * characters + 22));
     return box;
 }
 
@@ -99,7 +102,9 @@ PlotPanels::PlotPanels(QWidget* parent, std::shared_ptr<const PlotServices> serv
         auto* plot = new ScatterPlot(panel, setup.title, setup.x_metric, setup.y_metric,
                                      std::string(panel_base_colours()[index]), std::move(options), services_);
         plot->setObjectName(QString::fromStdString(fmt::format("plot_{}", index + 1)));
-        plot->setMinimumHeight(PLOT_HEIGHT);
+        // It asks for 150 px but is drawn as at least 260 x 180: never smaller, so that its captions
+        // are not cut.
+        plot->setMinimumSize(CANVAS_MIN_WIDTH, std::max(PLOT_HEIGHT, CANVAS_MIN_HEIGHT));
         plot->set_tooltip(true);
         plots_[index] = plot;
         layout->addWidget(plot, 0, 0);
@@ -147,32 +152,28 @@ void PlotPanels::build_switch_row(QGridLayout* grid) {
 }
 
 void PlotPanels::add_plot_controls(QWidget* panel, QGridLayout* layout, size_t index) {
-    auto* controls = new QGridLayout();
-    controls->setContentsMargins(0, 4, 0, 0);
-    controls->setHorizontalSpacing(0);
-    controls->setColumnStretch(1, 1);
-    controls->setColumnStretch(3, 1);
+    // X, Y and colour choice side by side, the X and Y boxes taking the spare width; a panel too
+    // narrow for all three puts the colour choice on a second line.
+    auto* controls = new QWidget(panel);
+    controls->setObjectName(QString::fromStdString(fmt::format("plot_{}_controls", index + 1)));
+    auto* flow = new FlowLayout(controls, 0, 4);
+    flow->setContentsMargins(0, 4, 0, 0);
     const std::string prefix = fmt::format("plot_{}_", index + 1);
     auto* x_box = choice_box(panel, QString::fromStdString(prefix + "x"), 13, plot_metric_names());
     auto* y_box = choice_box(panel, QString::fromStdString(prefix + "y"), 13, plot_metric_names());
     auto* colour_box = choice_box(panel, QString::fromStdString(prefix + "color"), 9, plot_color_names());
-    const auto label = [panel](const char* text) {
-        auto* widget = new QLabel(QString::fromUtf8(text), panel);
-        widget->setContentsMargins(0, 0, 3, 0);
-        return widget;
+    const auto choice = [&](const char* name, const char* text, QComboBox* box, bool stretch, int gap_after) {
+        QHBoxLayout* row = add_flow_group(flow, controls, (prefix + name).c_str(), gap_after);
+        if (stretch) row->parentWidget()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        auto* label = new QLabel(QString::fromUtf8(text), controls);
+        label->setContentsMargins(0, 0, 3, 0);
+        row->addWidget(label);
+        row->addWidget(box, 1);
     };
-    controls->addWidget(label("X"), 0, 0);
-    controls->addWidget(x_box, 0, 1);
-    controls->setColumnMinimumWidth(2, 0);
-    auto* y_label = label("Y");
-    y_label->setContentsMargins(6, 0, 3, 0);
-    controls->addWidget(y_label, 0, 2);
-    controls->addWidget(y_box, 0, 3);
-    auto* colour_label = label("Farbe");
-    colour_label->setContentsMargins(6, 0, 3, 0);
-    controls->addWidget(colour_label, 0, 4);
-    controls->addWidget(colour_box, 0, 5, Qt::AlignRight);
-    layout->addLayout(controls, 1, 0);
+    choice("x_group", "X", x_box, true, 6);
+    choice("y_group", "Y", y_box, true, 6);
+    choice("color_group", "Farbe", colour_box, false, 0);
+    layout->addWidget(controls, 1, 0);
 
     std::string PanelChoice::*const members[] = {&PanelChoice::x, &PanelChoice::y, &PanelChoice::color};
     QComboBox* const boxes[] = {x_box, y_box, colour_box};

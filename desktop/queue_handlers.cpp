@@ -118,7 +118,12 @@ void OrvantaApp::on_done(LoadedRecords& loaded) {
     refresh_started_perf.reset();
     log(stats.cancelled.flag() ? "Abgebrochener Lauf fertig ausgewertet." : "Fertig.");
     // An interrupted refresh promised to leave the cache as it was: no WAMO run writes after it.
-    if (!interrupted) start_wamo_reports_background(records, stats, true, options_.wamo_start_delay_seconds);
+    if (interrupted) {
+        log("WAMO-Hintergrundberichte nicht gestartet: die Aktualisierung wurde unterbrochen, der Cache bleibt "
+            "unveraendert.");
+    } else {
+        start_wamo_reports_background(records, stats, true, options_.wamo_start_delay_seconds);
+    }
 }
 
 void OrvantaApp::on_error(const FailureReport& failure) {

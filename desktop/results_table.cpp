@@ -19,6 +19,7 @@
 #include "core/text.hpp"
 #include "desktop/copy_logo.hpp"
 #include "desktop/detail_windows.hpp"
+#include "desktop/flow_layout.hpp"
 #include "desktop/orvanta_app.hpp"
 #include "desktop/record_table_model.hpp"
 #include "desktop/text_windows.hpp"
@@ -150,11 +151,12 @@ ResultsTable::ResultsTable(OrvantaApp& app, QWidget* parent) : QObject(parent), 
 }
 
 QWidget* ResultsTable::build_export_bar(QWidget* parent) {
+    // Export buttons, copy symbol and WAMO filter in a row that wraps in a narrow window.
     auto* bar = new QWidget(parent);
     bar->setObjectName(QStringLiteral("export_bar"));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    auto* flow = new FlowLayout(bar, 0, 4);
+    // "Export:" stays with the first button; the others wrap one by one.
+    QHBoxLayout* row = add_flow_group(flow, bar, "export_label_group", 4);
     row->addWidget(plain_label(QStringLiteral("Export:"), bar));
     row->addSpacing(6);
     const char* formats[] = {"CSV", "Text", "Tab", "JSON", "XSS", "HTML", "ODS", "XLS"};
@@ -167,14 +169,16 @@ QWidget* ResultsTable::build_export_bar(QWidget* parent) {
             app_.guarded("Export", [this, format] { export_table(format); });
         });
         export_buttons.push_back(button);
+        if (label != formats[0]) row = add_flow_group(flow, bar, ("export_" + format + "_group").c_str(), 4);
         row->addWidget(button);
-        row->addSpacing(4);
     }
     row->addSpacing(4);  // 8 px before the copy symbol
     copy_logo = new CopyLogo(bar);
     copy_logo->setObjectName(QStringLiteral("table_copy_logo"));
     copy_logo->on_click = [this] { app_.guarded("Kopieren", [this] { copy_table_to_clipboard(); }); };
+    row = add_flow_group(flow, bar, "table_copy_group", 0);
     row->addWidget(copy_logo);
+    row = add_flow_group(flow, bar, "wamo_filter_group", 0);
     row->addSpacing(18);
     row->addWidget(plain_label(QStringLiteral("WAMO:"), bar));
     row->addSpacing(4);
@@ -185,16 +189,15 @@ QWidget* ResultsTable::build_export_bar(QWidget* parent) {
     connect(wamo_filter, &QComboBox::activated, this,
             [this](int) { app_.guarded("WAMO-Filter", [this] { populate_records(); }); });
     row->addWidget(wamo_filter);
-    row->addStretch(1);
     return bar;
 }
 
 QWidget* ResultsTable::build_filter_row(QWidget* parent) {
+    // Each label with its field, then the source box and the clear button, in a row that wraps.
     auto* bar = new QWidget(parent);
     bar->setObjectName(QStringLiteral("filter_row"));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    auto* flow = new FlowLayout(bar, 0, 4);
+    QHBoxLayout* row = add_flow_group(flow, bar, "filter_label_group", 0);
     row->addWidget(plain_label(QStringLiteral("Filter:"), bar));
     row->addSpacing(6);
     const struct {
@@ -208,6 +211,7 @@ QWidget* ResultsTable::build_filter_row(QWidget* parent) {
         {"Zeit <=", "filter_span_max", &filter_span_max},
     };
     for (const auto& field : fields) {
+        row = add_flow_group(flow, bar, (std::string(field.name) + "_group").c_str(), 0);
         row->addSpacing(8);
         row->addWidget(plain_label(QString::fromUtf8(field.label), bar));
         row->addSpacing(2);
@@ -219,6 +223,7 @@ QWidget* ResultsTable::build_filter_row(QWidget* parent) {
         *field.field = entry;
         row->addWidget(entry);
     }
+    row = add_flow_group(flow, bar, "source_filter_group", 0);
     row->addSpacing(10);
     row->addWidget(plain_label(QStringLiteral("Quelle"), bar));
     row->addSpacing(2);
@@ -229,13 +234,13 @@ QWidget* ResultsTable::build_filter_row(QWidget* parent) {
     connect(source_filter, &QComboBox::activated, this,
             [this](int) { app_.guarded("Quellenfilter", [this] { populate_records(); }); });
     row->addWidget(source_filter);
+    row = add_flow_group(flow, bar, "clear_filters_group", 0);
     row->addSpacing(10);
     clear_filters_button = new QPushButton(QStringLiteral("Filter loeschen"), bar);
     clear_filters_button->setObjectName(QStringLiteral("clear_filters_button"));
     connect(clear_filters_button, &QPushButton::clicked, this,
             [this] { app_.guarded("Filter loeschen", [this] { clear_table_filters(); }); });
     row->addWidget(clear_filters_button);
-    row->addStretch(1);
     return bar;
 }
 

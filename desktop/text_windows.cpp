@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
 #include "core/text.hpp"
@@ -56,6 +58,25 @@ QPushButton* push_button(QWidget* parent, const std::string& label, const char* 
     return button;
 }
 
+// Paths have no blanks: a zero-width space after each separator lets a long one wrap there too.
+QString breakable_text(QString text) {
+    text.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
+    return text;
+}
+
+// The small window's minimum and initial size: 420 x 210 and 520 x 250, each made taller where
+// the wrapped lines need more height at that width.
+void fit_small_window(QWidget* window, QLayout* layout) {
+    layout->activate();
+    const auto height_at = [layout](int width, int at_least) {
+        return std::max(at_least, layout->totalHeightForWidth(width));
+    };
+    const int min_width = std::max(420, layout->totalMinimumSize().width());
+    window->setMinimumSize(min_width, height_at(min_width, 210));
+    const int width = std::max(520, min_width);
+    window->resize(width, height_at(width, 250));
+}
+
 void show_raised(QWidget* window) {
     window->show();
     window->raise();
@@ -68,8 +89,6 @@ void show_raised(QWidget* window) {
 QWidget* create_small_window(OrvantaApp& app, const std::string& title, const std::vector<std::string>& lines,
                              const std::vector<WindowButton>& buttons) {
     QWidget* window = new_auxiliary_window(app, title, object_names::SMALL_WINDOW);
-    window->resize(520, 250);
-    window->setMinimumSize(420, 210);
     auto* column = new QVBoxLayout(window);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(0);
@@ -82,16 +101,17 @@ QWidget* create_small_window(OrvantaApp& app, const std::string& title, const st
     column->addLayout(top);
     column->addSpacing(10);
 
+    // Each line fills the window's width and wraps only there; the window is made tall enough for
+    // all lines at its width, and at its minimum width.
     auto* body = new QVBoxLayout();
     body->setSpacing(4);
     for (const std::string& line : lines) {
-        auto* label = new QLabel(qt(line), window);
+        auto* label = new QLabel(breakable_text(qt(line)), window);
         label->setObjectName(object_names::WINDOW_LINE_LABEL);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
-        label->setMaximumWidth(470);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        body->addWidget(label, 0, Qt::AlignLeft);
+        body->addWidget(label);
     }
     body->addStretch(1);
     column->addLayout(body, 1);
@@ -112,6 +132,7 @@ QWidget* create_small_window(OrvantaApp& app, const std::string& title, const st
     bar->addWidget(close);
     column->addLayout(bar);
 
+    fit_small_window(window, column);
     show_raised(window);
     return window;
 }

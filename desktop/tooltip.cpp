@@ -27,6 +27,49 @@ int text_width(const QLabel& label, const QString& text) {
     return widest;
 }
 
+// Observation lines of the circulars are 80 columns wide: a monospace block wraps no narrower.
+constexpr int MONOSPACE_COLUMNS = 80;
+// The screen's edges kept free above and below (the bottom one for a task bar).
+constexpr int TOP_MARGIN = 12;
+constexpr int BOTTOM_MARGIN = 88;
+
+// The wrap width in pixels: the wrap length, or 80 characters of the label's font where that is
+// wider (the stand-in for "Consolas" is wider than the font the wrap length was made for).
+int wrap_width(const QLabel& label, int wraplength) {
+    const QFontMetrics metrics(label.font());
+    return std::max(wraplength, metrics.horizontalAdvance(QString(MONOSPACE_COLUMNS, QLatin1Char('0'))) + 2);
+}
+
+int label_height(const QLabel& label) {
+    return label.wordWrap() ? label.heightForWidth(label.maximumWidth()) : label.sizeHint().height();
+}
+
+// Shows in the label as many of the text's first lines as fit into `max_height`, followed by a line
+// that says how many more there are; the whole text when it fits.
+void fit_label_height(QLabel& label, const QString& text, int max_height) {
+    label.ensurePolished();  // its padding and border count
+    label.setText(text);
+    if (label_height(label) <= max_height) return;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const auto shortened = [&lines](qsizetype kept) {
+        QStringList shown = lines.mid(0, kept);
+        shown << QStringLiteral("\u2026 %1 weitere Zeilen nicht gezeigt").arg(lines.size() - kept);
+        return shown.join(QLatin1Char('\n'));
+    };
+    qsizetype low = 0;  // lines that fit for sure (none: only the note)
+    qsizetype high = lines.size() - 1;
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        label.setText(shortened(middle));
+        if (label_height(label) <= max_height) {
+            low = middle;
+        } else {
+            high = middle - 1;
+        }
+    }
+    label.setText(shortened(low));
+}
+
 }  // namespace
 
 Tooltip::Tooltip(QWidget* root, int wraplength) : QObject(root), root_(root), wraplength_(wraplength) {}
@@ -62,12 +105,13 @@ void Tooltip::show(const QString& text, const QPoint& global_position) {
                                         " padding: %1px %2px; }")
                              .arg(PAD_Y)
                              .arg(PAD_X));
-    label->setText(text);
-    const int width = text_width(*label, text);
-    if (width > wraplength_) {
+    const int wrap = wrap_width(*label, wraplength_);
+    if (text_width(*label, text) > wrap) {
         label->setWordWrap(true);
-        label->setFixedWidth(wraplength_ + 2 * PAD_X + 2);
+        label->setFixedWidth(wrap + 2 * PAD_X + 2);
     }
+    // Never taller than the screen leaves between its kept edges.
+    fit_label_height(*label, text, screen_area(global_position).height() - TOP_MARGIN - BOTTOM_MARGIN);
     layout->addWidget(label);
     window->installEventFilter(this);
     label->installEventFilter(this);
@@ -99,14 +143,18 @@ QPoint Tooltip::placement(const QPoint& pointer, const QSize& size, const QRect&
     return {screen.x() + px, screen.y() + py};
 }
 
-void Tooltip::place(const QPoint& global_position) {
-    if (!window_) return;
-    window_->adjustSize();
+QRect Tooltip::screen_area(const QPoint& global_position) const {
     QScreen* screen = QGuiApplication::screenAt(global_position);
     if (screen == nullptr && root_) screen = root_->screen();
     if (screen == nullptr) screen = QGuiApplication::primaryScreen();
     const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, 640, 480);
-    window_->move(placement(global_position, window_->size(), area));
+    return {area.topLeft(), QSize(std::max(640, area.width()), std::max(480, area.height()))};
+}
+
+void Tooltip::place(const QPoint& global_position) {
+    if (!window_) return;
+    window_->adjustSize();
+    window_->move(placement(global_position, window_->size(), screen_area(global_position)));
 }
 
 bool Tooltip::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,9 @@
 #pragma once
 // The one shared hover window: a small frameless window with a text next to the pointer. A new
-// text replaces the window; the same text only moves it; the pointer leaving it hides it.
+// text replaces the window; the same text only moves it; the pointer leaving it hides it. The
+// text wraps at the wrap length, but never inside an 80-column line of the monospace font; a text
+// taller than the screen shows its first lines and how many more there are (the table's cells
+// open their whole texts on a click or double click).
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -39,6 +42,8 @@ protected:
 
 private:
     void place(const QPoint& global_position);
+    // The screen under the position (else the main window's or the primary one), at least 640 x 480.
+    QRect screen_area(const QPoint& global_position) const;
 
     QPointer<QWidget> root_;
     int wraplength_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/numbers.hpp"
 #include "plots/date_axis.hpp"
@@ -69,6 +70,30 @@ std::string format_axis(double value, std::string_view kind) {
     if (kind == "hours") return fmt::format("{:02.0f}:00", std::max(0.0, std::nearbyint(value)));
     if (kind == "obs") return fmt::format("{:.0f}", value);
     return fmt::format("{:.1f}", value);
+}
+
+double tick_label_width(std::string_view label, double pixel_size) {
+    double ems = 0.0;
+    for (const char c : label) ems += (c == '.' || c == ':' || c == '/' || c == ' ') ? 0.3 : 0.6;
+    return ems * pixel_size;
+}
+
+double tick_label_height(double pixel_size) { return 1.25 * pixel_size; }
+
+std::vector<bool> visible_tick_labels(const std::vector<double>& positions, const std::vector<double>& extents,
+                                      double gap) {
+    std::vector<bool> visible(positions.size(), false);
+    std::optional<size_t> last;
+    for (size_t i = 0; i < positions.size(); ++i) {
+        const double extent = i < extents.size() ? extents[i] : 0.0;
+        if (last) {
+            const double last_extent = *last < extents.size() ? extents[*last] : 0.0;
+            if (std::abs(positions[i] - positions[*last]) < (extent + last_extent) / 2.0 + gap) continue;
+        }
+        visible[i] = true;
+        last = i;
+    }
+    return visible;
 }
 
 }  // namespace orvanta

@@ -36,4 +36,19 @@ std::vector<double> tick_values(double max_value, std::string_view kind,
 // "datetime", one decimal for every other kind; "-" for a value that is not finite.
 std::string format_axis(double value, std::string_view kind);
 
+// The width in pixels that a tick label takes in a sans-serif font of `pixel_size` pixels, a little
+// generous: digits and most characters 0.6 of the size, ".", ":", "/" and blanks 0.3.
+double tick_label_width(std::string_view label, double pixel_size);
+
+// The height in pixels of one line of text of `pixel_size` pixels.
+double tick_label_height(double pixel_size);
+
+// Which tick labels to draw so that none runs into another: labels centred at `positions` (pixels
+// along the axis, in either direction) with `extents` (their widths on a horizontal axis, their
+// heights on a vertical one). From the first tick on, a label is drawn when it keeps `gap` pixels
+// from the last one drawn, otherwise left out (its tick mark stays). On a linear axis the ticks
+// lie far enough apart to keep every label; on a logarithmic one the upper ticks crowd together.
+std::vector<bool> visible_tick_labels(const std::vector<double>& positions, const std::vector<double>& extents,
+                                      double gap = 4.0);
+
 }  // namespace orvanta

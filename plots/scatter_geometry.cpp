@@ -21,6 +21,20 @@ int hex_digit(char c) {
 
 }  // namespace
 
+TickLabels tick_labels(const std::vector<double>& ticks, std::string_view kind, double pixel_size,
+                       const std::function<double(double)>& position_of, PlotAxis axis) {
+    TickLabels labels;
+    std::vector<double> extents;
+    for (const double value : ticks) {
+        labels.positions.push_back(position_of(value));
+        labels.texts.push_back(format_axis(value, kind));
+        extents.push_back(axis == PlotAxis::x ? tick_label_width(labels.texts.back(), pixel_size)
+                                              : tick_label_height(pixel_size));
+    }
+    labels.visible = visible_tick_labels(labels.positions, extents);
+    return labels;
+}
+
 bool is_complete_point(const PlotPoint& point) {
     return point.x && point.y && std::isfinite(*point.x) && std::isfinite(*point.y);
 }
@@ -131,15 +145,24 @@ ScatterDrawing scatter_drawing(const ScatterSettings& settings, const std::vecto
     const AxisScale x_scale = axis_scale(x_range, log_x);
     const AxisScale y_scale = axis_scale(y_range, log_y);
 
-    for (const double value : y_range.ticks) {
-        const double y = area.y_at(y_scale.fraction(value));
+    // Every tick keeps its grid line or mark; labels that would run into the previous one are left out.
+    const double label_pixels = points_to_pixels(8);
+    const TickLabels y_labels = tick_labels(y_range.ticks, settings.y_kind, label_pixels, [&](double value) {
+        return area.y_at(y_scale.fraction(value));
+    }, PlotAxis::y);
+    for (size_t i = 0; i < y_range.ticks.size(); ++i) {
+        const double value = y_range.ticks[i];
+        const double y = y_labels.positions[i];
         line(area.left - 4, y, area.right(), y, value == 0.0 ? AXIS_RGB : GRID_RGB);
-        text(area.left - 8, y, format_axis(value, settings.y_kind), TICK_LABEL_RGB, 8, false, TextAnchor::right_end);
+        if (y_labels.visible[i]) text(area.left - 8, y, y_labels.texts[i], TICK_LABEL_RGB, 8, false, TextAnchor::right_end);
     }
-    for (const double value : x_range.ticks) {
-        const double x = area.x_at(x_scale.fraction(value));
+    const TickLabels x_labels = tick_labels(x_range.ticks, settings.x_kind, label_pixels, [&](double value) {
+        return area.x_at(x_scale.fraction(value));
+    }, PlotAxis::x);
+    for (size_t i = 0; i < x_range.ticks.size(); ++i) {
+        const double x = x_labels.positions[i];
         line(x, area.bottom(), x, area.bottom() + 4, AXIS_RGB);
-        text(x, area.bottom() + 12, format_axis(value, settings.x_kind), TICK_LABEL_RGB, 8);
+        if (x_labels.visible[i]) text(x, area.bottom() + 12, x_labels.texts[i], TICK_LABEL_RGB, 8);
     }
 
     const PlotRgb base = parse_plot_colour(settings.color).value_or(0);

@@ -3,6 +3,7 @@
 // logarithmic transform, the plot area inside the margins, and the lines, texts and circles that
 // a canvas paints, together with where each complete point landed (for hovering).
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -162,5 +163,19 @@ enum class PlotAxis { x, y };
 
 // The values on one axis of the complete points, in list order.
 std::vector<double> complete_values(const std::vector<PlotPoint>& points, PlotAxis axis);
+
+// Font sizes in points as pixels on a 96 dpi screen.
+constexpr double points_to_pixels(double points) { return points * 96.0 / 72.0; }
+
+// The labels of an axis's ticks: where each tick lies along the axis, its text, and whether it is
+// drawn (visible_tick_labels with the labels' estimated widths on the X axis and heights on the Y
+// axis).
+struct TickLabels {
+    std::vector<double> positions;
+    std::vector<std::string> texts;
+    std::vector<bool> visible;
+};
+TickLabels tick_labels(const std::vector<double>& ticks, std::string_view kind, double pixel_size,
+                       const std::function<double(double)>& position_of, PlotAxis axis);
 
 }  // namespace orvanta

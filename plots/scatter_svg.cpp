@@ -51,19 +51,26 @@ std::string scatter_svg(const ScatterSettings& settings, const std::vector<PlotP
                        area.bottom()));
     append(fmt::format(R"(<line x1="{0}" y1="{1}" x2="{2}" y2="{1}" stroke="#5e6b77"/>)", area.left, area.bottom(),
                        area.right()));
-    for (const double value : y_range.ticks) {
-        const double y = area.y_at(y_scale.fraction(value));
+    const TickLabels y_labels = tick_labels(y_range.ticks, settings.y_kind, 11.0, [&](double value) {
+        return area.y_at(y_scale.fraction(value));
+    }, PlotAxis::y);
+    for (size_t i = 0; i < y_range.ticks.size(); ++i) {
+        const double y = y_labels.positions[i];
         append(fmt::format(R"(<line x1="{0}" y1="{1}" x2="{2}" y2="{1}" stroke="#edf0f3"/>)", area.left - 4,
                            one_decimal(y), area.right()));
+        if (!y_labels.visible[i]) continue;
         append(fmt::format(
             R"(<text x="{}" y="{}" text-anchor="end" font-family="Segoe UI" font-size="11" fill="#51606d">{}</text>)",
-            area.left - 8, one_decimal(y + 3), html_escape(format_axis(value, settings.y_kind))));
+            area.left - 8, one_decimal(y + 3), html_escape(y_labels.texts[i])));
     }
-    for (const double value : x_range.ticks) {
-        const double x = area.x_at(x_scale.fraction(value));
+    const TickLabels x_labels = tick_labels(x_range.ticks, settings.x_kind, 11.0, [&](double value) {
+        return area.x_at(x_scale.fraction(value));
+    }, PlotAxis::x);
+    for (size_t i = 0; i < x_range.ticks.size(); ++i) {
+        if (!x_labels.visible[i]) continue;
         append(fmt::format(
             R"(<text x="{}" y="{}" text-anchor="middle" font-family="Segoe UI" font-size="11" fill="#51606d">{}</text>)",
-            one_decimal(x), area.bottom() + 18, html_escape(format_axis(value, settings.x_kind))));
+            one_decimal(x_labels.positions[i]), area.bottom() + 18, html_escape(x_labels.texts[i])));
     }
     const std::string base = html_escape(settings.color);
     for (const PlotPoint& point : points) {

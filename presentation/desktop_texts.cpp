@@ -35,4 +35,19 @@ std::string child_window_list_text(const std::vector<std::string>& titles) {
     return text;
 }
 
+WebsiteWindowText website_window_text(const std::optional<std::string>& local_start_page,
+                                      const std::string& online_address) {
+    WebsiteWindowText text;
+    text.lines.emplace_back("Die lokale Website wird aus dem aktuellen Cache gebaut.");
+    text.lines.push_back("Lokal: " + local_start_page.value_or("noch nicht erzeugt"));
+    text.local_button = local_start_page.has_value();
+    if (online_address.empty()) {
+        text.lines.emplace_back("Online: keine Online-Website eingerichtet (ORVANTA_WEBSITE_URL ist nicht gesetzt).");
+    } else {
+        text.lines.push_back("Online: " + online_address);
+        text.online_button = true;
+    }
+    return text;
+}
+
 }  // namespace orvanta

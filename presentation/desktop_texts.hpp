@@ -20,4 +20,17 @@ std::string scan_progress_text(double done, double total, std::optional<double> 
 // empty line, the heading "Nr.  Titel", 60 hyphens and one numbered line per title.
 std::string child_window_list_text(const std::vector<std::string>& titles);
 
+// The lines of the "Webseite" window and which of its buttons it offers.
+struct WebsiteWindowText {
+    std::vector<std::string> lines;
+    bool local_button = false;   // "Lokale Website": the local start page exists
+    bool online_button = false;  // "Online-Website": an online address is configured
+};
+
+// "Die lokale Website wird aus dem aktuellen Cache gebaut.", "Lokal: {start page}" (or "Lokal:
+// noch nicht erzeugt") and "Online: {address}"; without a configured address (empty) the last
+// line says that no online website is configured, and only the local site is offered.
+WebsiteWindowText website_window_text(const std::optional<std::string>& local_start_page,
+                                      const std::string& online_address);
+
 }  // namespace orvanta

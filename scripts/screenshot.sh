@@ -3,11 +3,15 @@
 # against the offline replay (scripts/offline_demo.sh does the same), then shows the window on a
 # virtual display (Xvfb) of the window's size, waits until the cache is loaded and writes a PNG of
 # the screen, which is the window.
-# Usage: scripts/screenshot.sh [AUSGABE.png] [MPEC-Anzahl]   (default docs/orvanta_window.png, 32)
+# With a size (BREITExHOEHE) the window is drawn at that size into the picture instead
+# (tests/programs/window_picture), on a screen of that size, to see it at other sizes.
+# Usage: scripts/screenshot.sh [AUSGABE.png] [MPEC-Anzahl] [BREITExHOEHE]
+#        (default docs/orvanta_window.png, 32, the window's own 1240x820 taken from the screen)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 output=${1:-docs/orvanta_window.png}
 count=${2:-32}
+size=${3:-}
 build_dir=${ORVANTA_BUILD_DIR:-build}
 
 if [[ ! -x $build_dir/orvanta_gui || ! -x $build_dir/tests/programs/offline_replay || ! -x $build_dir/tests/programs/screen_grab ]]; then
@@ -40,6 +44,14 @@ export ORVANTA_ROOT=$program_folder ORVANTA_BASE_URL=$url ORVANTA_WAMO_API_URL=$
 "$build_dir"/orvanta_gui --fetch-once --mpec-count "$count" >/dev/null
 
 mkdir -p "$(dirname "$output")"
+if [[ -n $size ]]; then
+  [[ $size =~ ^([0-9]+)x([0-9]+)$ ]] || { echo "Groesse als BREITExHOEHE angeben, nicht: $size" >&2; exit 2; }
+  xvfb-run --auto-servernum --server-args="-screen 0 ${size}x24" \
+    "$build_dir"/tests/programs/window_picture "$output" "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}" \
+    "${ORVANTA_SCREENSHOT_DELAY:-6}"
+  echo "Bild geschrieben: $output"
+  exit 0
+fi
 # The window on a screen of its own size, so that the screen is the window; the picture is taken
 # once the cache is loaded and the window shown (a few seconds).
 xvfb-run --auto-servernum --server-args="-screen 0 1240x820x24" bash -c '

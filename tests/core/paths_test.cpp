@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/file_io.hpp"
 #include "core/paths.hpp"
 #include "tests/support/test_env.hpp"
 
@@ -39,6 +40,43 @@ TEST(ProgramFolder, FollowsOrvantaRootAndCreatesTheCacheFolders) {
     }
     EXPECT_EQ(relative_to_root(mpec_cache_path("2026-K12")), "cache/mpec_html/2026_K12.html");
     EXPECT_EQ(relative_to_root("/elsewhere/file.txt"), "/elsewhere/file.txt");
+}
+
+// The help page belongs to the program: found beside the executable (the build tree), where it is
+// installed (<prefix>/bin/orvanta and <prefix>/share/doc/orvanta/hilfe.html), and only then below
+// the program folder, which ORVANTA_ROOT may put anywhere.
+TEST(HelpPage, FoundBesideTheProgramBeforeTheProgramFolder) {
+    testing::TempProgramFolder installation;  // stands for the build tree and the install prefix
+    testing::TempProgramFolder data;          // ORVANTA_ROOT: the user's data elsewhere
+    ASSERT_EQ(program_root(), data.path());
+    const fs::path build_dir = installation / "build";
+    const fs::path bin_dir = installation / "prefix/bin";
+    const fs::path beside = build_dir / "docs/hilfe.html";
+    const fs::path installed = installation / "prefix/share/doc/orvanta/hilfe.html";
+    const fs::path below_root = data / "docs/hilfe.html";
+    fs::create_directories(build_dir);
+    fs::create_directories(bin_dir);
+
+    EXPECT_EQ(help_page_candidates(bin_dir, data.path()),
+              (std::vector<fs::path>{bin_dir / "docs/hilfe.html", installed, below_root}));
+    EXPECT_EQ(find_help_page(build_dir, data.path()), std::nullopt);
+    EXPECT_EQ(find_help_page(bin_dir, data.path()), std::nullopt);
+
+    write_file_atomic(below_root, "<html>im Programmordner</html>");
+    EXPECT_EQ(find_help_page(bin_dir, data.path()), below_root);
+    write_file_atomic(installed, "<html>installiert</html>");
+    EXPECT_EQ(find_help_page(bin_dir, data.path()), installed);
+    write_file_atomic(beside, "<html>Build</html>");
+    EXPECT_EQ(find_help_page(build_dir, data.path()), beside);
+    // A folder of that name is no help page.
+    fs::remove(beside);
+    fs::create_directories(beside);
+    EXPECT_EQ(find_help_page(build_dir, data.path()), below_root);
+
+    // The running program looks beside its own executable; the test program has no help page
+    // there, so the one below ORVANTA_ROOT is found.
+    EXPECT_EQ(help_page_path(), below_root);
+    EXPECT_EQ(executable_folder(), fs::canonical("/proc/self/exe").parent_path());
 }
 
 }  // namespace

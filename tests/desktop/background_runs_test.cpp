@@ -239,6 +239,8 @@ TEST(BackgroundRuns, InterruptKeepsTheCacheFileWhileCancelWritesThePartialState)
             EXPECT_EQ(cache_bytes(), before);
             EXPECT_EQ(app.records.size(), stored_count);
             EXPECT_FALSE(harness.log_contains("Starte WAMO-All-Berichte"));
+            EXPECT_TRUE(harness.log_contains("WAMO-Hintergrundberichte nicht gestartet: die Aktualisierung wurde "
+                                             "unterbrochen, der Cache bleibt unveraendert."));
             EXPECT_FALSE(app.wamo_running);
         } else {
             EXPECT_TRUE(harness.log_contains("Abbruch angefordert: Scan wird nach dem aktuellen Arbeitsschritt als "
@@ -246,6 +248,7 @@ TEST(BackgroundRuns, InterruptKeepsTheCacheFileWhileCancelWritesThePartialState)
             EXPECT_NE(cache_bytes(), before);
             EXPECT_EQ(load_cache_records().size(), app.records.size());
             EXPECT_TRUE(harness.log_contains("Starte WAMO-All-Berichte"));
+            EXPECT_FALSE(harness.log_contains("WAMO-Hintergrundberichte nicht gestartet"));
         }
         EXPECT_TRUE(harness.log_contains("Abgebrochener Lauf fertig ausgewertet."));
     }

@@ -31,9 +31,10 @@ using testing::DesktopHarness;
 using testing::HarnessOptions;
 using testing::run_until;
 
+// The labels' texts without the zero-width spaces that let long paths wrap.
 std::vector<std::string> texts_of(const QList<QLabel*>& labels) {
     std::vector<std::string> texts;
-    for (const QLabel* label : labels) texts.push_back(label->text().toStdString());
+    for (const QLabel* label : labels) texts.push_back(QString(label->text()).remove(QChar(0x200B)).toStdString());
     return texts;
 }
 
@@ -225,6 +226,29 @@ TEST(InfoMenu, WebsiteWindowWithAndWithoutTheLocalSiteAndAFailingLauncher) {
     app.seams().open_url = [](const QUrl&) { return false; };
     button(with, "Lokale Website")->click();
     EXPECT_EQ(harness.log_messages().back(), "Browser konnte nicht gestartet werden: file://" + start.string());
+}
+
+TEST(InfoMenu, WebsiteWindowWithoutAnOnlineAddressOffersOnlyTheLocalSite) {
+    DesktopHarness harness;
+    testing::ScopedEnv online("ORVANTA_WEBSITE_URL", "");
+    OrvantaApp& app = harness.app();
+    const std::string none = "Online: keine Online-Website eingerichtet (ORVANTA_WEBSITE_URL ist nicht gesetzt).";
+    app.open_website();
+    QWidget* without = window_titled("Webseite - Orvanta");
+    ASSERT_NE(without, nullptr);
+    EXPECT_EQ(line_texts(without), (std::vector<std::string>{"Die lokale Website wird aus dem aktuellen Cache gebaut.",
+                                                              "Lokal: noch nicht erzeugt", none}));
+    EXPECT_EQ(button_texts(without), std::vector<std::string>{"Schliessen"});
+
+    const fs::path start = harness.root() / "website/index.html";
+    write_file_atomic(start, "<html></html>");
+    app.open_website();
+    QWidget* with = window_titled("Webseite - Orvanta");
+    EXPECT_EQ(line_texts(with)[1], "Lokal: " + start.string());
+    EXPECT_EQ(line_texts(with)[2], none);
+    EXPECT_EQ(button_texts(with), (std::vector<std::string>{"Lokale Website", "Schliessen"}));
+    button(with, "Lokale Website")->click();
+    EXPECT_EQ(harness.seams().opened_urls, std::vector<std::string>{"file://" + start.string()});
 }
 
 TEST(DetailWindows, CachedMpecAndEphemerisWindows) {

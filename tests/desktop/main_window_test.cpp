@@ -3,12 +3,15 @@
 // scan date limit, saving the log and the hover texts of the controls.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QEnterEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -49,12 +52,22 @@ std::string text_of(QWidget* widget) {
     return {};
 }
 
-// The visible widgets directly inside `container`, left to right.
+// The visible controls inside `container` (also inside the groups that wrap together), left to
+// right on a row that has room for all of them.
 std::vector<QWidget*> left_to_right(QWidget* container) {
     std::vector<QWidget*> widgets;
-    for (auto* child : container->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (child->isVisible()) widgets.push_back(child);
-    std::sort(widgets.begin(), widgets.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+    for (auto* child : container->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child) ||
+                             qobject_cast<QComboBox*>(child) || qobject_cast<QAbstractSpinBox*>(child) ||
+                             qobject_cast<QSlider*>(child) ||
+                             child->objectName().endsWith(QStringLiteral("copy_logo")) ||
+                             (qobject_cast<QLineEdit*>(child) && !qobject_cast<QAbstractSpinBox*>(child->parent()) &&
+                              !qobject_cast<QComboBox*>(child->parent()));
+        if (control && child->isVisible()) widgets.push_back(child);
+    }
+    std::sort(widgets.begin(), widgets.end(), [container](QWidget* a, QWidget* b) {
+        return a->mapTo(container, QPoint(0, 0)).x() < b->mapTo(container, QPoint(0, 0)).x();
+    });
     return widgets;
 }
 
@@ -104,11 +117,23 @@ TEST(MainWindow, HeaderControlsInTheirOrder) {
     EXPECT_EQ(named(app, "logo")->size(), QSize(96, 64));
     EXPECT_GE(app.count_slider->width(), 100);
 
-    // Status line: the labels, then the 420 x 18 progress box with its text over the bar.
-    std::vector<std::string> status;
-    for (QWidget* widget : left_to_right(named(app, "status_line"))) status.push_back(widget->objectName().toStdString());
-    EXPECT_EQ(status, (std::vector<std::string>{"status_label", "count_label", "scan_label", "cache_label",
-                                                 "hit_rate_label", "progress_box"}));
+    // Status line: the status text and the 420 x 18 progress box with its text over the bar, under
+    // them the counts.
+    const auto row_of = [&](int y) {
+        std::vector<std::string> names;
+        std::vector<QWidget*> widgets;
+        for (auto* child : named(app, "status_line")->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (child->isVisible() && child->geometry().contains(child->geometry().center().x(), y))
+                widgets.push_back(child);
+        std::sort(widgets.begin(), widgets.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+        for (QWidget* widget : widgets) names.push_back(widget->objectName().toStdString());
+        return names;
+    };
+    EXPECT_EQ(row_of(app.status_label->geometry().center().y()),
+              (std::vector<std::string>{"status_label", "progress_box"}));
+    EXPECT_EQ(row_of(app.count_label->geometry().center().y()),
+              (std::vector<std::string>{"count_label", "scan_label", "cache_label", "hit_rate_label"}));
+    EXPECT_LT(app.status_label->geometry().bottom(), app.count_label->geometry().top());
     EXPECT_EQ(named(app, "progress_box")->size(), QSize(420, 18));
     EXPECT_EQ(app.progress->geometry(), app.progress_label->geometry());
     EXPECT_EQ(app.progress_label->alignment(), Qt::AlignCenter);
@@ -184,7 +209,11 @@ TEST(MainWindow, WebsiteButtonOnlyInTheDeveloperInstallation) {
     EXPECT_EQ(app.local_website_button->text().toStdString(), "Website bauen");
     app.show();
     testing::run_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(left_to_right(named(app, "scan_controls")).back(), app.local_website_button);
+    // The last of the header's controls (on a second row where the first has no room).
+    QLayout* controls = named(app, "scan_controls")->layout();
+    ASSERT_NE(controls, nullptr);
+    EXPECT_EQ(controls->itemAt(controls->count() - 1)->widget(), app.local_website_button->parentWidget());
+    EXPECT_EQ(app.local_website_button->parentWidget()->findChildren<QWidget*>().size(), 1);
     hover(app.local_website_button);
     EXPECT_EQ(tooltip_text(app),
               "Nur in dieser lokalen Entwicklerinstallation sichtbar: baut die lokale Website aus dem aktuellen Cache "

@@ -108,6 +108,28 @@ TEST(AxisTicks, LabelsOfSingleValues) {
     for (const auto& c : cases) EXPECT_EQ(format_axis(c.value, c.kind), c.label) << c.value << " " << c.kind;
 }
 
+TEST(AxisTicks, CrowdedLabelsAreLeftOutFromTheFirstOn) {
+    const struct {
+        const char* name;
+        std::vector<double> positions;
+        std::vector<double> extents;
+        std::vector<bool> visible;
+    } cases[] = {
+        {"far apart", {0, 50, 100, 150}, {30, 30, 30, 30}, {true, true, true, true}},
+        // 30 + 4 px needed between centres of 30 px wide labels.
+        {"just enough", {0, 34, 68}, {30, 30, 30}, {true, true, true}},
+        {"one pixel short", {0, 33, 66}, {30, 30, 30}, {true, false, true}},
+        // A log axis of hours: 0, 10, 20, 30, 40 crowd towards the end.
+        {"logarithmic", {0, 194, 246, 277, 300}, {20, 32, 32, 32, 32}, {true, true, true, false, true}},
+        // Upwards on a vertical axis (pixel positions fall).
+        {"upwards", {200, 100, 92, 83, 10}, {13, 13, 13, 13, 13}, {true, true, false, true, true}},
+        {"none", {}, {}, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(visible_tick_labels(c.positions, c.extents), c.visible) << c.name;
+    EXPECT_DOUBLE_EQ(tick_label_width("30:00", 10.0), 4 * 6.0 + 3.0);
+    EXPECT_DOUBLE_EQ(tick_label_width("12.5", 10.0), 3 * 6.0 + 3.0);
+}
+
 TEST(DateAxis, AddMonthsGivesTheFirstOfTheMonth) {
     const Instant mid_may = *make_utc(2026, 5, 25, 14, 3, 59);
     const struct {

@@ -131,6 +131,59 @@ TEST(ScatterGeometry, NegativeValuesOnLinearAndLogarithmicAxes) {
     EXPECT_DOUBLE_EQ(transform_value(std::exp(2.0) - 1.0, true), 2.0);
 }
 
+// Labels of the canvas's tick labels along one axis: (position, text) of those drawn.
+std::vector<std::pair<double, std::string>> drawn_tick_labels(const ScatterDrawing& drawing, double at_y) {
+    std::vector<std::pair<double, std::string>> labels;
+    for (const PlotText& text : drawing.texts) {
+        if (text.y == at_y && text.colour == TICK_LABEL_RGB) labels.emplace_back(text.x, text.text);
+    }
+    return labels;
+}
+
+TEST(ScatterGeometry, LogarithmicAxesLeaveOutCrowdedTickLabels) {
+    // Publication minus last submission in hours up to 40: on the log X axis 30:00 and 40:00 lie
+    // about 20 px apart on a plot of the main window's width; every tick keeps its mark.
+    std::vector<PlotPoint> points;
+    for (double hours : {0.5, 2.0, 5.0, 12.0, 37.0}) points.push_back(point_at(hours, hours));
+    ScatterSettings settings;
+    settings.x_kind = "hours";
+    settings.y_kind = "hours";
+    for (const int width : {300, 400, 900}) {
+        for (const bool log_scale : {false, true}) {
+            SCOPED_TRACE(testing::Message() << width << (log_scale ? " log" : " linear"));
+            settings.log_x = log_scale;
+            settings.log_y = log_scale;
+            const ScatterDrawing drawing = scatter_drawing(settings, points, width, 200);
+            const PlotArea area = plot_area(width, 200, CANVAS_MARGINS);
+            const auto x_labels = drawn_tick_labels(drawing, area.bottom() + 12);
+            ASSERT_GE(x_labels.size(), 2u);
+            EXPECT_EQ(x_labels.front().second, "00:00");
+            for (size_t i = 1; i < x_labels.size(); ++i) {
+                const double room = (tick_label_width(x_labels[i].second, points_to_pixels(8)) +
+                                     tick_label_width(x_labels[i - 1].second, points_to_pixels(8))) / 2.0;
+                EXPECT_GE(x_labels[i].first - x_labels[i - 1].first, room) << x_labels[i].second;
+            }
+            std::vector<double> y_positions;
+            for (const PlotText& text : drawing.texts) {
+                if (text.anchor == TextAnchor::right_end && text.colour == TICK_LABEL_RGB) y_positions.push_back(text.y);
+            }
+            for (size_t i = 1; i < y_positions.size(); ++i)
+                EXPECT_GE(y_positions[i - 1] - y_positions[i], tick_label_height(points_to_pixels(8)));
+            // Tick marks below the X axis: one per tick, labelled or not.
+            const auto marks = std::count_if(drawing.lines.begin(), drawing.lines.end(), [&](const PlotLine& line) {
+                return line.y1 == area.bottom() && line.y2 == area.bottom() + 4;
+            });
+            EXPECT_EQ(static_cast<size_t>(marks), axis_range(complete_values(points, PlotAxis::x), "hours").ticks.size());
+            if (log_scale && width == 400) {
+                EXPECT_LT(x_labels.size(), static_cast<size_t>(marks));
+            }
+            if (!log_scale && width == 900) {
+                EXPECT_EQ(x_labels.size(), static_cast<size_t>(marks));
+            }
+        }
+    }
+}
+
 TEST(ScatterGeometry, SignedAxisDrawsItsZeroGridLineInTheAxisColour) {
     ScatterSettings settings;
     settings.y_kind = "signed";
