@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "core/app_id.hpp"
 #include "core/constants.hpp"
 #include "core/file_io.hpp"
 #include "desktop/logo.hpp"

@@ -13,7 +13,7 @@
 
 int main(int argc, char** argv) {
     CLI::App app{"Orvanta GUI und Cache-Aktualisierung"};
-    app.footer(orvanta::program_folder_rule_text());
+    app.footer(orvanta::program_folder_rule_text() + "\n");
     app.set_help_flag("-h,--help", "Diese Hilfe ausgeben und beenden");
     app.set_version_flag("--version", "orvanta " + std::string(orvanta::APP_VERSION), "Version ausgeben und beenden");
     bool fetch_once = false;

@@ -12,7 +12,7 @@
 
 int main(int argc, char** argv) {
     CLI::App app{"Orvanta-Website bauen"};
-    app.footer(orvanta::program_folder_rule_text());
+    app.footer(orvanta::program_folder_rule_text() + "\n");
     app.set_help_flag("-h,--help", "Diese Hilfe ausgeben und beenden");
     app.set_version_flag("--version", "orvanta-website " + std::string(orvanta::APP_VERSION), "Version ausgeben und beenden");
     std::optional<long> public_mpec_count;

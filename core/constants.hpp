@@ -9,8 +9,6 @@ namespace orvanta {
 inline constexpr std::string_view APP_NAME = "Orvanta";
 inline constexpr std::string_view APP_VERSION = "2026.05.25.2";
 inline constexpr std::string_view APP_TITLE = "Orvanta 2026.05.25.2 - NEOCP/PCCP MPEC Cache";
-// The program's name on the Linux desktop: its menu entry, icon and AppStream component.
-inline constexpr std::string_view APP_ID = "org.example.orvanta";
 
 // Sent with every request to the MPC.
 inline constexpr std::array<std::pair<std::string_view, std::string_view>, 2> HTTP_HEADERS{{

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "core/app_id.hpp"
 #include "core/constants.hpp"
 #include "core/error.hpp"
 #include "core/program_folder.hpp"

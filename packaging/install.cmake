@@ -14,8 +14,8 @@ set(ORVANTA_HOMEPAGE "https://orvanta.example.org/" CACHE STRING
 set(ORVANTA_PACKAGE_CONTACT "Quillmarsh <orvanta@example.org>" CACHE STRING
   "Maintainer of the Debian package")
 
-# The menu entry's and icon's name, and the release date, from the program's constants.
-file(STRINGS ${CMAKE_SOURCE_DIR}/core/constants.hpp ORVANTA_APP_ID_LINE REGEX "APP_ID = \"")
+# The menu entry's and icon's name (core/app_id.hpp), and the release date from the version.
+file(STRINGS ${CMAKE_SOURCE_DIR}/core/app_id.hpp ORVANTA_APP_ID_LINE REGEX "APP_ID = \"")
 string(REGEX REPLACE ".*APP_ID = \"([^\"]+)\".*" "\\1" ORVANTA_APP_ID "${ORVANTA_APP_ID_LINE}")
 string(REGEX REPLACE "^([0-9]+)\\.([0-9]+)\\.([0-9]+).*" "\\1-\\2-\\3" ORVANTA_RELEASE_DATE "${PROJECT_VERSION}")
 set(ORVANTA_VERSION ${PROJECT_VERSION})

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/app_id.hpp"
 #include "core/constants.hpp"
 #include "core/file_io.hpp"
 #include "presentation/logo_marks.hpp"
@@ -37,13 +38,13 @@ const fs::path PROGRAM = PREFIX / "bin/orvanta";
 const fs::path WEBSITE_PROGRAM = PREFIX / "bin/orvanta-website";
 const std::string APP_ID_TEXT(APP_ID);
 
-struct Run {
+struct ProgramRun {
     int status = -1;
     std::string out, err;
 };
 
 // Runs a shell command; its output lands in `scratch`.
-Run run(const std::string& command, const fs::path& scratch) {
+ProgramRun run(const std::string& command, const fs::path& scratch) {
     const fs::path out = scratch / "run-out.txt";
     const fs::path err = scratch / "run-err.txt";
     const int status = std::system(fmt::format("{} >'{}' 2>'{}'", command, out.string(), err.string()).c_str());
@@ -149,7 +150,7 @@ TEST(Installed, FilesInTheirPlaces) {
         EXPECT_EQ(png_size(png), std::make_pair(size, size)) << png;
     }
     const std::string entry = read_file_bytes(PREFIX / ("share/applications/" + APP_ID_TEXT + ".desktop"));
-    for (const std::string line : {"Exec=orvanta\n", "Icon=" + APP_ID_TEXT + "\n", "Categories=Science;Astronomy;Education;\n",
+    for (const std::string& line : std::vector<std::string>{"Exec=orvanta\n", "Icon=" + APP_ID_TEXT + "\n", "Categories=Science;Astronomy;Education;\n",
                                    "Name=Orvanta\n", "Comment[de]="}) {
         EXPECT_NE(entry.find(line), std::string::npos) << line;
     }
@@ -161,7 +162,7 @@ TEST(Installed, FilesInTheirPlaces) {
 TEST(Installed, DesktopEntryAndAppStreamFilePassTheirValidators) {
     const fs::path scratch = DESTDIR.parent_path();
     if (!on_path("desktop-file-validate")) GTEST_SKIP() << "desktop-file-validate (desktop-file-utils) is missing";
-    Run checked = run("desktop-file-validate '" + (PREFIX / ("share/applications/" + APP_ID_TEXT + ".desktop")).string() + "'",
+    ProgramRun checked = run("desktop-file-validate '" + (PREFIX / ("share/applications/" + APP_ID_TEXT + ".desktop")).string() + "'",
                       scratch);
     EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
     // Only the hint that Science and Education are both main categories, which the entry means.
@@ -181,11 +182,11 @@ TEST(Installed, VersionAndManualPagesFollowTheOptions) {
         std::string name;
     } programs[] = {{PROGRAM, "orvanta"}, {WEBSITE_PROGRAM, "orvanta-website"}};
     for (const auto& p : programs) {
-        const Run version = run(user.command(p.program, "--version"), user.work);
+        const ProgramRun version = run(user.command(p.program, "--version"), user.base);
         EXPECT_EQ(version.status, 0) << version.err;
         EXPECT_EQ(version.out, fmt::format("{} {}\n", p.name, APP_VERSION));
 
-        const Run help = run(user.command(p.program, "--help"), user.work);
+        const ProgramRun help = run(user.command(p.program, "--help"), user.base);
         ASSERT_EQ(help.status, 0) << help.err;
         const std::string page = read_file_bytes(PREFIX / ("share/man/man1/" + p.name + ".1"));
         EXPECT_EQ(page.rfind(fmt::format(".TH {} 1 ", p.name == "orvanta" ? "ORVANTA" : "ORVANTA-WEBSITE"), 0), 0u);
@@ -204,7 +205,7 @@ TEST(Installed, FetchOnceWritesTheCacheBelowXdgDataHomeAndNothingBelowThePrefix)
     ReplayedMpc mpc;
     UserSurroundings user;
     const std::set<std::string> installed = listing(DESTDIR);
-    const Run fetched = run(user.command(PROGRAM, "--fetch-once --mpec-count 3"), user.work);
+    const ProgramRun fetched = run(user.command(PROGRAM, "--fetch-once --mpec-count 3"), user.base);
     ASSERT_EQ(fetched.status, 0) << fetched.err;
     const fs::path folder = user.data_home / "orvanta";
     EXPECT_TRUE(fs::is_regular_file(folder / "cache/mpec_cache.json"));
@@ -214,7 +215,7 @@ TEST(Installed, FetchOnceWritesTheCacheBelowXdgDataHomeAndNothingBelowThePrefix)
     EXPECT_TRUE(fs::is_empty(user.work));
 
     // The website builder finds the same folder.
-    const Run built = run(user.command(WEBSITE_PROGRAM, ""), user.work);
+    const ProgramRun built = run(user.command(WEBSITE_PROGRAM, ""), user.base);
     EXPECT_EQ(built.status, 0) << built.err;
     EXPECT_TRUE(fs::is_regular_file(folder / "website/index.html"));
     EXPECT_EQ(listing(DESTDIR), installed);
@@ -241,7 +242,7 @@ TEST(Installed, TheFolderFollowsXdgDataHomeHomeAndOrvantaRoot) {
          account ? (*account / ".local/share/orvanta").string() : std::string()},
     };
     for (const auto& c : cases) {
-        const Run asked = run(user.command(PROGRAM, "--program-folder", c.home, c.xdg), user.work);
+        const ProgramRun asked = run(user.command(PROGRAM, "--program-folder", c.home, c.xdg), user.base);
         if (c.expected.empty()) {
             EXPECT_EQ(asked.status, 1) << c.name;
             continue;
@@ -249,9 +250,9 @@ TEST(Installed, TheFolderFollowsXdgDataHomeHomeAndOrvantaRoot) {
         EXPECT_EQ(asked.status, 0) << c.name << ": " << asked.err;
         EXPECT_EQ(asked.out, c.expected + "\n") << c.name;
     }
-    const Run rooted = run(fmt::format("cd '{}' && /usr/bin/env HOME='{}' XDG_DATA_HOME='{}' ORVANTA_ROOT='{}' '{}' --program-folder",
+    const ProgramRun rooted = run(fmt::format("cd '{}' && /usr/bin/env HOME='{}' XDG_DATA_HOME='{}' ORVANTA_ROOT='{}' '{}' --program-folder",
                                        user.work.string(), home, data, (user.base / "eigener").string(), PROGRAM.string()),
-                           user.work);
+                           user.base);
     EXPECT_EQ(rooted.out, (user.base / "eigener").string() + "\n");
     // Asking writes nothing.
     EXPECT_TRUE(fs::is_empty(user.home));
@@ -260,7 +261,7 @@ TEST(Installed, TheFolderFollowsXdgDataHomeHomeAndOrvantaRoot) {
     EXPECT_FALSE(fs::exists(user.base / "eigener"));
 
     // A relative XDG_DATA_HOME is ignored when the program writes, too.
-    const Run report = run(user.command(PROGRAM, "--station-report", home, "daten"), user.work);
+    const ProgramRun report = run(user.command(PROGRAM, "--station-report", home, "daten"), user.base);
     EXPECT_EQ(report.status, 0) << report.err;
     EXPECT_TRUE(fs::is_regular_file(user.home / ".local/share/orvanta/reports/stationen.html"));
     EXPECT_TRUE(fs::is_empty(user.work));
@@ -277,8 +278,8 @@ TEST(Installed, AFolderThatCannotBeCreatedStopsWithTheFolderAndTheVariableNamed)
     for (const auto& [program, arguments] : std::vector<std::pair<fs::path, std::string>>{
              {PROGRAM, "--fetch-once --mpec-count 3"}, {PROGRAM, "--station-report"}, {WEBSITE_PROGRAM, ""},
              {PROGRAM, ""} /* the window */}) {
-        const Run failed = run("export QT_QPA_PLATFORM=offscreen; " + user.command(program, arguments, user.home.string(), blocked.string()),
-                               user.work);
+        const ProgramRun failed = run("export QT_QPA_PLATFORM=offscreen; " + user.command(program, arguments, user.home.string(), blocked.string()),
+                               user.base);
         EXPECT_EQ(failed.status, 1) << program << " " << arguments;
         EXPECT_NE(failed.err.find(expected_start), std::string::npos) << failed.err;
         EXPECT_NE(failed.err.find("XDG_DATA_HOME=" + blocked.string()), std::string::npos) << failed.err;
@@ -306,14 +307,14 @@ TEST(Installed, ABuildTreeWithACacheKeepsItsFolderAndANewOneTakesTheDataFolder) 
     const fs::path collected = user.base / "build-mit-cache";
     const fs::path program = make_build_tree(collected);
     fs::create_directories(collected / "cache");
-    Run fetched = run(user.command(program, "--fetch-once --mpec-count 2"), user.work);
+    ProgramRun fetched = run(user.command(program, "--fetch-once --mpec-count 2"), user.base);
     ASSERT_EQ(fetched.status, 0) << fetched.err;
     EXPECT_TRUE(fs::is_regular_file(collected / "cache/mpec_cache.json"));
     EXPECT_TRUE(fs::is_empty(user.data_home));
 
     const fs::path fresh = user.base / "build-neu";
     const fs::path fresh_program = make_build_tree(fresh);
-    fetched = run(user.command(fresh_program, "--fetch-once --mpec-count 2"), user.work);
+    fetched = run(user.command(fresh_program, "--fetch-once --mpec-count 2"), user.base);
     ASSERT_EQ(fetched.status, 0) << fetched.err;
     EXPECT_FALSE(fs::exists(fresh / "cache"));
     EXPECT_TRUE(fs::is_regular_file(user.data_home / "orvanta/cache/mpec_cache.json"));
@@ -322,7 +323,7 @@ TEST(Installed, ABuildTreeWithACacheKeepsItsFolderAndANewOneTakesTheDataFolder) 
     const fs::path copy = user.base / "kopie";
     fs::create_directories(copy / "cache");
     fs::copy_file(program, copy / "orvanta");
-    const Run asked = run(user.command(copy / "orvanta", "--program-folder"), user.work);
+    const ProgramRun asked = run(user.command(copy / "orvanta", "--program-folder"), user.base);
     EXPECT_EQ(asked.out, (user.data_home / "orvanta").string() + "\n");
 }
 
@@ -335,11 +336,17 @@ TEST(Installed, TheWindowOpensOnTheDataFolder) {
     testing::ScopedEnv data("XDG_DATA_HOME", user.data_home.string());
     testing::BackgroundProgram window({PROGRAM.string()});
     const fs::path pid_file = user.data_home / "orvanta/orvanta_gui.pid";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!fs::exists(pid_file) && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    EXPECT_TRUE(fs::exists(pid_file));
+    const auto wait_for = [](const std::function<bool()>& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!condition() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return condition();
+    };
+    EXPECT_TRUE(wait_for([&] { return fs::exists(pid_file); }));
+    // Without a cache the window refreshes by itself; it is closed once that has begun.
+    EXPECT_TRUE(wait_for([&] { return mpc.server.request_count() > 0; }));
+    EXPECT_TRUE(fs::is_directory(user.data_home / "orvanta/cache"));
     EXPECT_EQ(window.stop(std::chrono::seconds(30)), 0);
     EXPECT_TRUE(fs::is_empty(user.home));
 }
@@ -351,16 +358,16 @@ TEST(DebianPackage, FileListAndControlFields) {
     const fs::path out = DESTDIR.parent_path() / "deb";
     fs::remove_all(out);
     fs::create_directories(out);
-    const Run packed = run(fmt::format("cd '{}' && cpack -G DEB --config '{}/CPackConfig.cmake' -B '{}'", out.string(),
+    const ProgramRun packed = run(fmt::format("cd '{}' && cpack -G DEB --config '{}/CPackConfig.cmake' -B '{}'", out.string(),
                                        ORVANTA_BINARY_DIR, out.string()),
                            out.parent_path());
     ASSERT_EQ(packed.status, 0) << packed.out << packed.err;
     const fs::path deb = out / fmt::format("orvanta_{}_amd64.deb", APP_VERSION);
     ASSERT_TRUE(fs::is_regular_file(deb)) << packed.out;
 
-    const Run contents = run("dpkg-deb -c '" + deb.string() + "'", out.parent_path());
+    const ProgramRun contents = run("dpkg-deb -c '" + deb.string() + "'", out.parent_path());
     ASSERT_EQ(contents.status, 0) << contents.err;
-    for (const std::string file : {"./usr/bin/orvanta\n", "./usr/bin/orvanta-website\n",
+    for (const std::string& file : std::vector<std::string>{"./usr/bin/orvanta\n", "./usr/bin/orvanta-website\n",
                                    "./usr/share/applications/" + APP_ID_TEXT + ".desktop\n",
                                    "./usr/share/metainfo/" + APP_ID_TEXT + ".metainfo.xml\n",
                                    "./usr/share/icons/hicolor/scalable/apps/" + APP_ID_TEXT + ".svg\n",
@@ -374,7 +381,7 @@ TEST(DebianPackage, FileListAndControlFields) {
     EXPECT_EQ(contents.out.find("/usr/local"), std::string::npos);
 
     const auto field = [&](const std::string& name) {
-        const Run read = run("dpkg-deb -f '" + deb.string() + "' " + name, out.parent_path());
+        const ProgramRun read = run("dpkg-deb -f '" + deb.string() + "' " + name, out.parent_path());
         return read.out;
     };
     EXPECT_EQ(field("Package"), "orvanta\n");
