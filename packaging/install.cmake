@@ -67,16 +67,19 @@ set(CPACK_PACKAGE_CONTACT "${ORVANTA_PACKAGE_CONTACT}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "publication times of the MPC's circulars for NEOCP/PCCP objects")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "publication times of the MPC's circulars for NEOCP/PCCP objects
-Orvanta walks back through the last Minor Planet Electronic Circulars, finds those that announce
-former objects of the NEOCP and PCCP confirmation pages, measures observation and submission times
-against the publication time, reads the printed residuals and keeps everything in a local cache
-in ~/.local/share/orvanta. It comes with a Qt window (orvanta), a refresh for the terminal and
-systemd timers (orvanta --fetch-once) and a static website builder (orvanta-website).
+# The first line of the Description field is the summary; this is the text below it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Orvanta walks back through the last Minor Planet Electronic Circulars,
+finds those that announce former objects of the NEOCP and PCCP confirmation
+pages, measures observation and submission times against the publication
+time, reads the printed residuals and keeps everything in a local cache in
+~/.local/share/orvanta. It comes with a Qt window (orvanta), a refresh for
+the terminal and systemd timers (orvanta --fetch-once) and a static website
+builder (orvanta-website).
 .
-Find_Orb, the orbit determination program it runs for orbits and ephemerides, is not in Debian:
-build it from its sources (see /usr/share/doc/orvanta/README.md). Without it the residuals come
-from the circulars' own tables.")
+Find_Orb, the orbit determination program it runs for orbits and
+ephemerides, is not in Debian: build it from its sources (see
+/usr/share/doc/orvanta/README.md). Without it the residuals come from the
+circulars' own tables.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

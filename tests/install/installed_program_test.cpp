@@ -396,6 +396,9 @@ TEST(DebianPackage, FileListAndControlFields) {
     const std::string recommends = field("Recommends");
     for (const char* package : {"fonts-liberation2", "xdg-utils"}) EXPECT_NE(recommends.find(package), std::string::npos) << recommends;
     const std::string description = field("Description");
+    // The summary once, as the field's first line, and the text below it.
+    EXPECT_EQ(description.find('\n'), description.find(" NEOCP/PCCP objects\n") + 19) << description;
+    EXPECT_EQ(description.find("publication times"), description.rfind("publication times")) << description;
     EXPECT_NE(description.find("Find_Orb"), std::string::npos);
     EXPECT_NE(description.find("is not in Debian"), std::string::npos) << description;
     // The programs in the package are stripped of their debugging sections.
