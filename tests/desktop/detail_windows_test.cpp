@@ -171,8 +171,12 @@ TEST(InfoMenu, InfoAndAboutWindows) {
     app.show_info();
     QWidget* info = window_titled("Info - Orvanta");
     ASSERT_NE(info, nullptr);
-    EXPECT_EQ(line_texts(info).size(), 6u);
+    ASSERT_EQ(line_texts(info).size(), 8u);
     EXPECT_EQ(line_texts(info)[0], "Orvanta prueft MPECs gegen fruehere NEOCP/PCCP-Bezeichnungen.");
+    // Where the data lies, and the rule that put it there.
+    EXPECT_EQ(line_texts(info)[6],
+              "Programmordner: " + harness.root().string() + " (ORVANTA_ROOT=" + harness.root().string() + ")");
+    EXPECT_EQ(line_texts(info)[7].rfind("Der Programmordner ist ORVANTA_ROOT, sonst $XDG_DATA_HOME/orvanta", 0), 0u);
     EXPECT_EQ(button_texts(info), std::vector<std::string>{"Schliessen"});
     app.show_about();
     QWidget* about = window_titled("Ueber Orvanta");
