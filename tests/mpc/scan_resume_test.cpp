@@ -287,7 +287,8 @@ TEST_F(ScanResumeFile, KilledWriterLeavesTheLastCompletedStep) {
         steps.state(found, list, skipped);
         if (state) {
             EXPECT_EQ((*state)["recent_mpecs"], entries_json(list));
-            EXPECT_EQ((*state)["skipped"].size(), skipped.size());
+            // The file keeps the last SCAN_RESUME_MAX_SKIPPED items; a fast writer gets past that.
+            EXPECT_EQ((*state)["skipped"].size(), std::min(skipped.size(), SCAN_RESUME_MAX_SKIPPED));
             EXPECT_EQ((*state)["loaded_count"], found);
         }
 
