@@ -13,7 +13,6 @@
 // process to read it for that case:
 //   build/bench/archive_scan_bench --benchmark_filter='FirstRefresh/10000'
 #include <benchmark/benchmark.h>
-#include <fmt/format.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -29,10 +28,8 @@
 #include "mpc/scan_resume.hpp"
 #include "refresh/refresh.hpp"
 #include "tests/support/background_program.hpp"
-#include "tests/support/fake_previous_designations.hpp"
 #include "tests/support/fake_server.hpp"
-#include "tests/support/fake_wamo.hpp"
-#include "tests/support/synthetic_mpec_chain.hpp"
+#include "tests/support/synthetic_mpc.hpp"
 #include "tests/support/test_env.hpp"
 
 namespace {
@@ -69,19 +66,6 @@ double folder_mb(const fs::path& folder) {
     return bytes / MB;
 }
 
-std::string previous_designations_page(const std::vector<ChainMpec>& chain, size_t every) {
-    std::string rows;
-    for (size_t i = 0; i < chain.size(); i += every) {
-        rows += fmt::format(
-            "<tr><td>T{:06d}</td><td>{}</td><td>Designated</td><td><a href=\"{}\">MPEC {}</a></td>"
-            "<td>2026-05-25 14:03:00</td></tr>\n",
-            i, chain[i].title, chain_mpec_path(chain[i].mpec), chain[i].mpec);
-    }
-    return "<html><body><form><input type=\"hidden\" name=\"csrfmiddlewaretoken\" value=\"tok123\"></form>"
-           "<table><tr><th>Temp Desig</th><th>Designation</th><th>Status</th><th>Reference</th><th>Date</th></tr>\n" +
-           rows + "</table></body></html>";
-}
-
 // The MPC and WAMO of a chain of `count` MPECs, and an empty program folder.
 struct Archive {
     TempProgramFolder folder;
@@ -92,20 +76,7 @@ struct Archive {
     std::vector<ChainMpec> chain;
 
     explicit Archive(size_t count) : chain(synthetic_mpec_chain(count)) {
-        serve_mpec_chain(server, chain, 100, {}, PADDING_LINES);
-        server.page("/iau/NEO/toconfirm_tabular.html", "<table><tr><th>Temp Desig</th><th>NObs</th></tr></table>");
-        server.page("/iau/NEO/pccp_tabular.html", "<table><tr><th>Temp Desig</th><th>NObs</th></tr></table>");
-        FakePreviousDesignations form;
-        form.page = previous_designations_page(chain, 10);
-        form.token = "tok123";
-        serve_previous_designations(server, form);
-        FakeWamoData answers;
-        answers.synthesise = [](const std::string& line) {
-            Json entries = Json::array();
-            entries.push_back(wamo_entry(line, "2026-05-25T10:00:00.000_0000Abcd", "2026-05-25T10:00:00.000_0000Abcd"));
-            return entries;
-        };
-        server.route("/api/wamo", fake_wamo(answers));
+        serve_synthetic_mpc(server, chain, PADDING_LINES);
     }
 
     RefreshOptions refresh_options() const {
