@@ -63,6 +63,19 @@ struct NoFindOrb {
     ScopedEnv home{"HOME", (folder / "home").string()};
 };
 
+// The cache of the committed replay's newest 20 circulars, refreshed from a fake MPC and WAMO.
+struct RefreshedReplay : NoFindOrb {
+    testing::FakeServer server;
+    ScopedEnv base{"ORVANTA_BASE_URL", server.base_url()};
+    ScopedEnv wamo{"ORVANTA_WAMO_API_URL", server.url(testing::REPLAY_WAMO_PATH)};
+    RefreshedReplay() {
+        testing::install_offline_replay(server);
+        RefreshOptions options;
+        options.mpec_count = 20;
+        refresh_cache(options);
+    }
+};
+
 TEST(StationPage, BuildWritesPageDataFileAndReport) {
     NoFindOrb machine;
     const TempProgramFolder& folder = machine.folder;
@@ -165,14 +178,7 @@ TEST(StationPage, EmptyCacheSaysKeineDaten) {
 // The committed replay's newest 20 circulars hold 12 matches; each discovery block is the
 // discoverer's own session.
 TEST(StationPage, PageFromTheOfflineReplayShowsItsDiscoveryStations) {
-    NoFindOrb machine;
-    testing::FakeServer server;
-    ScopedEnv base{"ORVANTA_BASE_URL", server.base_url()};
-    ScopedEnv wamo{"ORVANTA_WAMO_API_URL", server.url(testing::REPLAY_WAMO_PATH)};
-    testing::install_offline_replay(server);
-    RefreshOptions options;
-    options.mpec_count = 20;
-    refresh_cache(options);
+    RefreshedReplay machine;
     build();
 
     const Json data = parse_json(file_text(machine.folder / "website/data/stationen.json"));
@@ -274,15 +280,8 @@ namespace {
 // the own last submission is 703's of 2026-05-19 15:18:21 + 1 h = 16:18:21, and publication minus
 // it 26:33:39 (G96's last line 05:13:14 was submitted at 06:13:14).
 TEST(StationPage, OwnStationsOfTheOfflineReplayInTableReportPageAndExports) {
-    NoFindOrb machine;
+    RefreshedReplay machine;
     const TempProgramFolder& folder = machine.folder;
-    testing::FakeServer server;
-    ScopedEnv base{"ORVANTA_BASE_URL", server.base_url()};
-    ScopedEnv wamo{"ORVANTA_WAMO_API_URL", server.url(testing::REPLAY_WAMO_PATH)};
-    testing::install_offline_replay(server);
-    RefreshOptions options;
-    options.mpec_count = 20;
-    refresh_cache(options);
 
     {
         ScopedEnv unset{"ORVANTA_STATIONS", ""};
