@@ -17,9 +17,8 @@ int cli_fetch_once(long mpec_count, std::ostream& out) {
     options.log = [&out](std::string_view line) { out << line << '\n' << std::flush; };
     const CacheContents result = refresh_cache(options);
 
-    const auto scanned = result.stats.find("recent_mpecs_scanned");
-    const std::string examined =
-        scanned == result.stats.end() ? "" : (scanned->is_string() ? scanned->get<std::string>() : scanned->dump());
+    const FieldValue& scanned = result.stats.recent_mpecs_scanned;
+    const std::string examined = scanned.present() ? scanned.text().value_or(scanned.json().dump()) : "";
     out << '\n';
     fmt::print(out, "Gescannt: {} MPECs\n", examined);
     fmt::print(out, "Gecacht:  {} MPECs\n", result.records.size());

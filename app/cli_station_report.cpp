@@ -1,16 +1,25 @@
 #include "app/cli_station_report.hpp"
 
+#include "core/settings.hpp"
 #include "findorb/observatory_names.hpp"
+#include "mpec_analysis/own_stations.hpp"
 #include "record_store/cache_store.hpp"
 #include "reporting/station_report.hpp"
+#include "reporting/station_statistics.hpp"
+#include "reporting/station_tables.hpp"
 
 namespace orvanta {
 
-int cli_station_report(std::ostream& out) {
+int cli_station_report(std::ostream& out, std::ostream& err) {
+    const OwnStationsSetting stations = own_stations_setting();
+    if (const std::string warning = own_stations_warning(stations); !warning.empty()) err << warning << std::endl;
     const CacheContents cache = load_cache_records_with_stats();
-    const StationReport report = write_station_report(cache.records, load_observatory_names());
+    const OwnStationTable own(stations.codes, cache.records);
+    const StationReport report = write_station_report(cache.records, load_observatory_names(), std::nullopt, &own);
     out << "Stationsbericht geschrieben: " << report.html_path.string() << '\n'
-        << "Stationsbericht (Text) geschrieben: " << report.text_path.string() << std::endl;
+        << "Stationsbericht (Text) geschrieben: " << report.text_path.string() << '\n';
+    if (own.active()) out << own_stations_summary(publication_delay_statistics(cache.records, &own)) << '\n';
+    out.flush();
     return 0;
 }
 

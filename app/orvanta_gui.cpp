@@ -1,21 +1,29 @@
 // The program's start: "--fetch-once" runs one refresh in the terminal, "--station-report" writes
-// the station report; otherwise the desktop window opens.
+// the station report, "--program-folder" names the program folder; otherwise the desktop window
+// opens.
 #include <CLI/CLI.hpp>
 
 #include <iostream>
 
 #include "app/cli_fetch_once.hpp"
 #include "app/cli_station_report.hpp"
+#include "core/constants.hpp"
+#include "core/program_folder.hpp"
 #include "desktop/desktop_program.hpp"
 
 int main(int argc, char** argv) {
     CLI::App app{"Orvanta GUI und Cache-Aktualisierung"};
+    app.footer(orvanta::program_folder_rule_text() + "\n");
+    app.set_help_flag("-h,--help", "Diese Hilfe ausgeben und beenden");
+    app.set_version_flag("--version", "orvanta " + std::string(orvanta::APP_VERSION), "Version ausgeben und beenden");
     bool fetch_once = false;
     long mpec_count = 200;
     app.add_flag("--fetch-once", fetch_once, "Daten einmal im Terminal laden und Cache schreiben");
     app.add_option("--mpec-count", mpec_count, "Anzahl der zu ladenden MPECs")->capture_default_str();
     bool station_report = false;
     app.add_flag("--station-report", station_report, "Stationsbericht nach reports/stationen.html und .txt schreiben");
+    bool show_program_folder = false;
+    app.add_flag("--program-folder", show_program_folder, "Programmordner ausgeben (ohne ihn anzulegen) und beenden");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -23,6 +31,16 @@ int main(int argc, char** argv) {
         return status == 0 ? 0 : 2;
     }
     try {
+        if (show_program_folder) {
+            const orvanta::ProgramFolder chosen = orvanta::current_program_folder();
+            if (chosen.folder.empty()) {
+                std::cerr << "Kein Programmordner: " << chosen.origin << std::endl;
+                return 1;
+            }
+            std::cout << chosen.folder.string() << std::endl;
+            return 0;
+        }
+        if (fetch_once || station_report) orvanta::prepare_program_folder();
         if (fetch_once) return orvanta::cli_fetch_once(mpec_count, std::cout);
         if (station_report) return orvanta::cli_station_report(std::cout);
         return orvanta::run_desktop_program(argc, argv);

@@ -51,7 +51,7 @@ struct CacheFolder {
             records.push_back(synthetic_record(i));
             write_file_atomic(cache_path_for_mpec(records.back().mpec), page);
         }
-        write_cache(records, Json::object());
+        write_cache(records, RunStatistics{});
     }
 };
 
@@ -78,7 +78,7 @@ void BM_ReadSameFilesRaw(benchmark::State& state) {
 
 void BM_WriteCache(benchmark::State& state) {
     CacheFolder cache(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(write_cache(cache.records, Json::object()));
+    for (auto _ : state) benchmark::DoNotOptimize(write_cache(cache.records, RunStatistics{}));
     state.counters["peak_rss_MB"] = static_cast<double>(peak_rss_kb()) / 1024.0;
 }
 

@@ -95,7 +95,7 @@ struct FilledCache {
             records.push_back(listed_record(i));
             if (pages) write_file_atomic(cache_path_for_mpec(records.back().mpec), page);
         }
-        write_cache(records, Json::object());
+        write_cache(records, RunStatistics{});
     }
 };
 

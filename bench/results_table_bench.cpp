@@ -79,7 +79,7 @@ struct Surroundings {
         plots = app->findChild<PlotPanels*>(QString::fromUtf8(object_names::PLOT_PANELS));
         // The table rebuilds once here; the benchmarks rebuild it themselves.
         app->session().replace_records(
-            CacheContents{records, Json{{"recent_mpecs_scanned", RECORDS}, {"scan_skipped_count", 0}}});
+            CacheContents{records, read_run_statistics(Json{{"recent_mpecs_scanned", RECORDS}, {"scan_skipped_count", 0}})});
     }
 
     // The table's sort as a heading click leaves it.

@@ -19,8 +19,8 @@ constexpr std::array<const char*, 12> STATIONS{"G96", "703", "F51", "F52", "T08"
                                                "W68", "M22", "I52", "K88", "V00", "Q62"};
 
 // Records over three years, each with a discovery block of two submissions of three to six
-// observations (a few with a second station, some without rows), scattered delays and a few
-// without a submission time.
+// observations (a few with a second station, some without rows), scattered delays with the
+// timestamps they come from (a few with the day values only) and a few without a submission time.
 std::vector<CacheRecord> make_records(int count) {
     std::vector<CacheRecord> records;
     records.reserve(static_cast<size_t>(count));
@@ -40,7 +40,17 @@ std::vector<CacheRecord> make_records(int count) {
         const int delay_minutes = 300 + next(3000);
         r.days_pub_minus_first = delay_minutes / 1440.0;
         r.days_pub_minus_last = (delay_minutes - 90) / 1440.0;
-        if (i % 13 != 0) r.days_pub_minus_last_submission = (next(delay_minutes) - 60) / 1440.0;
+        // The timestamps the delays are measured from; a few records carry only the day values.
+        const bool timestamps = i % 31 != 0;
+        if (timestamps) {
+            r.first_observation = iso_text(published - std::chrono::minutes(delay_minutes));
+            r.last_observation = iso_text(published - std::chrono::minutes(delay_minutes - 90));
+        }
+        if (i % 13 != 0) {
+            const int submission_minutes = next(delay_minutes) - 60;
+            r.days_pub_minus_last_submission = submission_minutes / 1440.0;
+            if (timestamps) r.last_submission_datetime = iso_text(published - std::chrono::minutes(submission_minutes));
+        }
         if (i % 17 != 0) {
             const std::string station = STATIONS[static_cast<size_t>(next(static_cast<int>(STATIONS.size())))];
             const Instant discovered = published - std::chrono::minutes(delay_minutes);

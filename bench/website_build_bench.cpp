@@ -93,7 +93,7 @@ void BM_WriteSnapshotOnly(benchmark::State& state) {
     use_program_folder();
     const auto records = make_records(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        write_json_file(at_root("website/data/orvanta.json"), website_data(records, Json::object()));
+        write_json_file(at_root("website/data/orvanta.json"), website_data(records, RunStatistics{}));
     }
 }
 BENCHMARK(BM_WriteSnapshotOnly)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -102,7 +102,8 @@ void BM_BuildWebsite(benchmark::State& state) {
     use_program_folder();
     WebsiteBuildOptions options;
     options.records = make_records(static_cast<int>(state.range(0)));
-    options.stats = Json{{"recent_mpecs_scanned", 25000}};
+    options.stats = RunStatistics{};
+    options.stats->recent_mpecs_scanned = 25000;
     long rows = 0;
     for (auto _ : state) {
         std::streambuf* old = std::cout.rdbuf(nullptr);  // the build's three lines

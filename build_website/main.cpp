@@ -6,10 +6,15 @@
 #include <optional>
 
 #include "build_website/website_build.hpp"
+#include "core/constants.hpp"
 #include "core/error.hpp"
+#include "core/program_folder.hpp"
 
 int main(int argc, char** argv) {
     CLI::App app{"Orvanta-Website bauen"};
+    app.footer(orvanta::program_folder_rule_text() + "\n");
+    app.set_help_flag("-h,--help", "Diese Hilfe ausgeben und beenden");
+    app.set_version_flag("--version", "orvanta-website " + std::string(orvanta::APP_VERSION), "Version ausgeben und beenden");
     std::optional<long> public_mpec_count;
     bool use_public_snapshot = false;
     app.add_option("--public-mpec-count", public_mpec_count,
@@ -27,6 +32,7 @@ int main(int argc, char** argv) {
     options.public_mpec_count = public_mpec_count;
     options.use_public_snapshot = use_public_snapshot;
     try {
+        orvanta::prepare_program_folder();
         orvanta::build({}, options);
         return 0;
     } catch (const orvanta::OrvantaError& error) {

@@ -121,16 +121,6 @@ std::optional<CacheRecord> record_from_row(const Json& row) {
     return record;
 }
 
-// Present, not null and not a zero.
-bool given_and_not_zero(const Json& stats, const char* key) {
-    const auto it = stats.find(key);
-    if (it == stats.end() || it->is_null()) return false;
-    if (it->is_number()) return it->get<double>() != 0.0;
-    if (it->is_boolean()) return it->get<bool>();
-    if (it->is_string()) return !it->get_ref<const std::string&>().empty();
-    return true;
-}
-
 void restore_cache_file(const fs::path& cache_file, const std::optional<std::string>& saved) {
     if (saved) {
         write_file_atomic(cache_file, *saved);
@@ -148,7 +138,7 @@ bool within_limit(const CacheRecord& record) {
     return true;
 }
 
-Json website_data(const std::vector<CacheRecord>& records, const Json& stats) {
+Json website_data(const std::vector<CacheRecord>& records, const RunStatistics& stats) {
     Json rows = Json::array();
     for (const CacheRecord& record : records) {
         Json row = Json::object();
@@ -175,7 +165,7 @@ Json website_data(const std::vector<CacheRecord>& records, const Json& stats) {
     Json data = Json::object();
     data["generated_at"] = iso_text(now_utc());
     data["max_diff_days"] = MAX_DIFF_DAYS;
-    data["stats"] = stats;
+    data["stats"] = run_statistics_json(stats);
     data["records"] = std::move(rows);
     return data;
 }
@@ -189,14 +179,15 @@ CacheContents records_from_website_data(const Json& snapshot) {
             if (auto record = record_from_row(row)) contents.records.push_back(std::move(*record));
         }
     }
-    if (const auto stats = snapshot.find("stats"); stats != snapshot.end() && stats->is_object()) {
-        contents.stats = *stats;
-    }
-    const auto limit = contents.stats.find("public_dataset_mpec_limit");
-    if (limit == contents.stats.end() || limit->is_null()) {
-        contents.stats["public_dataset_mpec_limit"] = given_and_not_zero(contents.stats, "requested_mpec_limit")
-                                                          ? contents.stats["requested_mpec_limit"]
-                                                          : Json(contents.records.size());
+    if (const auto stats = snapshot.find("stats"); stats != snapshot.end())
+        contents.stats = read_run_statistics(*stats);
+    FieldValue& limit = contents.stats.public_dataset_mpec_limit;
+    if (!limit.present() || limit.is_null()) {
+        if (contents.stats.requested_mpec_limit.given()) {
+            limit.take(contents.stats.requested_mpec_limit);
+        } else {
+            limit = contents.records.size();
+        }
     }
     return contents;
 }
@@ -236,9 +227,8 @@ CacheContents load_public_records(long mpec_count, const RefreshFn& refresh) {
     }
     restore_cache_file(cache_file, saved);
 
-    if (!dataset.stats.is_object()) dataset.stats = Json::object();
-    dataset.stats["public_dataset_mpec_limit"] = count;
-    dataset.stats["public_dataset_note"] = fmt::format(
+    dataset.stats.public_dataset_mpec_limit = count;
+    dataset.stats.public_dataset_note = fmt::format(
         "Öffentlicher Beispieldatensatz aus den letzten {} MPECs. Für aktuelle oder größere Auswertungen muss "
         "Orvanta lokal ausgeführt werden.",
         count);

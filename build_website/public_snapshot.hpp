@@ -18,7 +18,7 @@ bool within_limit(const CacheRecord& record);
 
 // The snapshot object: "generated_at", "max_diff_days", "stats" (unchanged) and one object per
 // record, in order.
-Json website_data(const std::vector<CacheRecord>& records, const Json& stats);
+Json website_data(const std::vector<CacheRecord>& records, const RunStatistics& stats);
 
 // The records and statistics of a snapshot object. Elements of "records" that are not objects,
 // and rows where a known key holds a value of the wrong type (a text that is no text, a count or

@@ -22,6 +22,7 @@ constexpr Rgb TREND_BAND_COLOUR{198, 219, 239};
 constexpr std::string_view TREND_TITLE = "Publikation minus letzte Einsendung: Monatsmedian mit Quartilen";
 constexpr std::string_view STATION_TABLE_ID = "station-table";
 constexpr std::string_view MONTH_TABLE_ID = "month-table";
+constexpr std::string_view OWN_TABLE_ID = "own-table";
 
 std::string cell_sort(const StatisticsColumn& column, const StatisticsCell& cell) {
     return column.type == "number" ? sort_number(cell.number) : cell.text;
@@ -83,6 +84,17 @@ std::string station_page_html(const PublicationDelayStatistics& statistics, cons
                          "Einsendung) bleiben erhalten.",
                          PERCENTILE_RULE)));
     content += "<div class=\"table-wrap\">" + statistics_table_html(stations, STATION_TABLE_ID) + "</div>";
+    const StatisticsTable own_records = own_records_table(statistics);
+    if (statistics.own) {
+        content += "<h2 id=\"eigene\">Eigene Stationen</h2>";
+        content += fmt::format(
+            "<p>{}</p><p>{}</p>", safe(own_stations_summary(statistics)),
+            safe("Die eigenen Stationen sind die Stationscodes der Einstellung ORVANTA_STATIONS. Ihre Zeiten stammen "
+                 "aus den Beobachtungszeilen dieser Stationen im MPEC und aus deren WAMO-Einsendungen; die Zeile "
+                 "„Eigene Stationen“ der Stationstabelle misst die Verzögerungen ab diesen Zeiten. „Eigene“ ist "
+                 "Publikation minus letzte eigene Einsendung."));
+        content += "<div class=\"table-wrap\">" + statistics_table_html(own_records, OWN_TABLE_ID) + "</div>";
+    }
     content += "<h2 id=\"trend\">Entwicklung</h2>";
     content += fmt::format("<p>{}</p>",
                            safe("Monatsmedian von Publikation minus letzte Einsendung mit dem Band vom 25. bis zum 75. "
@@ -96,12 +108,14 @@ std::string station_page_html(const PublicationDelayStatistics& statistics, cons
 
     std::string scripts;
     if (!stations.rows.empty()) scripts += sortable_script(STATION_TABLE_ID);
+    if (!own_records.rows.empty()) scripts += sortable_script(OWN_TABLE_ID);
     if (!months.rows.empty()) scripts += sortable_script(MONTH_TABLE_ID);
     return website_page("Orvanta Stationen", content, scripts);
 }
 
-fs::path write_station_page(const std::vector<CacheRecord>& records, const ObservatoryNames& names) {
-    const PublicationDelayStatistics statistics = publication_delay_statistics(records);
+fs::path write_station_page(const std::vector<CacheRecord>& records, const ObservatoryNames& names,
+                            const OwnStationTable* own) {
+    const PublicationDelayStatistics statistics = publication_delay_statistics(records, own);
     write_json_file(at_root(STATION_DATA_FILE), station_statistics_json(statistics, names));
     draw_monthly_band_png(at_root(WEBSITE_PLOTS_DIR) / STATION_TREND_PLOT, TREND_TITLE,
                           "Publikation minus letzte Einsendung", trend_months(statistics), TREND_COLOUR,

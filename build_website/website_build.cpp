@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "build_website/news_feed.hpp"
 #include "build_website/public_snapshot.hpp"
 #include "build_website/station_page.hpp"
 #include "build_website/website_layout.hpp"
@@ -10,7 +11,9 @@
 #include "build_website/website_plots.hpp"
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
+#include "core/settings.hpp"
 #include "findorb/observatory_names.hpp"
+#include "mpec_analysis/own_stations.hpp"
 #include "record_store/cache_store.hpp"
 #include "reporting/station_report.hpp"
 
@@ -38,7 +41,6 @@ CacheContents choose_records(const WebsiteBuildOptions& options) {
 
 void build(const WebsiteProgressFn& progress, const WebsiteBuildOptions& options) {
     CacheContents chosen = choose_records(options);
-    if (!chosen.stats.is_object()) chosen.stats = Json::object();
     std::vector<CacheRecord> published;
     for (const CacheRecord& record : chosen.records) {
         if (within_limit(record)) published.push_back(record);
@@ -55,9 +57,16 @@ void build(const WebsiteProgressFn& progress, const WebsiteBuildOptions& options
     write_json_file(at_root(WEBSITE_SNAPSHOT_FILE), website_data(published, chosen.stats));
     const auto plots = write_plot_files(published);
 
+    const std::filesystem::path feed = write_news_feed(published);
+
+    // The own stations' figures come from the cached pages and WAMO answers of the chosen records.
+    const OwnStationsSetting own_setting = own_stations_setting();
+    if (const std::string warning = own_stations_warning(own_setting); !warning.empty()) std::cerr << warning << std::endl;
+    const OwnStationTable own(own_setting.codes, chosen.records);
+
     const long total = std::max(1L, static_cast<long>(chosen.records.size()));
     if (progress) progress(0, total);
-    const std::string table = table_html(published, progress, total);
+    const std::string table = table_html(published, progress, total, &own);
     if (progress) progress(total, total);
 
     const std::string index_page = index_page_html(static_cast<long>(chosen.records.size()),
@@ -69,13 +78,14 @@ void build(const WebsiteProgressFn& progress, const WebsiteBuildOptions& options
     // The page shows the published records, like every page of the site; the local report covers
     // all chosen records.
     const ObservatoryNames names = load_observatory_names();
-    const fs::path stations = write_station_page(published, names);
-    write_station_report(chosen.records, names);
+    const fs::path stations = write_station_page(published, names, &own);
+    write_station_report(chosen.records, names, std::nullopt, &own);
 
     std::cout << "Website gebaut: " << at_root(WEBSITE_START_PAGE).string() << '\n'
               << "Grafiken gebaut: " << (site / "grafiken.html").string() << '\n'
               << "Datenstand gebaut: " << (site / "datenstand.html").string() << '\n'
-              << "Stationen gebaut: " << stations.string() << std::endl;
+              << "Stationen gebaut: " << stations.string() << '\n'
+              << "Feed gebaut: " << feed.string() << std::endl;
 }
 
 }  // namespace orvanta

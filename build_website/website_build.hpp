@@ -7,20 +7,22 @@
 #include "build_website/website_table.hpp"
 #include "core/json_io.hpp"
 #include "core/records.hpp"
+#include "core/run_statistics.hpp"
 
 namespace orvanta {
 
 struct WebsiteBuildOptions {
     // Used when both are given (and no public dataset is asked for); else the cache is loaded.
     std::optional<std::vector<CacheRecord>> records;
-    std::optional<Json> stats;
+    std::optional<RunStatistics> stats;
     // Compute a public dataset from the last N MPECs and publish it.
     std::optional<long> public_mpec_count;
     // Publish the records of the existing snapshot file (falling back as above when there is none).
     bool use_public_snapshot = false;
 };
 
-// Writes hilfe.html, data/orvanta.json, the plots, index.html, grafiken.html and datenstand.html,
+// Writes hilfe.html, data/orvanta.json, the plots, feed.xml, index.html, grafiken.html,
+// datenstand.html and the station page (with the own stations of ORVANTA_STATIONS when set),
 // reporting (0, total), one step per table row and (total, total), total being the number of
 // chosen records (at least 1). Prints the paths of the three main pages. Any failure ends the
 // build and reaches the caller.

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "build_website/file_facts.hpp"
+#include "build_website/news_feed.hpp"
 #include "build_website/web_text.hpp"
 #include "build_website/website_layout.hpp"
 #include "build_website/website_table.hpp"
@@ -69,6 +70,7 @@ constexpr NavLink NAV_LINKS[] = {
     {"", "Stationen", "stationen.html"},
     {"", "Datenstand", "datenstand.html"},
     {"", "JSON-Daten", "data/orvanta.json"},
+    {"", "Feed (Atom)", "feed.xml"},
 };
 
 std::string link(std::string_view target, std::string_view text) {
@@ -79,31 +81,19 @@ std::string section(std::string_view id, std::string_view heading, std::string_v
     return fmt::format("<h2 id=\"{}\">{}</h2>{}", safe(id), safe(heading), content);
 }
 
-const Json* stat(const Json& stats, const char* key) {
-    if (!stats.is_object()) return nullptr;
-    const auto it = stats.find(key);
-    if (it == stats.end() || it->is_null()) return nullptr;
-    return &*it;
+// Present and not null.
+const FieldValue* stat(const FieldValue& value) {
+    return value.present() && !value.is_null() ? &value : nullptr;
 }
 
-// Present, not null and not a zero (0, false or an empty text).
-const Json* given_stat(const Json& stats, const char* key) {
-    const Json* value = stat(stats, key);
-    if (!value) return nullptr;
-    if (value->is_number() && value->get<double>() == 0.0) return nullptr;
-    if (value->is_boolean() && !value->get<bool>()) return nullptr;
-    if (value->is_string() && value->get_ref<const std::string&>().empty()) return nullptr;
-    return value;
+std::string stat_or(const FieldValue& value, std::string_view fallback) {
+    return stat(value) ? stat_text(value.json()) : std::string(fallback);
 }
 
-std::string stat_or(const Json& stats, const char* key, std::string_view fallback) {
-    const Json* value = stat(stats, key);
-    return value ? stat_text(*value) : std::string(fallback);
-}
-
-std::string first_given_stat(const Json& stats, std::initializer_list<const char*> keys) {
-    for (const char* key : keys) {
-        if (const Json* value = given_stat(stats, key)) return stat_text(*value);
+// The first value that was given (present, not null and not a zero: 0, false or an empty text).
+std::string first_given_stat(std::initializer_list<const FieldValue*> values) {
+    for (const FieldValue* value : values) {
+        if (value->given()) return stat_text(value->json());
     }
     return "-";
 }
@@ -154,9 +144,10 @@ std::string nav_html() {
 
 std::string website_page(std::string_view title, std::string_view content, std::string_view after_main) {
     return fmt::format(
-        "<!doctype html><html lang=\"de\"><head><meta charset=\"utf-8\"><title>{}</title><style>{}</style></head>"
+        "<!doctype html><html lang=\"de\"><head><meta charset=\"utf-8\"><title>{}</title><style>{}</style>"
+        "<link rel=\"alternate\" type=\"application/atom+xml\" title=\"{}\" href=\"{}\"></head>"
         "<body>{}<main>{}</main>{}</body></html>",
-        safe(title), page_css(), nav_html(), content, after_main);
+        safe(title), page_css(), safe(FEED_TITLE), safe(FEED_LINK), nav_html(), content, after_main);
 }
 
 std::string download_card(std::string_view file_name, std::string_view title, std::string_view description) {
@@ -195,38 +186,37 @@ std::string stat_text(const Json& value) {
     return value.dump();
 }
 
-std::string public_note_html(const Json& stats) {
-    const Json* limit = given_stat(stats, "public_dataset_mpec_limit");
-    if (!limit) return "";
+std::string public_note_html(const RunStatistics& stats) {
+    if (!stats.public_dataset_mpec_limit.given()) return "";
     return fmt::format(
         "<p class=\"public-note\">{}</p>",
         safe(fmt::format("Öffentlicher Datensatz: Diese Website wurde einmalig aus den letzten {} MPECs berechnet. Wer "
                          "aktuelle, vollständigere oder andere Grenzwerte benötigt, muss Orvanta lokal ausführen und "
                          "die Daten selbst neu berechnen.",
-                         stat_text(*limit))));
+                         stat_text(stats.public_dataset_mpec_limit.json()))));
 }
 
-std::string data_status_html(const std::vector<CacheRecord>& records, const Json& stats) {
+std::string data_status_html(const std::vector<CacheRecord>& records, const RunStatistics& stats) {
     std::string hits = "-";
-    if (const Json* cached = stat(stats, "last_run_matched_mpecs_cached")) {
-        hits = stat_text(*cached);
-    } else if (const Json* matched = stat(stats, "last_run_matched_mpecs")) {
-        hits = stat_text(*matched);
+    if (stat(stats.last_run_matched_mpecs_cached)) {
+        hits = stat_text(stats.last_run_matched_mpecs_cached.json());
+    } else if (stat(stats.last_run_matched_mpecs)) {
+        hits = stat_text(stats.last_run_matched_mpecs.json());
     }
-    std::string rate = hit_rate_label(stats.is_object() ? std::optional<Json>(stats) : std::nullopt);
+    std::string rate = hit_rate_label(stats);
     if (constexpr std::string_view prefix = "Trefferquote: "; rate.starts_with(prefix)) rate.erase(0, prefix.size());
 
     const std::pair<std::string_view, std::string> rows[] = {
         {"App-Version", std::string(APP_VERSION)},
         {"Treffer-Datensätze in dieser Website", std::to_string(records.size())},
-        {"Öffentlich angeforderte MPECs", first_given_stat(stats, {"public_dataset_mpec_limit", "requested_mpec_limit"})},
-        {"Gescannte MPECs laut Datensatz", stat_or(stats, "recent_mpecs_scanned", "-")},
-        {"Gecachte MPEC-Seiten im lokalen Cache", first_given_stat(stats, {"cached_mpec_pages", "all_mpec_pages_cached"})},
+        {"Öffentlich angeforderte MPECs", first_given_stat({&stats.public_dataset_mpec_limit, &stats.requested_mpec_limit})},
+        {"Gescannte MPECs laut Datensatz", stat_or(stats.recent_mpecs_scanned, "-")},
+        {"Gecachte MPEC-Seiten im lokalen Cache", first_given_stat({&stats.cached_mpec_pages, &stats.all_mpec_pages_cached})},
         {"Trefferquote", rate},
         {"Letzter Lauf", fmt::format("{} gescannt, {} Treffer, Abbruch={}",
-                                     stat_or(stats, "last_run_recent_mpecs_scanned", "-"), hits,
-                                     stat_or(stats, "last_run_cancelled", "-"))},
-        {"Übersprungene Scan-Seiten", stat_or(stats, "scan_skipped_count", "0")},
+                                     stat_or(stats.last_run_recent_mpecs_scanned, "-"), hits,
+                                     stat_or(stats.last_run_cancelled, "-"))},
+        {"Übersprungene Scan-Seiten", stat_or(stats.scan_skipped_count, "0")},
         {"JSON-Daten", size_and_checksum(at_root(WEBSITE_SNAPSHOT_FILE))},
         {"Setup", size_and_checksum(website_file("downloads/OrvantaSetup.exe"))},
         {"Portable ZIP", size_and_checksum(website_file("downloads/OrvantaPortable.zip"))},
@@ -294,8 +284,17 @@ std::string help_page_html() {
                     "letzte Einsendung. Die Grafik zeigt den Monatsmedian von Publikation minus letzte Einsendung mit "
                     "dem Quartilsband. Die Zahlen liegen auch in {}; das Desktop-Programm schreibt sie mit "
                     "<code>--station-report</code> als Bericht nach <code>reports/stationen.html</code> und "
-                    "<code>reports/stationen.txt</code>.</p>",
+                    "<code>reports/stationen.txt</code>. Wer eigene Stationscodes in <code>ORVANTA_STATIONS</code> "
+                    "setzt (zum Beispiel <code>G96, 703</code>), sieht dort zusätzlich die Zahlen der eigenen "
+                    "Beobachtungen und in der Tabelle die Spalte Eigene: Publikation minus letzte Einsendung der "
+                    "eigenen Stationen.</p>",
                     link("stationen.html", "Stationen"), link("data/stationen.json", "data/stationen.json")));
+    content += section(
+        "feed", "Feed",
+        fmt::format("<p>Der Feed {} (Atom) meldet die neuesten {} veröffentlichten Treffer dieser Website, einen "
+                    "Eintrag je MPEC mit Objekt, Link zum Rundschreiben, Publikationszeit und den drei "
+                    "Verzögerungen. Jeder Feedreader kann ihn abonnieren.</p>",
+                    link(FEED_LINK, "feed.xml"), FEED_ENTRY_LIMIT));
     content += section(
         "export", "Export",
         fmt::format("<p>Das Desktop-Programm exportiert Tabellen als CSV, Text, Tab, JSON, XSS, HTML, ODS und XLS. Die "
@@ -305,12 +304,13 @@ std::string help_page_html() {
     return website_page("Orvanta Hilfe", content);
 }
 
-std::string index_page_html(long chosen_count, long published_count, const Json& stats, std::string_view table) {
+std::string index_page_html(long chosen_count, long published_count, const RunStatistics& stats,
+                            std::string_view table) {
     const std::string note = public_note_html(stats);
     const std::string summary =
         "<div class=\"summary\">" + summary_box(std::to_string(chosen_count), "Treffer im Cache") +
         summary_box(std::to_string(published_count), "Treffer im 3-Tage-Filter") +
-        summary_box(stat_or(stats, "recent_mpecs_scanned", "-"), "gescannte MPECs") + "<div>" + download_line() +
+        summary_box(stat_or(stats.recent_mpecs_scanned, "-"), "gescannte MPECs") + "<div>" + download_line() +
         "</div></div>";
 
     std::string content;

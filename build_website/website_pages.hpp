@@ -8,6 +8,7 @@
 
 #include "core/json_io.hpp"
 #include "core/records.hpp"
+#include "core/run_statistics.hpp"
 
 namespace orvanta {
 
@@ -36,16 +37,17 @@ std::string downloads_html();
 std::string stat_text(const Json& value);
 
 // The whole data-status page.
-std::string data_status_html(const std::vector<CacheRecord>& records, const Json& stats);
+std::string data_status_html(const std::vector<CacheRecord>& records, const RunStatistics& stats);
 // The whole help page.
 std::string help_page_html();
 
 // The public-dataset note: a paragraph when the statistics carry a "public_dataset_mpec_limit"
 // that is present and not 0, else empty.
-std::string public_note_html(const Json& stats);
+std::string public_note_html(const RunStatistics& stats);
 
 // The whole start page; `table` is the table's HTML.
-std::string index_page_html(long chosen_count, long published_count, const Json& stats, std::string_view table);
+std::string index_page_html(long chosen_count, long published_count, const RunStatistics& stats,
+                            std::string_view table);
 
 // The whole graphics page with one card per (title, link) plot.
 std::string graphics_page_html(const std::vector<std::pair<std::string, std::string>>& plots);

@@ -4,6 +4,7 @@
 
 #include "build_website/web_text.hpp"
 #include "formatting/value_format.hpp"
+#include "presentation/own_station_column.hpp"
 #include "presentation/record_values.hpp"
 #include "wamo/wamo_status.hpp"
 
@@ -63,6 +64,15 @@ constexpr std::string_view SORTABLE_SCRIPT = R"JS(<script>
   });
 })();
 </script>)JS";
+
+// The table is written without line breaks; those of a hover text stand as references.
+std::string line_breaks_as_references(std::string text) {
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at)) {
+        text.replace(at, 1, "&#10;");
+        at += 5;
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -124,12 +134,31 @@ std::vector<TableCell> record_cells(const CacheRecord& record) {
     };
 }
 
+const ColumnDef& own_column_def() {
+    static const ColumnDef column{OWN_COLUMN_ID, OWN_COLUMN_HEADER, "number",
+                                  "Publikationszeit minus letzte Einsendung der eigenen Stationen; - ohne eigene "
+                                  "Beobachtung oder Einsendezeit. Hovertext der Zelle: die eigenen Beobachtungen und "
+                                  "ihre Einsendungen."};
+    return column;
+}
+
+OwnCell own_cell(const CacheRecord& record, const OwnStationTable& own) {
+    const OwnStationFigures* figures = own.find(record.mpec);
+    return {own_station_cell_text(figures), sort_number(own_station_delay_days(figures)),
+            own_station_hover(figures, own.stations())};
+}
+
 std::string table_html(const std::vector<CacheRecord>& records, const WebsiteProgressFn& progress,
-                       std::optional<long> progress_total) {
+                       std::optional<long> progress_total, const OwnStationTable* own) {
+    const bool with_own = own != nullptr && own->active();
+    const auto header = [](const ColumnDef& column) {
+        return "<th data-type=\"" + safe(column.type) + "\" title=\"" + safe(column.help) + "\">" +
+               safe(column.title) + "</th>";
+    };
     std::string html = "<table id=\"mpec-table\"><thead><tr>";
     for (const ColumnDef& column : column_defs()) {
-        html += "<th data-type=\"" + safe(column.type) + "\" title=\"" + safe(column.help) + "\">" +
-                safe(column.title) + "</th>";
+        html += header(column);
+        if (with_own && column.key == "pub_sub") html += header(own_column_def());
     }
     html += "</tr></thead><tbody>";
 
@@ -141,6 +170,11 @@ std::string table_html(const std::vector<CacheRecord>& records, const WebsitePro
         html += "<tr>";
         for (const TableCell& cell : record_cells(record)) {
             html += "<td data-sort=\"" + safe(cell.sort) + "\">" + safe(cell.text) + "</td>";
+            if (with_own && cell.key == "pub_sub") {
+                const OwnCell extra = own_cell(record, *own);
+                html += "<td data-sort=\"" + safe(extra.sort) + "\" title=\"" + line_breaks_as_references(safe(extra.hover)) +
+                        "\">" + safe(extra.text) + "</td>";
+            }
         }
         html += "</tr>";
         if (progress) progress(std::min(row_number, total), total);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/records.hpp"
+#include "mpec_analysis/own_stations.hpp"
 
 namespace orvanta {
 
@@ -33,11 +34,23 @@ const std::vector<ColumnDef>& column_defs();
 // One cell per column, in column order.
 std::vector<TableCell> record_cells(const CacheRecord& record);
 
+// The column "Eigene" that the table adds after "Publ.-Eins." when own stations are set.
+const ColumnDef& own_column_def();
+// Its cell: publication minus the own last submission as hours and minutes ("-" without), sorted
+// by the days; `hover` is the cell's title, the own observations and their submissions.
+struct OwnCell {
+    std::string text;
+    std::string sort;
+    std::string hover;
+};
+OwnCell own_cell(const CacheRecord& record, const OwnStationTable& own);
+
 // <table id="mpec-table"> with a header row and one row per record, every text escaped, no line
 // breaks. After each row the progress callback receives (min(row number, total), total); the total
-// is `progress_total` when given and not 0, else the number of records, at least 1.
+// is `progress_total` when given and not 0, else the number of records, at least 1. With an
+// active `own` table the column "Eigene" stands after "Publ.-Eins.".
 std::string table_html(const std::vector<CacheRecord>& records, const WebsiteProgressFn& progress = {},
-                       std::optional<long> progress_total = std::nullopt);
+                       std::optional<long> progress_total = std::nullopt, const OwnStationTable* own = nullptr);
 
 // The <script> element that sorts the table with the given id when a header is clicked.
 std::string sortable_script(std::string_view table_id = "mpec-table");

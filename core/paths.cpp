@@ -1,16 +1,17 @@
 #include "core/paths.hpp"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <system_error>
+
+#include "core/error.hpp"
+#include "core/program_folder.hpp"
 
 namespace orvanta {
 
 fs::path executable_folder() {
     std::error_code error;
     fs::path exe = fs::read_symlink("/proc/self/exe", error);
-    if (error) return fs::current_path();
+    if (error) return fs::current_path(error);
     return fs::weakly_canonical(exe, error).parent_path();
 }
 
@@ -46,8 +47,12 @@ fs::path program_root() {
         }
         return folder;
     }
-    static const fs::path folder = executable_folder();
-    return folder;
+    // Without ORVANTA_ROOT the choice is made once per process (default_program_folder).
+    ProgramFolder chosen = default_program_folder();
+    if (chosen.folder.empty()) {
+        throw OrvantaError("Kein Programmordner: HOME ist nicht gesetzt und das Benutzerkonto nennt keinen Heimatordner.");
+    }
+    return std::move(chosen.folder);
 }
 
 fs::path at_root(std::string_view relative) { return program_root() / fs::path(relative); }

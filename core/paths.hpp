@@ -33,8 +33,9 @@ inline constexpr std::string_view LOCAL_DEV_CONTROLS_FILE = ".local_dev_controls
 // Folders measured by the storage summary.
 inline constexpr std::array<std::string_view, 2> CACHE_CLEAN_DIRS{CACHE_DIR, REPORT_DIR};
 
-// ROOT: ORVANTA_ROOT when set, otherwise the folder of the running executable (links resolved).
-// Read anew on every call, so a test can point it at a temporary folder.
+// ROOT: ORVANTA_ROOT when set, otherwise the folder that core/program_folder chooses (the user's
+// XDG data folder, or the build tree that already holds a cache). ORVANTA_ROOT is read anew on
+// every call, so a test can point it at a temporary folder.
 fs::path program_root();
 
 // The folder of the running executable, links resolved (the working folder when it cannot be read).

@@ -1,6 +1,9 @@
 #include "core/settings.hpp"
 
+#include <algorithm>
 #include <cstdlib>
+
+#include "core/text.hpp"
 
 namespace orvanta {
 
@@ -26,6 +29,41 @@ std::string wamo_api_url() {
 std::string dev_machine_name() { return setting("ORVANTA_DEV_MACHINE", ""); }
 std::string dev_program_folder() { return setting("ORVANTA_DEV_FOLDER", ""); }
 std::string online_website_url() { return setting("ORVANTA_WEBSITE_URL", ""); }
+
+namespace {
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_observatory_code(std::string_view code) {
+    return code.size() == 3 && (is_digit(code[0]) || (code[0] >= 'A' && code[0] <= 'Z')) && is_digit(code[1]) &&
+           is_digit(code[2]);
+}
+}  // namespace
+
+OwnStationsSetting parse_own_stations(std::string_view text) {
+    OwnStationsSetting setting;
+    size_t begin = 0;
+    while (begin <= text.size()) {
+        size_t end = text.find_first_of(", \t\r\n", begin);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view entry = text.substr(begin, end - begin);
+        begin = end + 1;
+        if (entry.empty()) continue;
+        const std::string code = to_upper_ascii(entry);
+        if (!is_observatory_code(code)) {
+            setting.invalid.emplace_back(entry);
+        } else if (std::find(setting.codes.begin(), setting.codes.end(), code) == setting.codes.end()) {
+            setting.codes.push_back(code);
+        }
+    }
+    return setting;
+}
+
+OwnStationsSetting own_stations_setting() { return parse_own_stations(setting("ORVANTA_STATIONS", "")); }
+
+std::string own_stations_warning(const OwnStationsSetting& setting) {
+    if (setting.invalid.empty()) return {};
+    return "Warnung: ORVANTA_STATIONS enthaelt ungueltige Stationscodes, sie werden ignoriert: " +
+           joined(setting.invalid, ", ");
+}
 
 std::string recent_mpecs_url() { return base_url() + "/mpec/RecentMPECs.html"; }
 std::string current_neocp_url() { return base_url() + "/iau/NEO/toconfirm_tabular.html"; }

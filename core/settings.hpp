@@ -2,6 +2,7 @@
 // Settings: compiled defaults, each overridable by an ORVANTA_... environment variable.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvanta {
 
@@ -13,6 +14,19 @@ std::string wamo_api_url();        // ORVANTA_WAMO_API_URL
 std::string dev_machine_name();    // ORVANTA_DEV_MACHINE, machine of a local developer installation
 std::string dev_program_folder();  // ORVANTA_DEV_FOLDER, program folder of a local developer installation
 std::string online_website_url();  // ORVANTA_WEBSITE_URL, the program's public website; empty: none configured
+
+// ORVANTA_STATIONS: the observer's own MPC observatory codes, separated by commas and/or blanks
+// ("G96, 703"). A code is three characters, a digit or capital letter followed by two digits;
+// small letters are taken as capitals. Each code counts once, in the order first given.
+struct OwnStationsSetting {
+    std::vector<std::string> codes;    // the valid codes
+    std::vector<std::string> invalid;  // the entries that are no code, as written
+    bool operator==(const OwnStationsSetting&) const = default;
+};
+OwnStationsSetting parse_own_stations(std::string_view text);
+OwnStationsSetting own_stations_setting();
+// The German warning naming the ignored entries; empty text when every entry is a code.
+std::string own_stations_warning(const OwnStationsSetting& setting);
 
 // The MPC pages, below base_url().
 std::string recent_mpecs_url();

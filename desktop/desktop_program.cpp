@@ -1,8 +1,10 @@
 #include "desktop/desktop_program.hpp"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QStandardPaths>
 #include <QTimer>
 #include <signal.h>
 #include <sys/socket.h>
@@ -12,8 +14,12 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "desktop/session/background_threads.hpp"
+#include "core/app_id.hpp"
+#include "core/constants.hpp"
+#include "core/error.hpp"
+#include "core/program_folder.hpp"
 #include "desktop/main_window/main_window.hpp"
+#include "desktop/session/background_threads.hpp"
 
 namespace orvanta {
 
@@ -63,6 +69,20 @@ bool set_and_not_empty(const char* name) {
 
 }  // namespace
 
+std::optional<std::filesystem::path> qt_data_home() {
+    // Qt 6.4 takes a relative XDG_DATA_HOME as it is, and "/" for a missing HOME; the XDG rules
+    // ignore the first, and the core takes the account's home folder for the second.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    const bool xdg_set = xdg != nullptr && *xdg != '\0';
+    const bool xdg_absolute = xdg_set && *xdg == '/';
+    const bool home_absolute = home != nullptr && *home == '/';
+    if (!xdg_absolute && (xdg_set || !home_absolute)) return std::nullopt;
+    const QString location = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (!location.startsWith(QLatin1Char('/'))) return std::nullopt;
+    return std::filesystem::path(location.toStdString());
+}
+
 bool display_available() {
     return set_and_not_empty("DISPLAY") || set_and_not_empty("WAYLAND_DISPLAY") || set_and_not_empty("QT_QPA_PLATFORM");
 }
@@ -77,7 +97,22 @@ int run_desktop_program(int argc, char** argv) {
         std::cerr << no_display_message() << std::endl;
         return 1;
     }
+    if (const auto data_home = qt_data_home()) use_desktop_data_home(*data_home);
     QApplication application(argc, argv);
+    // The menu entry's name, so that the desktop shows the entry's icon and name for the window.
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(APP_ID.data(), static_cast<qsizetype>(APP_ID.size())));
+    try {
+        prepare_program_folder();
+    } catch (const OrvantaError& error) {
+        std::cerr << error.what() << std::endl;
+        // Started from the menu nobody reads the error output; without a screen nobody could
+        // close the box.
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+            QMessageBox::critical(nullptr, QString::fromUtf8(APP_NAME.data(), static_cast<qsizetype>(APP_NAME.size())),
+                                  QString::fromStdString(error.what()));
+        }
+        return 1;
+    }
     QPointer<MainWindow> window = new MainWindow();
     route_close_signals(window.data());
     const int status = window->run();

@@ -112,20 +112,21 @@ std::optional<FindOrbRun> from_cache(const fs::path& target, const std::string& 
     }
     log(fmt::format("Cache gelesen: {}", relative_to_root(summary_path)));
     if (file_exists(target / "total.json")) {
-        Json result = summary.contains("find_orb_json") && summary["find_orb_json"].is_object()
-                          ? summary["find_orb_json"]
-                          : Json::object();
-        if (!result.contains("rms_residual") || result["rms_residual"].is_null()) {
-            result = parse_findorb_outputs(target);
-            summary["find_orb_json"] = result;
+        const auto stored = summary.find("find_orb_json");
+        FindOrbResult result = stored != summary.end() ? read_findorb_result(*stored) : FindOrbResult{};
+        if (!result.rms_residual.present() || result.rms_residual.is_null()) {
+            Json outputs = parse_findorb_outputs(target);
+            result = read_findorb_result(outputs);
+            summary["find_orb_json"] = std::move(outputs);
             write_json_file(summary_path, summary);
         }
         return FindOrbRun{std::move(result), cached_status(summary, exe)};
     }
     // The last run left no total.json: what the other outputs give, if anything.
-    Json result = parse_findorb_outputs(target);
-    if (result.empty()) return std::nullopt;
-    summary["find_orb_json"] = result;
+    Json outputs = parse_findorb_outputs(target);
+    if (outputs.empty()) return std::nullopt;
+    FindOrbResult result = read_findorb_result(outputs);
+    summary["find_orb_json"] = std::move(outputs);
     write_json_file(summary_path, summary);
     return FindOrbRun{std::move(result), cached_status(summary, exe)};
 }
@@ -200,7 +201,7 @@ FindOrbRun run_find_orbit(std::string_view mpec, std::string_view object_name,
                           std::chrono::milliseconds timeout, const std::optional<std::string>& cache_tag,
                           const std::optional<Instant>& publication) {
     const std::optional<std::string> exe = find_findorb_program();
-    if (!exe) return FindOrbRun{Json::object(), std::string(FINDORB_NOT_FOUND_STATUS)};
+    if (!exe) return FindOrbRun{FindOrbResult{}, std::string(FINDORB_NOT_FOUND_STATUS)};
 
     try {
         const fs::path target = findorb_target_dir(cache_tag ? std::string_view(*cache_tag) : mpec);
@@ -214,14 +215,14 @@ FindOrbRun run_find_orbit(std::string_view mpec, std::string_view object_name,
 
         if (auto cached = from_cache(target, input, *exe, ephemeris_start_text, log)) return std::move(*cached);
         if (input.empty()) {
-            return FindOrbRun{Json::object(),
+            return FindOrbRun{FindOrbResult{},
                               fmt::format("find_orbit gefunden: {}; keine gueltigen MPC-80-Beobachtungen.", *exe)};
         }
 
         const WorkResult work = run_in_work_dir(*exe, target, input, ephemeris_start, timeout);
 
         write_file_atomic(target / FINDORB_INPUT_FILE, input);
-        Json result = parse_findorb_outputs(target);
+        Json outputs = parse_findorb_outputs(target);
         std::string status =
             fmt::format("find_orbit {} exit={} {:.1f}s", *exe, work.process.exit_code, work.process.elapsed_seconds);
         Json summary = Json::object();
@@ -229,7 +230,8 @@ FindOrbRun run_find_orbit(std::string_view mpec, std::string_view object_name,
         summary["returncode"] = work.process.exit_code;
         summary["elapsed_seconds"] = round_to(work.process.elapsed_seconds, 3);
         summary["files"] = work.copied;
-        summary["find_orb_json"] = result;
+        FindOrbResult result = read_findorb_result(outputs);
+        summary["find_orb_json"] = std::move(outputs);
         if (ephemeris_start_text) summary[FINDORB_SUMMARY_EPHEMERIS_KEY] = *ephemeris_start_text;
         const fs::path summary_path = target / FINDORB_SUMMARY_FILE;
         write_json_file(summary_path, summary);

@@ -14,12 +14,13 @@
 #include "core/records.hpp"
 #include "core/timestamps.hpp"
 #include "findorb/findorb_interface.hpp"
+#include "findorb/findorb_result.hpp"
 
 namespace orvanta {
 
-// What a call of run_find_orbit gives: the Find_Orb result map and the status text.
+// What a call of run_find_orbit gives: the Find_Orb result and the status text.
 struct FindOrbRun {
-    Json result = Json::object();
+    FindOrbResult result;
     std::string status;
 };
 

@@ -15,6 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 fuzz::property_failed("a record does not read back as written");
             }
         }
+        const std::string stats = dump_pretty(run_statistics_json(contents.stats));
+        if (dump_pretty(run_statistics_json(read_run_statistics(parse_json(stats)))) != stats) {
+            fuzz::property_failed("the statistics do not read back as written");
+        }
         (void)merge_cache_stats(contents.stats, contents.stats, static_cast<long>(contents.records.size()),
                                 static_cast<long>(contents.records.size()));
         (void)cache_audit_lines(contents.records, contents.stats);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "core/error.hpp"
@@ -67,7 +68,8 @@ private:
         if (!options_.keep_page || options_.keep_page(entry)) result_.pages[entry.mpec] = page;
     }
     bool apply_index_date_limit();
-    void take_up_resume(size_t index_count, const std::string& newest);
+    bool take_up_resume(size_t index_count, const std::string& newest);
+    void retry_failed_pages();
     std::optional<RecentMpec> cursor_predecessor(const RecentMpec& cursor);
     std::optional<std::pair<RecentMpec, std::string>> load_predecessor(RecentMpec predecessor);
     void walk();
@@ -98,14 +100,74 @@ bool Scan::apply_index_date_limit() {
     return false;
 }
 
-void Scan::take_up_resume(size_t index_count, const std::string& newest) {
+// True when the stored scan was taken up.
+bool Scan::take_up_resume(size_t index_count, const std::string& newest) {
     ScanResume stored = load_scan_resume(options_.limit, options_.stop_before, newest);
-    if (stored.entries.size() <= index_count) return;
+    if (stored.entries.size() <= index_count) return false;
     log(fmt::format("Resume-Scanstand geladen: {} MPECs aus {}.", stored.entries.size(),
                     relative_to_root(at_root(SCAN_RESUME_FILE))));
     entries_ = std::move(stored.entries);
     skipped_.insert(skipped_.end(), std::make_move_iterator(stored.skipped.begin()),
                     std::make_move_iterator(stored.skipped.end()));
+    return true;
+}
+
+// Pages an earlier scan skipped because the server failed (an error answer, a broken connection,
+// a time-out) are asked for again: each one that loads now takes its place in the chain, and its
+// skipped items go. A page the server does not have (404, 410) is not asked for again, and
+// neither is a computed predecessor. Pages beyond the last entry are left to the walk.
+void Scan::retry_failed_pages() {
+    const auto passing_failure = [](const ScanSkippedItem& item) {
+        return !item.reason.starts_with("Berechneter Vorgaenger") && item.reason.find("(HTTP 404") == std::string::npos &&
+               item.reason.find("(HTTP 410") == std::string::npos;
+    };
+    std::vector<ScanSkippedItem> failed;
+    std::set<std::string> seen;
+    for (const ScanSkippedItem& item : skipped_) {
+        if (passing_failure(item) && seen.insert(item.mpec).second) failed.push_back(item);
+    }
+    bool changed = false;
+    for (const ScanSkippedItem& item : failed) {
+        const auto key = mpec_sort_key(item.mpec);
+        if (!key) continue;
+        // Its place: its own entry (a cursor whose page failed stays in the list), else before the
+        // first older entry; not before the newest and not after the last.
+        const auto own = std::find_if(entries_.begin(), entries_.end(),
+                                      [&](const RecentMpec& entry) { return entry.mpec == item.mpec; });
+        const auto older = std::find_if(entries_.begin(), entries_.end(), [&](const RecentMpec& entry) {
+            const auto entry_key = mpec_sort_key(entry.mpec);
+            return entry_key && *entry_key < *key;
+        });
+        if (own == entries_.end() && (older == entries_.begin() || older == entries_.end())) continue;
+        if (cancelled()) {
+            stop_cancelled();
+            break;
+        }
+        const RecentMpec requested{item.mpec, "", item.url, ""};
+        std::string page;
+        try {
+            page = load_mpec_page(requested, options_.log);
+        } catch (const OrvantaError& error) {
+            log(fmt::format("MPEC {} bleibt uebersprungen: {}", item.mpec, error.what()));
+            continue;
+        }
+        RecentMpec summary = parse_mpec_summary_from_page(page, requested.link, requested.mpec);
+        const auto named = parse_previous_mpec_link(page);
+        const std::string computed_reason = fmt::format("Berechneter Vorgaenger nach Fehler bei {}", item.mpec);
+        std::erase_if(skipped_, [&](const ScanSkippedItem& other) {
+            if (other.mpec == item.mpec) return passing_failure(other);
+            // The predecessor computed after the failure is the one the page names now.
+            return other.reason == computed_reason && named && named->mpec == other.mpec;
+        });
+        log(fmt::format("Zuvor nicht ladbares MPEC {} nachgeladen.", item.mpec));
+        keep(summary, page);
+        if (own == entries_.end()) entries_.insert(older, std::move(summary));
+        changed = true;
+    }
+    if (changed) {
+        if (entries_.size() > limit_) entries_.resize(limit_);
+        save();
+    }
 }
 
 // The MPEC before the cursor: named by its page, else computed. No value ends the chain.
@@ -197,7 +259,7 @@ void Scan::walk() {
 
 RecentMpecScan Scan::finish() {
     if (entries_.size() > limit_) entries_.resize(limit_);
-    save();
+    resume_.finish(entries_, skipped_, stop_reason_);
     write_scan_report(options_.limit, options_.stop_before, entries_, skipped_, stop_reason_);
     result_.entries = std::move(entries_);
     return std::move(result_);
@@ -217,7 +279,7 @@ RecentMpecScan Scan::run() {
         finish();
         return {};
     }
-    if (stop_reason_.empty()) take_up_resume(entries_.size(), newest);
+    if (stop_reason_.empty() && take_up_resume(entries_.size(), newest)) retry_failed_pages();
     report_progress();
     if (entries_.size() < limit_ && stop_reason_.empty()) walk();
     return finish();

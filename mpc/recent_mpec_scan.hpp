@@ -2,7 +2,8 @@
 // The scan of the last N MPECs: the recent-MPEC index, then back from page to page along each
 // page's link to its predecessor (computed where a page has none or cannot be loaded), until the
 // requested number, the date limit, the end of the chain or a cancel. Its progress is kept in
-// cache/scan_resume.json after every step, and it ends with reports/scanbericht.html.
+// cache/scan_resume.json (and the journal beside it) after every step, and it ends with
+// reports/scanbericht.html.
 #include <atomic>
 #include <functional>
 #include <map>
@@ -51,8 +52,10 @@ struct RecentMpecScan {
 
 // The scan. Throws OrvantaError when the index cannot be loaded or lists no MPEC; then nothing
 // is written. A cancel right after the index returns an empty result without writing. Otherwise
-// the resume file is rewritten after every added MPEC and every page that failed to load, and
-// at the end with the stop reason, followed by the scan report.
+// the resume file is kept up to date after every added MPEC and every page that failed to load
+// (ScanResumeWriter), and written whole at the end with the stop reason, followed by the scan
+// report. A scan that takes up a stored one first asks again for the pages the stored scan
+// skipped because the server failed, and puts those that load in their place.
 RecentMpecScan load_recent_mpecs(const RecentMpecScanOptions& options);
 
 }  // namespace orvanta

@@ -1,8 +1,12 @@
 #include "mpc/scan_resume.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
+
+#include <fmt/format.h>
 
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
@@ -91,6 +95,94 @@ std::string join_resume_text(const Json& head, const std::string& entries_text) 
     return text;
 }
 
+// A journal grown this large is folded in even while the file is smaller, so that a short scan
+// does not rewrite its small file every few steps.
+constexpr size_t JOURNAL_FOLD_FLOOR = 64 * 1024;
+
+std::filesystem::path journal_path() { return at_root(SCAN_RESUME_JOURNAL_FILE); }
+
+// FNV-1a over the bytes: tells the file a journal extends from any other.
+std::string text_digest(std::string_view text) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ULL;
+    }
+    return fmt::format("{:016x}", hash);
+}
+
+Json journal_header(std::string_view resume_text) {
+    Json header = Json::object();
+    header["resume_size"] = resume_text.size();
+    header["resume_digest"] = text_digest(resume_text);
+    return header;
+}
+
+std::string compact(const Json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// Applies the journal's steps to `stored`, the parsed resume file whose text is `resume_text`.
+void apply_journal(Json& stored, std::string_view resume_text) {
+    std::string journal;
+    try {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(journal_path(), error)) return;
+        journal = read_file_bytes(journal_path());
+    } catch (const std::exception&) {
+        return;
+    }
+    const auto entries = stored.find("recent_mpecs");
+    const auto skipped = stored.find("skipped");
+    if (entries == stored.end() || !entries->is_array() || skipped == stored.end() || !skipped->is_array()) return;
+
+    std::string_view rest = journal;
+    bool header_read = false;
+    bool applied = false;
+    Json updated_at;
+    // Only whole lines count: a line without its line break was cut short.
+    for (size_t end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
+        const std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end + 1);
+        Json step;
+        try {
+            step = parse_json(line);
+        } catch (const std::exception&) {
+            break;
+        }
+        if (!step.is_object()) break;
+        if (!header_read) {
+            if (step != journal_header(resume_text)) return;
+            header_read = true;
+            continue;
+        }
+        if (const auto added = step.find("entries"); added != step.end() && added->is_array()) {
+            for (const Json& entry : *added) entries->push_back(entry);
+        }
+        if (const auto added = step.find("skipped"); added != step.end() && added->is_array()) {
+            for (const Json& item : *added) skipped->push_back(item);
+        }
+        if (const auto time = step.find("time"); time != step.end()) updated_at = *time;
+        applied = true;
+    }
+    if (!applied) return;
+    if (skipped->size() > SCAN_RESUME_MAX_SKIPPED) {
+        skipped->erase(skipped->begin(), skipped->end() - static_cast<std::ptrdiff_t>(SCAN_RESUME_MAX_SKIPPED));
+    }
+    const size_t count = entries->size();
+    const Json* last = entries->empty() ? nullptr : &entries->back();
+    std::string last_mpec = last && last->is_object() && last->contains("mpec") ? json_text((*last)["mpec"]) : "";
+    // (The keys below may be new in a hand-made file, so no iterator into `stored` is used after them.)
+    if (!updated_at.is_null()) stored["updated_at"] = std::move(updated_at);
+    stored["loaded_count"] = count;
+    stored["last_mpec"] = std::move(last_mpec);
+}
+
+void remove_journal() {
+    std::error_code ignored;
+    std::filesystem::remove(journal_path(), ignored);
+}
+
 }  // namespace
 
 Json scan_skipped_item_to_json(const ScanSkippedItem& item) {
@@ -103,12 +195,13 @@ Json scan_skipped_item_to_json(const ScanSkippedItem& item) {
 
 ScanResume load_scan_resume(long limit, std::optional<Instant> stop_before, std::string_view newest_mpec) {
     ScanResume none;
-    const auto path = at_root(SCAN_RESUME_FILE);
     Json stored;
     try {
         std::error_code error;
-        if (!std::filesystem::is_regular_file(path, error)) return none;
-        stored = read_json_file(path);
+        if (!std::filesystem::is_regular_file(at_root(SCAN_RESUME_FILE), error)) return none;
+        auto read = read_scan_resume();
+        if (!read) return none;
+        stored = std::move(*read);
     } catch (const std::exception&) {
         return none;
     }
@@ -143,6 +236,17 @@ void write_scan_resume(long limit, std::optional<Instant> stop_before, const std
                        const std::vector<ScanSkippedItem>& skipped, std::string_view stop_reason) {
     write_file_atomic(at_root(SCAN_RESUME_FILE),
                       scan_resume_text(limit, stop_before, entries, skipped, stop_reason, now_utc()));
+    remove_journal();
+}
+
+std::optional<Json> read_scan_resume() {
+    const auto path = at_root(SCAN_RESUME_FILE);
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) return std::nullopt;
+    const std::string text = read_file_bytes(path);
+    Json stored = parse_json(text);
+    if (stored.is_object()) apply_journal(stored, text);
+    return stored;
 }
 
 ScanResumeWriter::ScanResumeWriter(long limit, std::optional<Instant> stop_before)
@@ -150,32 +254,86 @@ ScanResumeWriter::ScanResumeWriter(long limit, std::optional<Instant> stop_befor
 
 void ScanResumeWriter::write(const std::vector<RecentMpec>& entries, const std::vector<ScanSkippedItem>& skipped,
                              std::string_view stop_reason) {
-    // Only growth at the end is added to the formatted text; any other change formats anew.
-    const size_t done = formatted_.size();
-    const bool grown = done <= entries.size() &&
-                       (done == 0 || (entries.front() == formatted_.front() && entries[done - 1] == formatted_.back()));
-    if (!grown) {
-        formatted_.clear();
-        entries_text_.clear();
+    const bool entries_grown =
+        entry_count_ <= entries.size() &&
+        (entry_count_ == 0 || (entries.front() == *first_entry_ && entries[entry_count_ - 1] == *last_entry_));
+    const bool skipped_grown = skipped_count_ <= skipped.size() &&
+                               (skipped_count_ == 0 || skipped[skipped_count_ - 1] == *last_skipped_);
+    if (!written_ || !entries_grown || !skipped_grown || !stop_reason.empty() || stop_reason_written_ ||
+        journal_bytes_ >= std::max(file_bytes_, JOURNAL_FOLD_FLOOR)) {
+        write_whole(entries, skipped, stop_reason);
+        return;
     }
-    for (size_t i = formatted_.size(); i < entries.size(); ++i) {
-        if (!entries_text_.empty()) entries_text_ += ",\n";
-        append_entry_text(entries_text_, entries[i]);
-        formatted_.push_back(entries[i]);
+    if (entries.size() == entry_count_ && skipped.size() == skipped_count_) return;  // nothing new
+    append_step(entries, skipped);
+}
+
+void ScanResumeWriter::finish(const std::vector<RecentMpec>& entries, const std::vector<ScanSkippedItem>& skipped,
+                              std::string_view stop_reason) {
+    write_whole(entries, skipped, stop_reason);
+}
+
+void ScanResumeWriter::write_whole(const std::vector<RecentMpec>& entries,
+                                   const std::vector<ScanSkippedItem>& skipped, std::string_view stop_reason) {
+    const std::string text = scan_resume_text(limit_, stop_before_, entries, skipped, stop_reason, now_utc());
+    write_file_atomic(at_root(SCAN_RESUME_FILE), text);
+    // From here on a journal left over names another file and is ignored; it is removed only to
+    // keep the folder tidy.
+    remove_journal();
+    written_ = true;
+    stop_reason_written_ = !stop_reason.empty();
+    entry_count_ = entries.size();
+    first_entry_.reset();
+    last_entry_.reset();
+    if (!entries.empty()) {
+        first_entry_ = entries.front();
+        last_entry_ = entries.back();
     }
-    write_file_atomic(
-        at_root(SCAN_RESUME_FILE),
-        join_resume_text(resume_head(limit_, stop_before_, entries, skipped, stop_reason, now_utc()), entries_text_));
+    skipped_count_ = skipped.size();
+    last_skipped_.reset();
+    if (!skipped.empty()) last_skipped_ = skipped.back();
+    file_bytes_ = text.size();
+    journal_bytes_ = 0;
+    journal_header_ = compact(journal_header(text)) + "\n";
+}
+
+void ScanResumeWriter::append_step(const std::vector<RecentMpec>& entries,
+                                   const std::vector<ScanSkippedItem>& skipped) {
+    Json step = Json::object();
+    step["time"] = iso_text(now_utc());
+    if (entries.size() > entry_count_) {
+        Json added = Json::array();
+        for (size_t i = entry_count_; i < entries.size(); ++i) added.push_back(recent_mpec_to_json(entries[i]));
+        step["entries"] = std::move(added);
+    }
+    if (skipped.size() > skipped_count_) {
+        Json added = Json::array();
+        for (size_t i = skipped_count_; i < skipped.size(); ++i) added.push_back(scan_skipped_item_to_json(skipped[i]));
+        step["skipped"] = std::move(added);
+    }
+    const std::string line = compact(step) + "\n";
+    if (journal_bytes_ == 0) {
+        // A new journal comes whole with its first step, so that it never lacks its first line.
+        write_file_atomic(journal_path(), journal_header_ + line);
+        journal_bytes_ = journal_header_.size() + line.size();
+    } else {
+        append_to_file(journal_path(), line);
+        journal_bytes_ += line.size();
+    }
+    entry_count_ = entries.size();
+    if (!first_entry_ && !entries.empty()) first_entry_ = entries.front();
+    if (!entries.empty()) last_entry_ = entries.back();
+    skipped_count_ = skipped.size();
+    if (!skipped.empty()) last_skipped_ = skipped.back();
 }
 
 ScanResumeSummary scan_resume_summary() {
     ScanResumeSummary summary;
-    const auto path = at_root(SCAN_RESUME_FILE);
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) return summary;
     Json stored;
     try {
-        stored = read_json_file(path);
+        auto read = read_scan_resume();
+        if (!read) return summary;
+        stored = std::move(*read);
     } catch (const std::exception&) {
         summary.stop_reason = "Scan-Resume konnte nicht gelesen werden";
         return summary;

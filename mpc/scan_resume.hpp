@@ -21,6 +21,10 @@ struct ScanSkippedItem {
     bool operator==(const ScanSkippedItem&) const = default;
 };
 
+// The steps of a running scan since its resume file (SCAN_RESUME_FILE) was last written whole,
+// one line each.
+inline constexpr std::string_view SCAN_RESUME_JOURNAL_FILE = "cache/scan_resume.journal";
+
 // The resume file keeps only the newest of the skipped items.
 inline constexpr size_t SCAN_RESUME_MAX_SKIPPED = 500;
 
@@ -47,24 +51,52 @@ std::string scan_resume_text(long limit, std::optional<Instant> stop_before, con
                              const std::vector<ScanSkippedItem>& skipped, std::string_view stop_reason = "",
                              Instant updated_at = now_utc());
 
-// Writes scan_resume_text atomically to cache/scan_resume.json.
+// Writes scan_resume_text atomically to cache/scan_resume.json and removes its journal.
 void write_scan_resume(long limit, std::optional<Instant> stop_before, const std::vector<RecentMpec>& entries,
                        const std::vector<ScanSkippedItem>& skipped, std::string_view stop_reason = "");
 
-// Writes the resume file after every step of a scan whose entries only grow at the end, without
-// turning the whole list into text each time: each entry is formatted once. The file is the one
-// write_scan_resume writes for the same arguments.
+// The resume file as the scan left it: cache/scan_resume.json as JSON with the steps of its
+// journal (cache/scan_resume.journal) applied, that is what the file holds once the journal is
+// folded in. A journal line cut short by a crash, and every line after one that cannot be read,
+// is left out; a journal that does not extend this very file (its first line names the file's
+// size and digest) is ignored. No value without a file; read and syntax errors of the file throw.
+std::optional<Json> read_scan_resume();
+
+// Keeps the resume file of a running scan up to date after every step at a cost linear in the
+// scan's length. A step that only adds entries and skipped items at the end goes to the journal
+// as one line; any other change, a stop reason, and a journal grown as large as the file write the
+// file whole (the journal folded in and removed), so that all writes together stay within a small
+// multiple of the final file. Growth is told by the counts and by the first and last entry and
+// the last skipped item written so far; the scan changes its lists otherwise only by putting
+// entries in between or dropping skipped items, which always changes one of these. finish writes the file whole at the end. After a crash or a kill at
+// any moment, read_scan_resume gives the state of the last write that returned, or the one before.
 class ScanResumeWriter {
 public:
     ScanResumeWriter(long limit, std::optional<Instant> stop_before);
     void write(const std::vector<RecentMpec>& entries, const std::vector<ScanSkippedItem>& skipped,
                std::string_view stop_reason = "");
+    // The file write_scan_resume writes for the same arguments; no journal is left.
+    void finish(const std::vector<RecentMpec>& entries, const std::vector<ScanSkippedItem>& skipped,
+                std::string_view stop_reason = "");
 
 private:
+    void write_whole(const std::vector<RecentMpec>& entries, const std::vector<ScanSkippedItem>& skipped,
+                     std::string_view stop_reason);
+    void append_step(const std::vector<RecentMpec>& entries, const std::vector<ScanSkippedItem>& skipped);
+
     long limit_;
     std::optional<Instant> stop_before_;
-    std::vector<RecentMpec> formatted_;  // the entries already in entries_text_
-    std::string entries_text_;           // their map forms, each preceded by ",\n" after the first
+    // What the file and its journal hold together; nothing until this scan first wrote the file.
+    bool written_ = false;
+    bool stop_reason_written_ = false;
+    size_t entry_count_ = 0;
+    std::optional<RecentMpec> first_entry_;
+    std::optional<RecentMpec> last_entry_;
+    size_t skipped_count_ = 0;
+    std::optional<ScanSkippedItem> last_skipped_;
+    size_t file_bytes_ = 0;
+    size_t journal_bytes_ = 0;  // 0: the file has no journal yet
+    std::string journal_header_;
 };
 
 struct ScanResumeSummary {

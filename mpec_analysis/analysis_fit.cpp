@@ -16,7 +16,7 @@ FindOrbRun run_find_orbit_in_analysis(std::string_view mpec, std::string_view ob
     try {
         return run_find_orbit(mpec, object_name, observations, log, timeout, cache_tag, publication);
     } catch (const FindOrbTimeoutError& error) {
-        FindOrbRun run{Json::object(), findorb_timeout_status(error)};
+        FindOrbRun run{FindOrbResult{}, findorb_timeout_status(error)};
         log(run.status);
         return run;
     }

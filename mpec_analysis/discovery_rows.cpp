@@ -47,13 +47,9 @@ void fit_row(Json& row, const std::vector<ObservationRecord>& cumulative, std::s
     const std::string tag = fmt::format("{}_wamo_block_{:03d}", mpec, number);
     const FindOrbRun run = run_find_orbit_in_analysis(mpec, object_name, cumulative, log, timeout, tag);
     row["find_orbit_status"] = run.status;
-    if (run.result.contains("rms_residual")) {
-        if (const auto rms = json_real(run.result["rms_residual"])) {
-            row["residual_rms"] = round_to(*rms, 3);
-            if (run.result.contains("observation_count")) {
-                if (const auto count = json_whole(run.result["observation_count"])) row["observation_count"] = *count;
-            }
-        }
+    if (const auto rms = run.result.rms_residual.real()) {
+        row["residual_rms"] = round_to(*rms, 3);
+        if (const auto count = run.result.observation_count.whole()) row["observation_count"] = *count;
     }
     if (row["residual_rms"].is_null()) row["residual_rms"] = published_row_rms(row);
 }

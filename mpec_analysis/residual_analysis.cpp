@@ -14,14 +14,14 @@ namespace {
 
 // Find_Orb's RMS replaces the published one, its count the published count; a value that cannot
 // be read as a number ends the replacing with what was replaced so far.
-void take_fit_values(const Json& result, ResidualAnalysis& analysis) {
-    if (result.contains("rms_residual")) {
-        const auto rms = json_real(result["rms_residual"]);
+void take_fit_values(const FindOrbResult& result, ResidualAnalysis& analysis) {
+    if (result.rms_residual.present()) {
+        const auto rms = result.rms_residual.real();
         if (!rms) return;
         analysis.residual_rms = round_to(*rms, 3);
     }
-    if (result.contains("residual_count")) {
-        const auto count = json_whole(result["residual_count"]);
+    if (result.residual_count.present()) {
+        const auto count = result.residual_count.whole();
         if (!count) return;
         analysis.residual_count = *count;
     }

@@ -1,5 +1,6 @@
 #include "presentation/export_rows.hpp"
 
+#include "presentation/own_station_column.hpp"
 #include "presentation/table_columns.hpp"
 #include "wamo/wamo_status.hpp"
 
@@ -42,10 +43,20 @@ ExportRow export_row_for_record(const CacheRecord& record, WamoStatusKind wamo) 
     return row;
 }
 
-std::vector<ExportRow> export_rows_for_records(const std::vector<CacheRecord>& records) {
+ExportRow export_row_for_record(const CacheRecord& record, WamoStatusKind wamo, const OwnStationTable* own) {
+    ExportRow row = export_row_for_record(record, wamo);
+    if (own == nullptr || !own->active()) return row;
+    constexpr size_t after_submission_delay = 11;  // behind "Publikation minus letzte Einsendung"
+    static_assert(TABLE_COLUMN_COUNT > after_submission_delay);
+    row.insert(row.begin() + after_submission_delay,
+               {std::string(OWN_COLUMN_HEADER), own_station_full_value(own->find(record.mpec))});
+    return row;
+}
+
+std::vector<ExportRow> export_rows_for_records(const std::vector<CacheRecord>& records, const OwnStationTable* own) {
     std::vector<ExportRow> rows;
     rows.reserve(records.size());
-    for (const auto& record : records) rows.push_back(export_row_for_record(record));
+    for (const auto& record : records) rows.push_back(export_row_for_record(record, wamo_status_kind_for_record(record), own));
     return rows;
 }
 

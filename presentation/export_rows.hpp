@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/records.hpp"
+#include "mpec_analysis/own_stations.hpp"
 #include "wamo/wamo_status.hpp"
 
 namespace orvanta {
@@ -24,7 +25,11 @@ const std::array<std::string_view, 17>& export_row_headers();
 ExportRow export_row_for_record(const CacheRecord& record);
 // The same with the record's WAMO status kind already worked out.
 ExportRow export_row_for_record(const CacheRecord& record, WamoStatusKind wamo);
-std::vector<ExportRow> export_rows_for_records(const std::vector<CacheRecord>& records);
+// With an active `own` table (own stations set) the row also holds "Eigene" after "Publikation
+// minus letzte Einsendung": publication minus the own last submission, formatted like it.
+ExportRow export_row_for_record(const CacheRecord& record, WamoStatusKind wamo, const OwnStationTable* own);
+std::vector<ExportRow> export_rows_for_records(const std::vector<CacheRecord>& records,
+                                               const OwnStationTable* own = nullptr);
 
 // The keys of the first row in order; the seventeen headers when there are no rows.
 std::vector<std::string> export_headers(const std::vector<ExportRow>& rows);

@@ -20,6 +20,14 @@ std::optional<double> span_days(const std::optional<std::string>& from, const st
     return days > 0.0 ? days : 0.0;
 }
 
+std::optional<double> delay_days(const std::optional<std::string>& later, const std::optional<std::string>& earlier,
+                                 std::optional<double> stored) {
+    const auto end = parse_iso_datetime(later);
+    const auto start = parse_iso_datetime(earlier);
+    if (!start || !end) return stored;
+    return std::chrono::duration<double>(*end - *start).count() / 86400.0;
+}
+
 }  // namespace
 
 bool known_positive(std::optional<double> value) {
@@ -48,6 +56,17 @@ std::optional<double> observation_span_days(const CacheRecord& record) {
 std::optional<double> submission_span_days(const CacheRecord& record) {
     if (auto span = span_days(record.first_observation, record.last_submission_datetime)) return span;
     return observation_span_days(record);
+}
+
+std::optional<double> pub_minus_first_days(const CacheRecord& record) {
+    return delay_days(record.publication_datetime, record.first_observation, record.days_pub_minus_first);
+}
+std::optional<double> pub_minus_last_days(const CacheRecord& record) {
+    return delay_days(record.publication_datetime, record.last_observation, record.days_pub_minus_last);
+}
+std::optional<double> pub_minus_last_submission_days(const CacheRecord& record) {
+    return delay_days(record.publication_datetime, record.last_submission_datetime,
+                      record.days_pub_minus_last_submission);
 }
 
 std::optional<double> days_to_hours(std::optional<double> days) {

@@ -23,6 +23,13 @@ std::optional<double> observation_span_days(const CacheRecord& record);
 // observation span when either is missing.
 std::optional<double> submission_span_days(const CacheRecord& record);
 
+// Publication minus first observation, minus last observation and minus last submission in days,
+// to the second from the record's timestamps where both are readable, else the stored value
+// (which carries three decimals, 1.44 minutes).
+std::optional<double> pub_minus_first_days(const CacheRecord& record);
+std::optional<double> pub_minus_last_days(const CacheRecord& record);
+std::optional<double> pub_minus_last_submission_days(const CacheRecord& record);
+
 std::optional<double> days_to_hours(std::optional<double> days);
 // A timestamp text as hours since 1970-01-01 00:00 UTC; absent when it cannot be read.
 std::optional<double> datetime_plot_value(const std::optional<std::string>& timestamp);

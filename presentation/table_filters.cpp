@@ -31,7 +31,14 @@ bool record_matches_wamo_filter(WamoStatusKind kind, std::string_view choice) {
     return true;
 }
 
-bool record_matches_table_filters(const CacheRecord& record, const TableFilters& filters) {
+bool record_matches_own_filter(const CacheRecord& record, bool only_own, const OwnStationTable* own) {
+    if (!only_own) return true;
+    const OwnStationFigures* figures = own == nullptr ? nullptr : own->find(record.mpec);
+    return figures != nullptr && figures->observation_count() > 0;
+}
+
+bool record_matches_table_filters(const CacheRecord& record, const TableFilters& filters,
+                                  const OwnStationTable* own) {
     if ((filters.source == "NEOCP" || filters.source == "PCCP") && record.source != filters.source) return false;
     if (filters.uncm_min) {
         const auto value = plot_uncertainty(record);
@@ -49,7 +56,7 @@ bool record_matches_table_filters(const CacheRecord& record, const TableFilters&
         const auto span = submission_span_days(record);
         if (!span || !std::isfinite(*span) || !(comparable(*span * 24.0) <= *filters.span_max_hours)) return false;
     }
-    return true;
+    return record_matches_own_filter(record, filters.only_own_stations, own);
 }
 
 }  // namespace orvanta

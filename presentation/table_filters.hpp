@@ -1,12 +1,14 @@
 #pragma once
 // Which records the results table shows: the day limit "Max Diff Tage", the WAMO filter and the
-// table filters (source, UncM, RMS, |dUnc|, Zeit), applied in that order.
+// table filters (source, UncM, RMS, |dUnc|, Zeit, and "nur eigene" where own stations are set),
+// applied in that order.
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/records.hpp"
+#include "mpec_analysis/own_stations.hpp"
 #include "wamo/wamo_status.hpp"
 
 namespace orvanta {
@@ -26,6 +28,7 @@ struct TableFilters {
     std::optional<double> rms_min;
     std::optional<double> dunc_min;
     std::optional<double> span_max_hours;
+    bool only_own_stations = false;  // "nur eigene"
 };
 
 // A filter field's value: the typed number; nothing (the filter is off) for an empty text, no
@@ -38,7 +41,12 @@ bool record_within_diff_limit(const CacheRecord& record, double limit);
 // "WAMO OK" keeps complete, "WAMO teilweise" partial, "WAMO fehlt" missing, "WAMO Fehler" error
 // records; any other choice keeps all.
 bool record_matches_wamo_filter(WamoStatusKind kind, std::string_view choice);
-// Source, then the four limits; a record without the value a limit reads is hidden by it.
-bool record_matches_table_filters(const CacheRecord& record, const TableFilters& filters);
+// "nur eigene": with `only_own` set, only records with observations of the own stations pass
+// (none without a table); without it every record passes.
+bool record_matches_own_filter(const CacheRecord& record, bool only_own, const OwnStationTable* own);
+// Source, then the four limits, then "nur eigene" (own observations looked up in `own`); a record
+// without the value a limit reads is hidden by it.
+bool record_matches_table_filters(const CacheRecord& record, const TableFilters& filters,
+                                  const OwnStationTable* own = nullptr);
 
 }  // namespace orvanta

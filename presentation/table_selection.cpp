@@ -25,7 +25,7 @@ std::string stat_text(const Json& value) {
 }  // namespace
 
 TableContents select_table_records(std::span<const CacheRecord> records, const TableFilters& filters,
-                                   const TableSort& sort) {
+                                   const TableSort& sort, const OwnStationTable* own) {
     TableContents contents;
     contents.wamo = wamo_status_kinds(records);
     contents.shown.reserve(records.size());
@@ -33,19 +33,20 @@ TableContents select_table_records(std::span<const CacheRecord> records, const T
         const auto& record = records[i];
         if (record_within_diff_limit(record, filters.max_diff_days) &&
             record_matches_wamo_filter(contents.wamo[i], filters.wamo) &&
-            record_matches_table_filters(record, filters))
+            record_matches_table_filters(record, filters, own))
             contents.shown.push_back(i);
     }
-    sort_record_indices(contents.shown, records, contents.wamo, sort);
+    sort_record_indices(contents.shown, records, contents.wamo, sort, own);
     return contents;
 }
 
-std::vector<ExportRow> export_rows_for_contents(std::span<const CacheRecord> records, const TableContents& contents) {
+std::vector<ExportRow> export_rows_for_contents(std::span<const CacheRecord> records, const TableContents& contents,
+                                                const OwnStationTable* own) {
     std::vector<ExportRow> rows;
     rows.reserve(contents.shown.size());
     for (size_t i : contents.shown) {
         const auto kind = i < contents.wamo.size() ? contents.wamo[i] : wamo_status_kind_for_record(records[i]);
-        rows.push_back(export_row_for_record(records[i], kind));
+        rows.push_back(export_row_for_record(records[i], kind, own));
     }
     return rows;
 }
@@ -55,18 +56,13 @@ std::string hit_count_label(size_t shown, size_t total) {
     return fmt::format("Treffer: {}/{}", shown, total);
 }
 
-std::string scan_count_label(const Json& stats) {
-    const bool repaired = stats.is_object() && stats.contains("scan_count_repaired_from_cache") &&
-                          stats["scan_count_repaired_from_cache"].is_boolean() &&
-                          stats["scan_count_repaired_from_cache"].get<bool>();
-    std::string scanned = "-";
-    std::string skipped = "0";
-    if (stats.is_object()) {
-        // A null value counts as absent.
-        if (auto it = stats.find("recent_mpecs_scanned"); it != stats.end() && !it->is_null()) scanned = stat_text(*it);
-        if (auto it = stats.find("scan_skipped_count"); it != stats.end() && !it->is_null()) skipped = stat_text(*it);
-    }
-    return fmt::format("{}: {}; Skip: {}", repaired ? "Gecacht" : "Gescannt", scanned, skipped);
+std::string scan_count_label(const RunStatistics& stats) {
+    // A null value counts as absent.
+    const auto shown = [](const FieldValue& value, std::string absent) {
+        return value.present() && !value.is_null() ? stat_text(value.json()) : absent;
+    };
+    return fmt::format("{}: {}; Skip: {}", stats.scan_count_repaired_from_cache.flag() ? "Gecacht" : "Gescannt",
+                       shown(stats.recent_mpecs_scanned, "-"), shown(stats.scan_skipped_count, "0"));
 }
 
 }  // namespace orvanta

@@ -7,6 +7,7 @@
 
 #include "core/json_io.hpp"
 #include "core/records.hpp"
+#include "core/run_statistics.hpp"
 #include "presentation/export_rows.hpp"
 #include "presentation/table_filters.hpp"
 #include "presentation/table_sort.hpp"
@@ -21,17 +22,19 @@ struct TableContents {
 
 // The records in their given order that pass the day limit, the WAMO filter and the table filters,
 // then sorted stably. The WAMO status of each record is worked out once, from one listing of the
-// WAMO cache folder.
+// WAMO cache folder. `own` serves the filter "nur eigene" and the column "Eigene".
 TableContents select_table_records(std::span<const CacheRecord> records, const TableFilters& filters,
-                                   const TableSort& sort);
+                                   const TableSort& sort, const OwnStationTable* own = nullptr);
 
-// The export rows of the shown records in shown order.
-std::vector<ExportRow> export_rows_for_contents(std::span<const CacheRecord> records, const TableContents& contents);
+// The export rows of the shown records in shown order; with an active `own` table with the
+// column "Eigene".
+std::vector<ExportRow> export_rows_for_contents(std::span<const CacheRecord> records, const TableContents& contents,
+                                                const OwnStationTable* own = nullptr);
 
 // "Treffer: {n}" when all records are shown, else "Treffer: {shown}/{n}".
 std::string hit_count_label(size_t shown, size_t total);
 // "{Gecacht|Gescannt}: {recent_mpecs_scanned or -}; Skip: {scan_skipped_count or 0}", "Gecacht"
 // when scan_count_repaired_from_cache is true.
-std::string scan_count_label(const Json& stats);
+std::string scan_count_label(const RunStatistics& stats);
 
 }  // namespace orvanta

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/text.hpp"
+#include "presentation/own_station_column.hpp"
 #include "presentation/record_values.hpp"
 #include "presentation/table_columns.hpp"
 
@@ -63,15 +64,22 @@ TableSortKey table_sort_key(const CacheRecord& record, std::string_view column_i
 
 TableSort sort_after_heading_click(const TableSort& current, std::string_view column_id) {
     if (current.column == column_id) return {current.column, !current.descending};
+    if (column_id == OWN_COLUMN_ID) return {std::string(column_id), own_station_column().first_descending};
     const auto index = table_column_index(column_id);
     return {std::string(column_id), index && table_columns()[*index].first_descending};
 }
 
 void sort_record_indices(std::vector<size_t>& indices, std::span<const CacheRecord> records,
-                         std::span<const WamoStatusKind> wamo, const TableSort& sort) {
+                         std::span<const WamoStatusKind> wamo, const TableSort& sort, const OwnStationTable* own) {
     const auto index = table_column_index(sort.column);
     const auto kind_of = [&](size_t i) { return i < wamo.size() ? wamo[i] : WamoStatusKind::missing; };
-    if (index && table_columns()[*index].numeric_key) {
+    if (sort.column == OWN_COLUMN_ID) {
+        std::vector<double> keys;
+        keys.reserve(indices.size());
+        for (size_t i : indices)
+            keys.push_back(own_station_sort_key(own == nullptr ? nullptr : own->find(records[i].mpec)));
+        stable_sort_by(indices, keys, sort.descending);
+    } else if (index && table_columns()[*index].numeric_key) {
         std::vector<double> keys;
         keys.reserve(indices.size());
         for (size_t i : indices) keys.push_back(std::get<double>(table_sort_key(records[i], sort.column, kind_of(i))));

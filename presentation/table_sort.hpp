@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/records.hpp"
+#include "mpec_analysis/own_stations.hpp"
 #include "wamo/wamo_status.hpp"
 
 namespace orvanta {
@@ -27,12 +28,15 @@ struct TableSort {
 };
 
 // A click on a heading: the current column flips its direction; another column becomes the sort
-// column in its first direction (descending for the numbers and "pd", ascending for the rest).
+// column in its first direction (descending for the numbers, "Eigene" and "pd", ascending for the
+// rest).
 TableSort sort_after_heading_click(const TableSort& current, std::string_view column_id);
 
 // Sorts `indices` (positions in `records`, `wamo` parallel to `records`) by the column's key,
-// stably in both directions.
+// stably in both directions. The column "own" sorts by the delays of `own` (records without one
+// lowest).
 void sort_record_indices(std::vector<size_t>& indices, std::span<const CacheRecord> records,
-                         std::span<const WamoStatusKind> wamo, const TableSort& sort);
+                         std::span<const WamoStatusKind> wamo, const TableSort& sort,
+                         const OwnStationTable* own = nullptr);
 
 }  // namespace orvanta

@@ -10,6 +10,7 @@
 #include "core/error.hpp"
 #include "core/log.hpp"
 #include "core/paths.hpp"
+#include "mpc/scan_resume.hpp"
 #include "record_store/cache_lock.hpp"
 
 namespace orvanta {
@@ -109,13 +110,21 @@ CacheClearResult clear_cache_paths(const std::vector<fs::path>& selection, std::
         result.refusals.emplace_back(error.what());
         return result;
     }
-    for (const auto& path : selection) {
+    const auto remove = [&](const fs::path& path) {
         try {
             const CacheRemoval removal = safe_remove_cache_path(path);
             result.removal.removed += removal.removed;
             result.removal.failed += removal.failed;
         } catch (const OrvantaError& error) {
             result.refusals.emplace_back(error.what());
+        }
+    };
+    for (const auto& path : selection) {
+        remove(path);
+        // The resume file's journal only means something beside it, and goes with it.
+        std::error_code error;
+        if (path == at_root(SCAN_RESUME_FILE) && fs::exists(at_root(SCAN_RESUME_JOURNAL_FILE), error)) {
+            remove(at_root(SCAN_RESUME_JOURNAL_FILE));
         }
     }
     ensure_cache_dirs();

@@ -47,7 +47,8 @@ struct CacheClearResult {
 };
 
 // Deletes every selected path with safe_remove_cache_path (a refused path is noted and the others
-// are still deleted), then creates the cache folders again. It holds the cache file's write lock
+// are still deleted; the scan's resume file takes its journal with it), then creates the cache
+// folders again. It holds the cache file's write lock
 // meanwhile, so that a writer in another process cannot put back what it read before; when that
 // process keeps the lock past `lock_wait`, nothing is deleted and its message is the refusal.
 CacheClearResult clear_cache_paths(const std::vector<std::filesystem::path>& selection,

@@ -94,24 +94,19 @@ std::optional<fs::path> backup_unlocked() {
     return target;
 }
 
-void append_history_unlocked(const Json& merged_stats, long incoming_count, long total_count) {
-    const Json stats = merged_stats.is_object() ? merged_stats : Json::object();
-    const auto value_or_null = [&](const char* key) {
-        const Json* value = find_key(stats, key);
-        return value ? *value : Json(nullptr);
-    };
+void append_history_unlocked(const RunStatistics& stats, long incoming_count, long total_count) {
     Json line = Json::object();
     line["cache_total_records"] = total_count;
-    const Json* pages = find_key(stats, "cached_mpec_pages");
-    const bool pages_usable = pages && !pages->is_null() && !(pages->is_number() && pages->get<double>() == 0.0) &&
-                              !(pages->is_string() && pages->get_ref<const std::string&>().empty());
-    line["cached_mpec_pages"] = pages_usable ? *pages : value_or_null("all_mpec_pages_cached");
-    const Json* cancelled = find_key(stats, "cancelled");
-    line["cancelled"] = cancelled ? *cancelled : Json(false);
+    // A false flag still counts as pages here; only null, 0 and "" fall back.
+    const FieldValue& pages = stats.cached_mpec_pages;
+    const bool pages_usable = pages.present() && !pages.is_null() && !(pages.is_number() && pages.zero_like()) &&
+                              !(pages.is_text() && pages.zero_like());
+    line["cached_mpec_pages"] = pages_usable ? pages.json() : stats.all_mpec_pages_cached.json();
+    line["cancelled"] = stats.cancelled.present() ? stats.cancelled.json() : Json(false);
     line["incoming_matches"] = incoming_count;
-    line["recent_mpecs_scanned"] = value_or_null("recent_mpecs_scanned");
-    line["requested_mpec_limit"] = value_or_null("requested_mpec_limit");
-    line["scan_skipped_count"] = value_or_null("scan_skipped_count");
+    line["recent_mpecs_scanned"] = stats.recent_mpecs_scanned.json();
+    line["requested_mpec_limit"] = stats.requested_mpec_limit.json();
+    line["scan_skipped_count"] = stats.scan_skipped_count.json();
     line["time"] = iso_text(now_utc());
     append_to_file(at_root(RUN_HISTORY_FILE), dump_sorted_line(line) + "\n");
 }
@@ -150,8 +145,7 @@ CacheContents read_stored_file(bool complete_records) {
             }
         }
     }
-    const Json* stats = find_key(document, "stats");
-    if (stats && stats->is_object()) contents.stats = *stats;
+    if (const Json* stats = find_key(document, "stats")) contents.stats = read_run_statistics(*stats);
     return contents;
 }
 
@@ -183,7 +177,7 @@ void write_stored_file(const CacheContents& contents, long incoming, const LogFn
     document["schema_version"] = 1;
     document["generated_at"] = iso_text(now_utc());
     document["source_urls"] = source_urls();
-    document["stats"] = contents.stats;
+    document["stats"] = run_statistics_json(contents.stats);
     Json records = Json::array();
     for (const auto& record : contents.records) records.push_back(cache_record_to_json(record));
     document["records"] = std::move(records);
@@ -226,7 +220,7 @@ std::optional<fs::path> backup_cache_file() {
     return backup_unlocked();
 }
 
-void append_run_history(const Json& merged_stats, long incoming_count, long total_count) {
+void append_run_history(const RunStatistics& merged_stats, long incoming_count, long total_count) {
     const CacheWriteLock lock;
     append_history_unlocked(merged_stats, incoming_count, total_count);
 }
@@ -241,7 +235,8 @@ std::vector<CacheRecord> load_cache_records() {
     return load_cache_records_with_stats().records;
 }
 
-CacheContents write_cache(const std::vector<CacheRecord>& run_records, const Json& run_stats, const LogFn& log) {
+CacheContents write_cache(const std::vector<CacheRecord>& run_records, const RunStatistics& run_stats,
+                          const LogFn& log) {
     const CacheWriteLock lock(log);
     fs::create_directories(at_root(HTML_CACHE_DIR));
 
@@ -259,11 +254,11 @@ CacheContents write_cache(const std::vector<CacheRecord>& run_records, const Jso
     return merged;
 }
 
-CacheContents update_cache_fields(const std::vector<RecordFieldUpdate>& updates, const Json& stats_updates) {
+CacheContents update_cache_fields(const std::vector<RecordFieldUpdate>& updates, const RunStatistics& stats_updates) {
     return update_cache_fields(updates, stats_updates, log_noop);
 }
 
-CacheContents update_cache_fields(const std::vector<RecordFieldUpdate>& updates, const Json& stats_updates,
+CacheContents update_cache_fields(const std::vector<RecordFieldUpdate>& updates, const RunStatistics& stats_updates,
                                   const LogFn& log) {
     check_field_names(updates);
     const CacheWriteLock lock(log);
@@ -273,9 +268,7 @@ CacheContents update_cache_fields(const std::vector<RecordFieldUpdate>& updates,
     merge_by_identifier(stored.records, updates, apply_fields,
                         [](const RecordFieldUpdate& update) -> const CacheRecord& { return update.record; });
     sort_newest_first(stored.records);
-    if (stats_updates.is_object()) {
-        for (auto it = stats_updates.begin(); it != stats_updates.end(); ++it) stored.stats[it.key()] = it.value();
-    }
+    take_present(stored.stats, stats_updates);
     stored.stats = normalize_cache_stats(stored.records, stored.stats);
     write_stored_file(stored, static_cast<long>(updates.size()), log);
     return stored;

@@ -12,12 +12,13 @@
 #include "core/json_io.hpp"
 #include "core/log.hpp"
 #include "core/records.hpp"
+#include "core/run_statistics.hpp"
 
 namespace orvanta {
 
 struct CacheContents {
     std::vector<CacheRecord> records;
-    Json stats = Json::object();
+    RunStatistics stats;
 };
 
 // Merges the run's records by MPEC identifier into the stored ones, merges and normalises the
@@ -25,7 +26,7 @@ struct CacheContents {
 // line. A damaged cache file counts as empty (it is backed up first). Temporary files left by an
 // interrupted earlier write are removed. While another process writes, `log` reports the wait
 // (up to CACHE_LOCK_WAIT; then OrvantaError).
-CacheContents write_cache(const std::vector<CacheRecord>& run_records, const Json& run_stats,
+CacheContents write_cache(const std::vector<CacheRecord>& run_records, const RunStatistics& run_stats,
                           const LogFn& log = log_noop);
 
 // One record's changes, made on a copy the caller took earlier: the keys (of the record's JSON
@@ -38,14 +39,14 @@ struct RecordFieldUpdate {
 // Under the cache locks (in-process mutex and an flock on cache/mpec_cache.lock, the same locks
 // write_cache holds): reads the stored file, applies only the listed fields of each update to the
 // stored record with the same MPEC identifier (an update whose MPEC the store lacks adds its whole
-// record), merges the keys of `stats_updates` into the stored statistics, backs up, writes
+// record), sets the present values of `stats_updates` into the stored statistics, backs up, writes
 // atomically and appends the run-history line. Returns the stored contents after the write
 // (records completed as load_cache_records_with_stats completes them is NOT required; they are
 // the stored records). Throws OrvantaError when the write fails, and before writing anything when
 // a field name is not a key of the record's JSON form.
-CacheContents update_cache_fields(const std::vector<RecordFieldUpdate>& updates, const Json& stats_updates);
+CacheContents update_cache_fields(const std::vector<RecordFieldUpdate>& updates, const RunStatistics& stats_updates);
 // The same, reporting a wait for another process's write through `log`.
-CacheContents update_cache_fields(const std::vector<RecordFieldUpdate>& updates, const Json& stats_updates,
+CacheContents update_cache_fields(const std::vector<RecordFieldUpdate>& updates, const RunStatistics& stats_updates,
                                   const LogFn& log);
 
 // Waits up to `limit` for a cache write in progress in this process to finish; true when none is
@@ -63,6 +64,6 @@ std::vector<CacheRecord> load_cache_records();
 std::optional<std::filesystem::path> backup_cache_file();
 
 // Appends one compact line with sorted keys to cache/run_history.jsonl. Holds the cache locks.
-void append_run_history(const Json& merged_stats, long incoming_count, long total_count);
+void append_run_history(const RunStatistics& merged_stats, long incoming_count, long total_count);
 
 }  // namespace orvanta

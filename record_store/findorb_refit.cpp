@@ -6,7 +6,6 @@
 
 #include "core/file_io.hpp"
 #include "core/numbers.hpp"
-#include "findorb/result_values.hpp"
 #include "mpec_page/cached_page.hpp"
 #include "mpec_page/mpec_observations.hpp"
 #include "record_store/record_enrichment.hpp"
@@ -18,13 +17,13 @@ namespace fs = std::filesystem;
 void take_find_orbit_run(CacheRecord& record, const FindOrbRun& run) {
     record.find_orbit_status = run.status;
     [&] {
-        if (run.result.contains("rms_residual")) {
-            const auto rms = json_real(run.result["rms_residual"]);
+        if (run.result.rms_residual.present()) {
+            const auto rms = run.result.rms_residual.real();
             if (!rms) return;
             record.residual_rms = round_to(*rms, 3);
         }
-        if (run.result.contains("residual_count")) {
-            const auto count = json_whole(run.result["residual_count"]);
+        if (run.result.residual_count.present()) {
+            const auto count = run.result.residual_count.whole();
             if (!count) return;
             record.residual_count = *count;
         }

@@ -51,7 +51,7 @@ private:
     void cache_pages(const std::vector<RecentMpec>& entries, std::set<std::string>& loaded);
     std::vector<CacheRecord> analyse_matches(const std::vector<RecentMpec>& entries,
                                              const std::set<std::string>& loaded);
-    Json run_statistics(size_t records_built, bool cancelled) const;
+    RunStatistics run_statistics(size_t records_built, bool cancelled) const;
     CacheContents finish(std::vector<CacheRecord> records);
 
     const RefreshOptions& options_;
@@ -74,11 +74,11 @@ private:
 
 CacheContents RefreshRun::early_return(bool with_neocp_count) const {
     CacheContents result;
-    result.stats["requested_mpec_limit"] = total_;
-    result.stats["recent_mpecs_scanned"] = 0;
-    result.stats["matched_mpecs_cached"] = 0;
-    result.stats["cancelled"] = true;
-    if (with_neocp_count) result.stats["current_neocp_count"] = neocp_count_;
+    result.stats.requested_mpec_limit = total_;
+    result.stats.recent_mpecs_scanned = 0;
+    result.stats.matched_mpecs_cached = 0;
+    result.stats.cancelled = true;
+    if (with_neocp_count) result.stats.current_neocp_count = neocp_count_;
     return result;
 }
 
@@ -126,7 +126,7 @@ void RefreshRun::check_previous_designations(const std::vector<RecentMpec>& entr
         }
         report_here();
         // Pace only the searches that reached the MPC; stored answers need no pause.
-        if (client.last_search_sent_request()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (client.last_search_sent_request()) std::this_thread::sleep_for(options_.search_pause);
     }
 }
 
@@ -197,29 +197,33 @@ std::vector<CacheRecord> RefreshRun::analyse_matches(const std::vector<RecentMpe
     return records;
 }
 
-Json RefreshRun::run_statistics(size_t records_built, bool cancelled) const {
+RunStatistics RefreshRun::run_statistics(size_t records_built, bool cancelled) const {
     const auto existing = [](std::string_view relative) {
         return std::filesystem::exists(at_root(relative)) ? relative_to_root(at_root(relative)) : std::string();
     };
-    Json stats = Json::object();
-    stats["requested_mpec_limit"] = total_;
-    stats["scan_stop_before"] = options_.stop_before ? Json(iso_text(*options_.stop_before)) : Json(nullptr);
-    stats["scan_report"] = existing(SCAN_REPORT_FILE);
-    stats["scan_resume"] = existing(SCAN_RESUME_FILE);
-    stats["recent_mpecs_scanned"] = static_cast<long>(examined_);
-    stats["all_mpec_pages_cached"] = static_cast<long>(pages_held_);
-    stats["matched_mpecs_cached"] = static_cast<long>(records_built);
-    stats["current_neocp_count"] = neocp_count_;
-    stats["current_pccp_count"] = pccp_count_;
-    stats["previous_designation_rows"] = previous_rows_;
-    stats["previous_designation_queries"] = queries_;
-    stats["previous_designation_query_hits"] = query_hits_;
-    stats["find_orbit_path"] = find_orbit_path_;
-    stats["analysis_elapsed_seconds"] = round_to(analysis_seconds_, 3);
-    stats["cancelled"] = cancelled;
+    RunStatistics stats;
+    stats.requested_mpec_limit = total_;
+    if (options_.stop_before) {
+        stats.scan_stop_before = iso_text(*options_.stop_before);
+    } else {
+        stats.scan_stop_before = nullptr;
+    }
+    stats.scan_report = existing(SCAN_REPORT_FILE);
+    stats.scan_resume = existing(SCAN_RESUME_FILE);
+    stats.recent_mpecs_scanned = static_cast<long>(examined_);
+    stats.all_mpec_pages_cached = static_cast<long>(pages_held_);
+    stats.matched_mpecs_cached = static_cast<long>(records_built);
+    stats.current_neocp_count = neocp_count_;
+    stats.current_pccp_count = pccp_count_;
+    stats.previous_designation_rows = previous_rows_;
+    stats.previous_designation_queries = queries_;
+    stats.previous_designation_query_hits = query_hits_;
+    stats.find_orbit_path = find_orbit_path_;
+    stats.analysis_elapsed_seconds = round_to(analysis_seconds_, 3);
+    stats.cancelled = cancelled;
     const ScanResumeSummary resume = scan_resume_summary();
-    stats["scan_skipped_count"] = resume.skipped_count;
-    stats["scan_resume_loaded_count"] = resume.loaded_count;
+    stats.scan_skipped_count = resume.skipped_count;
+    stats.scan_resume_loaded_count = resume.loaded_count;
     return stats;
 }
 
@@ -230,12 +234,12 @@ CacheContents RefreshRun::finish(std::vector<CacheRecord> records) {
         return pa != pb ? pa > pb : a.mpec > b.mpec;
     });
     const bool cancelled = cancelled_ || cancel_requested();
-    Json stats = run_statistics(records.size(), cancelled);
+    RunStatistics stats = run_statistics(records.size(), cancelled);
     const auto cache_file = at_root(CACHE_FILE);
 
     const auto stored_with_overlay = [&] {
         CacheContents stored = load_cache_records_with_stats();
-        for (auto it = stats.begin(); it != stats.end(); ++it) stored.stats[it.key()] = it.value();
+        take_present(stored.stats, stats);
         return stored;
     };
     if (cancelled) {
@@ -258,14 +262,15 @@ CacheContents RefreshRun::finish(std::vector<CacheRecord> records) {
             }
         }
     }
-    stats["refresh_elapsed_seconds"] = round_to(seconds_since(started_), 3);
+    stats.refresh_elapsed_seconds = round_to(seconds_since(started_), 3);
     CacheContents merged = write_cache(records, stats, options_.log);
     const std::string file = cache_file.string();
     if (cancelled) {
         log(fmt::format("Abgebrochener Lauf als vollstaendiger Zwischenstand geschrieben: {}", file));
     } else {
-        log(fmt::format("Cache geschrieben: {} ({} Treffer gesamt, letzter Lauf {}).", file, merged.records.size(),
-                        merged.stats.value("last_run_matched_mpecs", Json(0)).dump()));
+        log(fmt::format(
+            "Cache geschrieben: {} ({} Treffer gesamt, letzter Lauf {}).", file, merged.records.size(),
+            merged.stats.last_run_matched_mpecs.present() ? merged.stats.last_run_matched_mpecs.json().dump() : "0"));
     }
     return merged;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The refresh: the one operation that fills the cache.
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -28,6 +29,9 @@ struct RefreshOptions {
     bool* kept_cache_untouched = nullptr;
     RefreshProgressFn progress;
     std::optional<Instant> stop_before;  // MPECs listed before this are not wanted
+    // The pause after each search of the previous designations that reached the MPC, to spare
+    // its server; a benchmark against a local fake server leaves it out.
+    std::chrono::milliseconds search_pause{50};
 };
 
 // Returns the records and statistics the caller shall show: normally the merged cache content.

@@ -57,6 +57,15 @@ std::string table_html(const StatisticsTable& table) {
     return html + "</table>";
 }
 
+// What the own stations' section says above its table.
+std::vector<std::string> own_lines(const PublicationDelayStatistics& statistics) {
+    return {
+        own_stations_summary(statistics),
+        "Eigene Zeiten aus den Beobachtungszeilen der eigenen Stationen im MPEC und ihren WAMO-Einsendungen; "
+        "die Zeile \"Eigene Stationen\" der Stationstabelle misst ab diesen Zeiten.",
+    };
+}
+
 std::string heading_text(std::string_view title) {
     return fmt::format("{}\n{}\n", title, std::string(title.size(), '-'));
 }
@@ -64,8 +73,8 @@ std::string heading_text(std::string_view title) {
 }  // namespace
 
 StationReport write_station_report(const std::vector<CacheRecord>& records, const ObservatoryNames& names,
-                                   std::optional<std::string> now) {
-    const PublicationDelayStatistics statistics = publication_delay_statistics(records);
+                                   std::optional<std::string> now, const OwnStationTable* own) {
+    const PublicationDelayStatistics statistics = publication_delay_statistics(records, own);
     const StatisticsTable stations = station_table(statistics, names);
     const StatisticsTable months = month_table(statistics);
     const std::string created = now ? *now : local_now_text();
@@ -82,6 +91,13 @@ StationReport write_station_report(const std::vector<CacheRecord>& records, cons
     text += names_line + "\n";
     for (const std::string& line : explanation_lines()) text += line + "\n";
     text += "\n" + heading_text(station_title) + table_text(stations);
+    const StatisticsTable own_records = own_records_table(statistics);
+    const std::string own_title = "Eigene Stationen";
+    if (statistics.own) {
+        text += "\n" + heading_text(own_title);
+        for (const std::string& line : own_lines(statistics)) text += line + "\n";
+        text += table_text(own_records);
+    }
     text += "\n" + heading_text(month_title) + table_text(months);
 
     const fs::path text_path = at_root(STATION_TEXT_FILE);
@@ -93,6 +109,11 @@ StationReport write_station_report(const std::vector<CacheRecord>& records, cons
     for (const std::string& line : explanation_lines()) body += "<li>" + html_escape(line) + "</li>";
     body += "</ul>";
     body += "<h2>" + html_escape(station_title) + "</h2>" + table_html(stations);
+    if (statistics.own) {
+        body += "<h2>" + html_escape(own_title) + "</h2><p>";
+        for (const std::string& line : own_lines(statistics)) body += html_escape(line) + "<br>";
+        body += "</p>" + table_html(own_records);
+    }
     body += "<h2>" + html_escape(month_title) + "</h2>" + table_html(months);
     const fs::path html_path =
         write_html_report(html_report_path(STATION_REPORT_NAME), "Orvanta Stationsbericht", body);

@@ -9,6 +9,7 @@
 
 #include "core/records.hpp"
 #include "findorb/observatory_names.hpp"
+#include "mpec_analysis/own_stations.hpp"
 
 namespace orvanta {
 
@@ -23,8 +24,11 @@ struct StationReport {
 
 // Writes reports/stationen.txt and reports/stationen.html (both replaced, atomically) over all
 // given records and gives both paths and the text. Tables without rows read "Keine Daten".
-// `now` is the local time written as "Erstellt" (the current time when not given).
+// `now` is the local time written as "Erstellt" (the current time when not given). With an active
+// `own` table the station table ends in the row "Eigene Stationen" and a section of the own
+// stations' figures follows it.
 StationReport write_station_report(const std::vector<CacheRecord>& records, const ObservatoryNames& names,
-                                   std::optional<std::string> now = std::nullopt);
+                                   std::optional<std::string> now = std::nullopt,
+                                   const OwnStationTable* own = nullptr);
 
 }  // namespace orvanta

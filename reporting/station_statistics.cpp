@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/timestamps.hpp"
+#include "presentation/record_values.hpp"
 
 namespace orvanta {
 
@@ -20,13 +21,18 @@ namespace {
 struct DelayValues {
     std::vector<double> first, last, submission;
 
-    void add(const CacheRecord& record) {
+    // Publication minus first observation, last observation and last submission of one record.
+    void add(std::optional<double> to_first, std::optional<double> to_last, std::optional<double> to_submission) {
         const auto keep = [](std::vector<double>& values, std::optional<double> value) {
             if (value && std::isfinite(*value)) values.push_back(*value);
         };
-        keep(first, record.days_pub_minus_first);
-        keep(last, record.days_pub_minus_last);
-        keep(submission, record.days_pub_minus_last_submission);
+        keep(first, to_first);
+        keep(last, to_last);
+        keep(submission, to_submission);
+    }
+
+    void add(const OwnStationFigures& figures) {
+        add(figures.days_pub_minus_first(), figures.days_pub_minus_last(), figures.days_pub_minus_last_submission());
     }
 
     DelayMeasures summarise() {
@@ -78,6 +84,66 @@ void put_measures(Json& json, const DelayMeasures& delays) {
     json["pub_minus_first"] = summary_json(delays.pub_minus_first);
     json["pub_minus_last"] = summary_json(delays.pub_minus_last);
     json["pub_minus_last_submission"] = summary_json(delays.pub_minus_last_submission);
+}
+
+Json optional_time(std::optional<Instant> instant) {
+    return instant ? Json(iso_text(PreciseInstant{*instant})) : Json(nullptr);
+}
+
+OwnStationsStatistics own_stations_statistics(const std::vector<CacheRecord>& records, const OwnStationTable& own) {
+    OwnStationsStatistics result;
+    result.stations = own.stations();
+    DelayValues values;
+    std::vector<std::string_view> seen;
+    for (const CacheRecord& record : records) {
+        const OwnStationFigures* figures = own.find(record.mpec);
+        if (figures == nullptr || figures->observation_count() == 0) continue;
+        // A record listed twice counts once.
+        if (std::find(seen.begin(), seen.end(), record.mpec) != seen.end()) continue;
+        seen.push_back(record.mpec);
+        ++result.mpec_count;
+        if (record.source == "NEOCP") ++result.neocp_count;
+        if (record.source == "PCCP") ++result.pccp_count;
+        result.observation_count += figures->observation_count();
+        values.add(*figures);
+        result.records.push_back(OwnStationRecord{record.mpec, record.object_name, record.source, *figures});
+    }
+    result.delays = values.summarise();
+    std::stable_sort(result.records.begin(), result.records.end(),
+                     [](const OwnStationRecord& a, const OwnStationRecord& b) {
+                         if (a.figures.publication != b.figures.publication) {
+                             if (!a.figures.publication || !b.figures.publication) return a.figures.publication.has_value();
+                             return *a.figures.publication > *b.figures.publication;
+                         }
+                         return a.mpec > b.mpec;
+                     });
+    return result;
+}
+
+Json own_stations_json(const OwnStationsStatistics& own) {
+    Json json = Json::object();
+    json["stations"] = own.stations;
+    json["mpec_count"] = own.mpec_count;
+    json["neocp_count"] = own.neocp_count;
+    json["pccp_count"] = own.pccp_count;
+    json["observation_count"] = own.observation_count;
+    put_measures(json, own.delays);
+    Json records = Json::array();
+    for (const OwnStationRecord& record : own.records) {
+        Json entry = Json::object();
+        entry["mpec"] = record.mpec;
+        entry["object"] = record.object_name;
+        entry["source"] = record.source;
+        entry["observation_count"] = record.figures.observation_count();
+        entry["first_observation"] = optional_time(record.figures.first_observation);
+        entry["last_observation"] = optional_time(record.figures.last_observation);
+        entry["last_submission"] = optional_time(record.figures.last_submission);
+        entry["publication_datetime"] = optional_time(record.figures.publication);
+        entry["days_pub_minus_last_submission"] = optional_number(record.figures.days_pub_minus_last_submission());
+        records.push_back(std::move(entry));
+    }
+    json["records"] = std::move(records);
+    return json;
 }
 
 }  // namespace
@@ -148,7 +214,8 @@ std::string discovery_station(const CacheRecord& record) {
     return chosen == nullptr ? std::string() : std::string(chosen->station);
 }
 
-PublicationDelayStatistics publication_delay_statistics(const std::vector<CacheRecord>& records) {
+PublicationDelayStatistics publication_delay_statistics(const std::vector<CacheRecord>& records,
+                                                        const OwnStationTable* own) {
     using namespace std::chrono;
     PublicationDelayStatistics result;
     result.record_count = static_cast<long>(records.size());
@@ -167,13 +234,17 @@ PublicationDelayStatistics publication_delay_statistics(const std::vector<CacheR
         ++group.statistics.mpec_count;
         if (record.source == "NEOCP") ++group.statistics.neocp_count;
         if (record.source == "PCCP") ++group.statistics.pccp_count;
-        group.values.add(record);
+        // Each record's delays are worked out once, for its station and its month.
+        const std::optional<double> to_first = pub_minus_first_days(record);
+        const std::optional<double> to_last = pub_minus_last_days(record);
+        const std::optional<double> to_submission = pub_minus_last_submission_days(record);
+        group.values.add(to_first, to_last, to_submission);
 
         if (const auto published = parse_iso_datetime(record.publication_datetime)) {
             const year_month_day date{floor<days>(*published)};
             MonthGroup& month = months[{static_cast<int>(date.year()), static_cast<int>(unsigned(date.month()))}];
             ++month.count;
-            month.values.add(record);
+            month.values.add(to_first, to_last, to_submission);
         }
     }
 
@@ -196,6 +267,7 @@ PublicationDelayStatistics publication_delay_statistics(const std::vector<CacheR
         month.delays = group.values.summarise();
         result.months.push_back(std::move(month));
     }
+    if (own != nullptr && own->active()) result.own = own_stations_statistics(records, *own);
     return result;
 }
 
@@ -228,6 +300,7 @@ Json station_statistics_json(const PublicationDelayStatistics& statistics, const
         months.push_back(std::move(entry));
     }
     json["months"] = std::move(months);
+    if (statistics.own) json["own_stations"] = own_stations_json(*statistics.own);
     return json;
 }
 

@@ -10,6 +10,7 @@
 #include "core/json_io.hpp"
 #include "core/records.hpp"
 #include "findorb/observatory_names.hpp"
+#include "mpec_analysis/own_stations.hpp"
 
 namespace orvanta {
 
@@ -53,10 +54,33 @@ struct MonthStatistics {
     DelayMeasures delays;
 };
 
+// A record with observations of the observer's own stations.
+struct OwnStationRecord {
+    std::string mpec;
+    std::string object_name;
+    std::string source;
+    OwnStationFigures figures;
+};
+
+// The records with own observations (ORVANTA_STATIONS): their count and the delays measured from
+// the own stations' observations and submissions.
+struct OwnStationsStatistics {
+    std::vector<std::string> stations;  // the codes set
+    long mpec_count = 0;
+    long neocp_count = 0;
+    long pccp_count = 0;
+    long observation_count = 0;  // own observation lines in all these records
+    // Publication minus the own first observation, the own last observation and the own last
+    // submission.
+    DelayMeasures delays;
+    std::vector<OwnStationRecord> records;  // newest publication first, then by MPEC
+};
+
 struct PublicationDelayStatistics {
     long record_count = 0;
     std::vector<StationStatistics> stations;  // most MPECs first, then by code; unknown last
     std::vector<MonthStatistics> months;      // in calendar order; records without publication time left out
+    std::optional<OwnStationsStatistics> own;  // present when own stations are set
 };
 
 // The value at fraction p (0 to 1) of the sorted values by linear interpolation between order
@@ -72,7 +96,11 @@ DelaySummary summarise_delays(std::vector<double> values);
 // observation, then the smaller code. Empty when the rows hold no station.
 std::string discovery_station(const CacheRecord& record);
 
-PublicationDelayStatistics publication_delay_statistics(const std::vector<CacheRecord>& records);
+// The delays of a record are measured to the second from its timestamps, from the stored day
+// values only where a timestamp is missing. With an active `own` table the statistics also hold
+// the own stations' figures.
+PublicationDelayStatistics publication_delay_statistics(const std::vector<CacheRecord>& records,
+                                                        const OwnStationTable* own = nullptr);
 
 // The statistics as the file website/data/stationen.json holds them: delays in days (null when
 // absent), the share as a fraction from 0 to 1, the station's name from `names` (null where it

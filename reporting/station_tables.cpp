@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/text.hpp"
 #include "formatting/value_format.hpp"
 
 namespace orvanta {
@@ -49,6 +50,13 @@ StatisticsCell count_cell(long count) {
     return {std::to_string(count), static_cast<double>(count)};
 }
 
+// A time as the other tables of the reports show it ("2026-05-19 04:30:00 UT") with its ISO text as
+// sort value.
+StatisticsCell time_cell(std::optional<Instant> instant) {
+    if (!instant) return {std::string(MISSING_TEXT), std::nullopt};
+    return {format_datetime(iso_text(PreciseInstant{*instant})), std::nullopt};
+}
+
 }  // namespace
 
 std::string station_label(const std::string& station) {
@@ -90,6 +98,17 @@ StatisticsTable station_table(const PublicationDelayStatistics& statistics, cons
         add_measure_cells(row, station.delays);
         table.rows.push_back(std::move(row));
     }
+    if (statistics.own) {
+        const OwnStationsStatistics& own = *statistics.own;
+        std::vector<StatisticsCell> row;
+        row.push_back({std::string(OWN_STATIONS_LABEL), std::nullopt});
+        if (!names.empty()) row.push_back({joined(own.stations, ", "), std::nullopt});
+        row.push_back(count_cell(own.mpec_count));
+        row.push_back(count_cell(own.neocp_count));
+        row.push_back(count_cell(own.pccp_count));
+        add_measure_cells(row, own.delays);
+        table.rows.push_back(std::move(row));
+    }
     return table;
 }
 
@@ -106,6 +125,55 @@ StatisticsTable month_table(const PublicationDelayStatistics& statistics) {
         table.rows.push_back(std::move(row));
     }
     return table;
+}
+
+}  // namespace orvanta
+
+namespace orvanta {
+
+StatisticsTable own_records_table(const PublicationDelayStatistics& statistics) {
+    StatisticsTable table;
+    table.columns = {
+        {"mpec", "MPEC", "text", "MPEC mit Beobachtungen der eigenen Stationen."},
+        {"object", "Objekt", "text", "Bezeichnung des Objekts."},
+        {"own_obs", "Eigene Beob.", "number", "Zahl der Beobachtungszeilen der eigenen Stationen im MPEC."},
+        {"own_first", "Erste eigene Beob.", "date", "Früheste Beobachtung der eigenen Stationen (UT)."},
+        {"own_last", "Letzte eigene Beob.", "date", "Späteste Beobachtung der eigenen Stationen (UT)."},
+        {"own_sub", "Letzte eigene Eins.", "date",
+         "Spätester WAMO-Einsendezeitpunkt der Beobachtungen der eigenen Stationen (UT)."},
+        {"pub", "Publ.", "date", "Issued-Zeitpunkt aus dem MPEC-Kopf (UT)."},
+        {"own_delay", "Eigene", "number", "Publikation minus letzte Einsendung der eigenen Stationen (Stunden:Minuten)."},
+    };
+    if (!statistics.own) return table;
+    for (const OwnStationRecord& record : statistics.own->records) {
+        const OwnStationFigures& figures = record.figures;
+        std::vector<StatisticsCell> row{
+            {record.mpec, std::nullopt},
+            {record.object_name.empty() ? std::string(MISSING_TEXT) : record.object_name, std::nullopt},
+            count_cell(figures.observation_count()),
+            time_cell(figures.first_observation),
+            time_cell(figures.last_observation),
+            time_cell(figures.last_submission),
+            time_cell(figures.publication),
+            {delay_text(figures.days_pub_minus_last_submission()), figures.days_pub_minus_last_submission()},
+        };
+        table.rows.push_back(std::move(row));
+    }
+    return table;
+}
+
+std::string own_stations_summary(const PublicationDelayStatistics& statistics) {
+    if (!statistics.own) return {};
+    const OwnStationsStatistics& own = *statistics.own;
+    const DelaySummary& submission = own.delays.pub_minus_last_submission;
+    std::string text = fmt::format("{}: {} - {} MPECs mit {} eigenen Beobachtungen", OWN_STATIONS_LABEL,
+                                   joined(own.stations, ", "), own.mpec_count, own.observation_count);
+    if (submission.count > 0) {
+        text += fmt::format("; Publikation minus eigene letzte Einsendung: Median {} (P25 {}, P75 {}), bis 24 h {}",
+                            delay_text(submission.median), delay_text(submission.p25), delay_text(submission.p75),
+                            within_24h_text(submission));
+    }
+    return text;
 }
 
 }  // namespace orvanta

@@ -36,11 +36,24 @@ std::string delay_text(std::optional<double> days);
 // "60 % (3/5)": the share of values of at most 24 hours, "-" without values.
 std::string within_24h_text(const DelaySummary& summary);
 
+inline constexpr std::string_view OWN_STATIONS_LABEL = "Eigene Stationen";
+
 // Station, a "Name" column when `names` is not empty, MPECs, NEOCP, PCCP, then median, 25th and
-// 75th percentile and the share within 24 hours of each of the three delays.
+// 75th percentile and the share within 24 hours of each of the three delays. With own stations
+// set, a last row "Eigene Stationen" (its name the codes) over the records with own observations,
+// its delays measured from the own observations and submissions.
 StatisticsTable station_table(const PublicationDelayStatistics& statistics, const ObservatoryNames& names);
 
 // Month of publication (UT), MPECs, then the same delay columns.
 StatisticsTable month_table(const PublicationDelayStatistics& statistics);
+
+// One row per record with own observations: MPEC, object, the own observations' count, first
+// and last time and last submission, the publication and publication minus the own last
+// submission. No rows without own stations.
+StatisticsTable own_records_table(const PublicationDelayStatistics& statistics);
+
+// "Eigene Stationen: G96, 703 - 4 MPECs mit 17 eigenen Beobachtungen; Publikation minus eigene
+// letzte Einsendung: Median 21:00 (P25 18:00, P75 30:00)"; empty text without own stations.
+std::string own_stations_summary(const PublicationDelayStatistics& statistics);
 
 }  // namespace orvanta

@@ -31,22 +31,18 @@ std::string time_difference_item(const CacheRecord& record) {
 
 // A value of the statistics as shown: "-" when missing or null, texts as they are, other values
 // as JSON.
-std::string stat_text(const Json& stats, const char* key) {
-    if (!stats.is_object() || !stats.contains(key) || stats.at(key).is_null()) return "-";
-    const Json& value = stats.at(key);
-    return value.is_string() ? value.get<std::string>() : value.dump();
+std::string stat_text(const FieldValue& value) {
+    if (!value.present() || value.is_null()) return "-";
+    return value.text().value_or(value.json().dump());
 }
 
 struct Summary {
     std::string hits, scanned, cached_pages, hit_rate, skipped;
 };
 
-Summary summary_of(const std::vector<CacheRecord>& records, const Json& stats) {
-    const bool usable = stats.is_object() && !stats.empty();
-    return Summary{std::to_string(records.size()), stat_text(stats, "recent_mpecs_scanned"),
-                   stat_text(stats, "cached_mpec_pages"),
-                   hit_rate_label(usable ? std::optional<Json>(stats) : std::nullopt),
-                   stat_text(stats, "scan_skipped_count")};
+Summary summary_of(const std::vector<CacheRecord>& records, const RunStatistics& stats) {
+    return Summary{std::to_string(records.size()), stat_text(stats.recent_mpecs_scanned),
+                   stat_text(stats.cached_mpec_pages), hit_rate_label(stats), stat_text(stats.scan_skipped_count)};
 }
 
 std::string rstrip(std::string text) {
@@ -115,7 +111,7 @@ std::string linkify_mpec_references(std::string_view text,
     });
 }
 
-ValidationReport write_validation_report(const std::vector<CacheRecord>& records, const Json& stats,
+ValidationReport write_validation_report(const std::vector<CacheRecord>& records, const RunStatistics& stats,
                                          std::optional<std::string> now) {
     const std::vector<ValidationSection> sections = validation_sections(records);
     const Summary summary = summary_of(records, stats);

@@ -11,6 +11,7 @@
 
 #include "core/json_io.hpp"
 #include "core/records.hpp"
+#include "core/run_statistics.hpp"
 
 namespace orvanta {
 
@@ -33,7 +34,7 @@ std::vector<ValidationSection> validation_sections(const std::vector<CacheRecord
 // Writes reports/validierung.txt and the page validierung.html in reports/ (both replaced) and
 // gives the text file's path and text. `now` is the local time written as "Erstellt" (the
 // current time when not given).
-ValidationReport write_validation_report(const std::vector<CacheRecord>& records, const Json& stats,
+ValidationReport write_validation_report(const std::vector<CacheRecord>& records, const RunStatistics& stats,
                                          std::optional<std::string> now = std::nullopt);
 
 // The text escaped for HTML, with every MPEC identifier (2026-K12) that stands as a word of its

@@ -110,13 +110,13 @@ void MainWindow::show_cache_counts() {
 }
 
 void MainWindow::show_rows(const std::vector<CacheRecord>& shown, const std::vector<WamoStatusKind>& kinds) {
-    const Json& stats = session_->stats();
+    const RunStatistics& stats = session_->stats();
     status_line_->set_hit_count(QString::fromStdString(hit_count_label(shown.size(), session_->records().size())));
-    if (stats.is_object() && !stats.empty()) {
+    if (!no_fields(stats)) {
         status_line_->set_scan_text(QString::fromStdString(scan_count_label(stats)));
         show_cache_counts();
     } else {
-        status_line_->set_hit_rate_text(QString::fromStdString(hit_rate_label(Json::object())));
+        status_line_->set_hit_rate_text(QString::fromStdString(hit_rate_label(RunStatistics{})));
     }
     plot_panels_->update_plots(shown, kinds);
 }

@@ -53,10 +53,10 @@ StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
     counts->setSpacing(0);
     count_ = plain_label(QStringLiteral("Treffer: 0"), this, object_names::COUNT_LABEL);
     scan_ = plain_label(QStringLiteral("Gescannt: -"), this, object_names::SCAN_LABEL);
-    cache_ = new ElidingLabel(QString::fromStdString(cache_status_label(Json::object())), this, 120);
+    cache_ = new ElidingLabel(QString::fromStdString(cache_status_label(RunStatistics{})), this, 120);
     cache_->setObjectName(object_names::CACHE_LABEL);
     cache_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    hit_rate_ = plain_label(QString::fromStdString(hit_rate_label(Json::object())), this, object_names::HIT_RATE_LABEL);
+    hit_rate_ = plain_label(QString::fromStdString(hit_rate_label(RunStatistics{})), this, object_names::HIT_RATE_LABEL);
     for (QLabel* label : {count_, scan_, static_cast<QLabel*>(cache_), hit_rate_}) {
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         counts->addWidget(label);

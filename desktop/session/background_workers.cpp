@@ -22,6 +22,7 @@
 #include "record_store/findorb_refit.hpp"
 #include "record_store/record_artifacts.hpp"
 #include "record_store/record_enrichment.hpp"
+#include "record_store/write_cadence.hpp"
 #include "wamo/wamo_report.hpp"
 
 namespace orvanta {
@@ -65,7 +66,7 @@ private:
 };
 
 // Writes the run's records; the failure's text when the write failed.
-std::optional<std::string> write_run_records(const RunRecords& run, const Json& stats_updates) {
+std::optional<std::string> write_run_records(const RunRecords& run, const RunStatistics& stats_updates) {
     try {
         update_cache_fields(run.all_changes(), stats_updates);
         return std::nullopt;
@@ -78,12 +79,11 @@ std::optional<std::string> write_run_records(const RunRecords& run, const Json& 
 // the window then shows the stored records (with the run's statistics over theirs) instead of an
 // empty table. Nothing is written here.
 void keep_stored_records_after_early_stop(CacheContents& result) {
-    const auto cancelled = result.stats.find("cancelled");
-    if (!result.records.empty() || cancelled == result.stats.end() || *cancelled != true) return;
+    if (!result.records.empty() || !result.stats.cancelled.flag()) return;
     try {
         CacheContents stored = load_cache_records_with_stats();
         if (stored.records.empty()) return;
-        for (const auto& [key, value] : result.stats.items()) stored.stats[key] = value;
+        take_present(stored.stats, result.stats);
         result = std::move(stored);
     } catch (const std::exception&) {
         // An unreadable cache file: the run's own (empty) result stands.
@@ -148,6 +148,7 @@ void wamo_reports_worker(WorkerContext context, std::shared_ptr<WamoSignals> sto
         const LogFn log = queue_log(context.queue);
         RunRecords run(std::move(pending));
         pause_unless_closing(initial_delay, *context.closing);
+        CacheWriteCadence cadence;
         for (size_t i = 1; i <= n; ++i) {
             if (stop->cancel.load()) {
                 interrupted = stop->interrupt_mode.load();
@@ -177,8 +178,8 @@ void wamo_reports_worker(WorkerContext context, std::shared_ptr<WamoSignals> sto
                                                                    error.what()),
                                                        {run.change_of(i - 1)}});
             }
-            if (i % 10 == 0) {
-                const auto failure = write_run_records(run, Json::object());
+            if (cadence.record_done()) {
+                const auto failure = write_run_records(run, RunStatistics{});
                 queue.post("wamo_update",
                            WamoProgress{failure ? fmt::format("[WAMO] Zwischenstand konnte nicht gespeichert werden: {}",
                                                               *failure)
@@ -193,10 +194,10 @@ void wamo_reports_worker(WorkerContext context, std::shared_ptr<WamoSignals> sto
                                                 errors)});
             return;
         }
-        Json stats_updates = Json::object();
-        stats_updates["wamo_background_elapsed_seconds"] = round_to(seconds_since(started), 3);
-        stats_updates["wamo_background_cache_hits"] = hits;
-        stats_updates["wamo_background_generated"] = generated;
+        RunStatistics stats_updates;
+        stats_updates.wamo_background_elapsed_seconds = round_to(seconds_since(started), 3);
+        stats_updates.wamo_background_cache_hits = hits;
+        stats_updates.wamo_background_generated = generated;
         if (const auto failure = write_run_records(run, stats_updates)) {
             queue.post("wamo_done", WamoProgress{fmt::format("WAMO-All-Berichte beendet mit {} Fehler(n); Cache konnte "
                                                              "nicht gespeichert werden: {}",
@@ -215,9 +216,9 @@ void wamo_reports_worker(WorkerContext context, std::shared_ptr<WamoSignals> sto
         queue.post("wamo_done", WamoProgress{text, {}, stats_updates});
     } catch (const std::exception& error) {
         queue.post("wamo_done",
-                   WamoProgress{fmt::format("WAMO-All-Berichte abgebrochen: {}", error.what()), {}, Json::object(), true});
+                   WamoProgress{fmt::format("WAMO-All-Berichte abgebrochen: {}", error.what()), {}, {}, true});
     } catch (...) {
-        queue.post("wamo_done", WamoProgress{"WAMO-All-Berichte abgebrochen: unbekannter Fehler", {}, Json::object(), true});
+        queue.post("wamo_done", WamoProgress{"WAMO-All-Berichte abgebrochen: unbekannter Fehler", {}, {}, true});
     }
 }
 
@@ -260,6 +261,7 @@ void repair_missing_artifacts_worker(WorkerContext context, std::shared_ptr<Wamo
             }
         }
         RunRecords run(std::move(all_records));
+        CacheWriteCadence cadence;
         for (size_t i = 1; i <= n; ++i) {
             if (stop->cancel.load()) {
                 queue.post("wamo_update",
@@ -294,8 +296,8 @@ void repair_missing_artifacts_worker(WorkerContext context, std::shared_ptr<Wamo
                            WamoProgress{fmt::format("[Reparatur {}/{}] Fehler {}: {}", i, n, record.mpec, error.what()),
                                         {run.change_of(index)}});
             }
-            if (i % 5 == 0) {
-                const auto failure = write_run_records(run, Json::object());
+            if (cadence.record_done()) {
+                const auto failure = write_run_records(run, RunStatistics{});
                 queue.post("wamo_update",
                            WamoProgress{failure ? fmt::format(
                                                       "[Reparatur] Zwischenstand konnte nicht gespeichert werden: {}",
@@ -304,11 +306,11 @@ void repair_missing_artifacts_worker(WorkerContext context, std::shared_ptr<Wamo
             }
             pause_unless_closing(context.pause_seconds, *context.closing);
         }
-        Json stats_updates = Json::object();
-        stats_updates["repair_elapsed_seconds"] = round_to(seconds_since(started), 3);
-        stats_updates["repair_generated_wamo"] = generated_wamo;
-        stats_updates["repair_generated_findorb"] = generated_findorb;
-        stats_updates["repair_cache_hits"] = hits;
+        RunStatistics stats_updates;
+        stats_updates.repair_elapsed_seconds = round_to(seconds_since(started), 3);
+        stats_updates.repair_generated_wamo = generated_wamo;
+        stats_updates.repair_generated_findorb = generated_findorb;
+        stats_updates.repair_cache_hits = hits;
         const std::string text = fmt::format("Reparatur fertig: WAMO neu {}, Find_Orb neu {}, Cachetreffer {}, Fehler {}.",
                                              generated_wamo, generated_findorb, hits, errors);
         if (const auto failure = write_run_records(run, stats_updates)) {
@@ -319,10 +321,9 @@ void repair_missing_artifacts_worker(WorkerContext context, std::shared_ptr<Wamo
         }
         queue.post("wamo_done", WamoProgress{text, {}, stats_updates});
     } catch (const std::exception& error) {
-        queue.post("wamo_done",
-                   WamoProgress{fmt::format("Reparatur abgebrochen: {}", error.what()), {}, Json::object(), true});
+        queue.post("wamo_done", WamoProgress{fmt::format("Reparatur abgebrochen: {}", error.what()), {}, {}, true});
     } catch (...) {
-        queue.post("wamo_done", WamoProgress{"Reparatur abgebrochen: unbekannter Fehler", {}, Json::object(), true});
+        queue.post("wamo_done", WamoProgress{"Reparatur abgebrochen: unbekannter Fehler", {}, {}, true});
     }
 }
 

@@ -56,16 +56,16 @@ struct WebsiteProgress {
 };
 
 // "wamo_update" and "wamo_done": the line for the log, the records' changed fields, statistics
-// keys to take over, and whether the run's cache write failed.
+// values to take over, and whether the run's cache write failed.
 struct WamoProgress {
     std::string text;
     std::vector<RecordFieldUpdate> updates;
-    Json stats_updates = Json::object();
+    RunStatistics stats_updates;
     bool write_failed = false;
 
     WamoProgress() = default;
     explicit WamoProgress(std::string line, std::vector<RecordFieldUpdate> changes = {},
-                          Json stats_keys = Json::object(), bool failed = false)
+                          RunStatistics stats_keys = {}, bool failed = false)
         : text(std::move(line)), updates(std::move(changes)), stats_updates(std::move(stats_keys)), write_failed(failed) {}
 };
 

@@ -107,10 +107,10 @@ void Session::on_scan(const ScanProgress& scan) {
 void Session::on_done(LoadedRecords& loaded) {
     const bool interrupted = loaded.interrupted;
     replace_records(std::move(loaded.contents));
-    const long done = stat_whole_number(stats_, "recent_mpecs_scanned").value_or(0);
+    const long done = stat_whole_number(stats_.recent_mpecs_scanned).value_or(0);
     // Without a requested count the number of records stands in; an empty or zero count gives 1.
-    const long requested = stats_.contains("requested_mpec_limit")
-                               ? stat_whole_number(stats_, "requested_mpec_limit").value_or(0)
+    const long requested = stats_.requested_mpec_limit.present()
+                               ? stat_whole_number(stats_.requested_mpec_limit).value_or(0)
                                : static_cast<long>(records_.size());
     const long total = std::max(1L, requested);
     const double percent = std::min(100.0, static_cast<double>(done) * 100.0 / static_cast<double>(total));
@@ -118,9 +118,7 @@ void Session::on_done(LoadedRecords& loaded) {
                          fmt::format("{:.1f} Prozent - fertig", percent));
     refresh_started_.reset();
     set_active(RunKind::refresh, false);
-    const auto cancelled = stats_.find("cancelled");
-    const bool was_cancelled = cancelled != stats_.end() && cancelled->is_boolean() && cancelled->get<bool>();
-    log(was_cancelled ? "Abgebrochener Lauf fertig ausgewertet." : "Fertig.");
+    log(stats_.cancelled.flag() ? "Abgebrochener Lauf fertig ausgewertet." : "Fertig.");
     // An interrupted refresh promised to leave the cache as it was: no WAMO run writes after it.
     if (interrupted) {
         log("WAMO-Hintergrundberichte nicht gestartet: die Aktualisierung wurde unterbrochen, der Cache bleibt "
@@ -186,7 +184,7 @@ void Session::apply_record_updates(const WamoProgress& update) {
             if (record.mpec == change.record.mpec) apply_record_fields(record, change.record, change.fields);
         }
     }
-    for (const auto& [key, value] : update.stats_updates.items()) stats_[key] = value;
+    take_present(stats_, update.stats_updates);
 }
 
 void Session::on_wamo_update(WamoProgress& update) {

@@ -68,7 +68,7 @@ void Session::set_active(RunKind kind, bool active) {
 
 void Session::replace_records(CacheContents contents) {
     records_ = std::move(contents.records);
-    stats_ = contents.stats.is_object() ? std::move(contents.stats) : Json::object();
+    stats_ = std::move(contents.stats);
     ++generation_;
     emit records_replaced();
 }

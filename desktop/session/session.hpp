@@ -18,6 +18,7 @@
 #include "core/json_io.hpp"
 #include "core/log.hpp"
 #include "core/records.hpp"
+#include "core/run_statistics.hpp"
 #include "core/timestamps.hpp"
 #include "desktop/session/message_queue.hpp"
 #include "desktop/session/run_signals.hpp"
@@ -62,7 +63,7 @@ public:
     // ---- State (window thread only) ----------------------------------------------------------
     // As last loaded or returned by a run, with the statistics that came with them.
     const std::vector<CacheRecord>& records() const { return records_; }
-    const Json& stats() const { return stats_; }
+    const RunStatistics& stats() const { return stats_; }
     // The session's current state of the record with the given record's MPEC (the given one when
     // it holds none).
     CacheRecord current_record(const CacheRecord& given) const;
@@ -166,7 +167,7 @@ private:
 
     SessionOptions options_;
     std::vector<CacheRecord> records_;
-    Json stats_ = Json::object();
+    RunStatistics stats_;
     // Number of record replacements so far; a start-up load that began before a newer result is
     // dropped when it arrives.
     long generation_ = 0;

@@ -2,19 +2,17 @@
 
 #include <QPainter>
 
-#include "core/constants.hpp"
+#include "presentation/logo_marks.hpp"
 
 namespace orvanta {
 
 namespace {
 
-const QColor NIGHT(0x12, 0x20, 0x2f);
+QColor colour(LogoColour c) { return QColor(c.red, c.green, c.blue); }
+
+const QColor NIGHT = colour(LOGO_NIGHT);
 const QColor ORBIT_OUTER(0x6e, 0xc5, 0xff);
-const QColor ORBIT_INNER(0x8b, 0xd1, 0x7c);
 const QColor SUN(0xf5, 0xc8, 0x4b);
-const QColor PLANET(0xe8, 0x5d, 0x4f);
-const QColor PAPER(0xf7, 0xf9, 0xfb);
-const QColor PAPER_EDGE(0xd3, 0xdb, 0xe3);
 
 // A box given by its corners, as a canvas takes it.
 QRectF corners(double x1, double y1, double x2, double y2) { return QRectF(x1, y1, x2 - x1, y2 - y1); }
@@ -23,32 +21,30 @@ QRectF corners(double x1, double y1, double x2, double y2) { return QRectF(x1, y
 
 void draw_logo(QPainter& painter) {
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.fillRect(QRect(0, 0, LOGO_WIDTH, LOGO_HEIGHT), NIGHT);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(ORBIT_OUTER, 2));
-    painter.drawEllipse(corners(6, 8, 88, 58));
-    painter.setPen(QPen(ORBIT_INNER, 2));
-    painter.drawEllipse(corners(22, 17, 72, 49));
-    painter.setPen(QPen(SUN, 2));
-    painter.drawLine(QPointF(14, 50), QPointF(84, 14));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(SUN);
-    painter.drawEllipse(corners(56, 22, 68, 34));
-    painter.setBrush(PLANET);
-    painter.drawEllipse(corners(18, 38, 26, 46));
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(PAPER_EDGE, 1));
-    painter.setBrush(PAPER);
-    painter.drawRect(QRect(31, 22, 54 - 31, 43 - 22));
-    painter.setPen(QPen(NIGHT, 1));
-    painter.drawLine(35, 28, 50, 28);
-    painter.drawLine(35, 34, 48, 34);
-    QFont font(QStringLiteral("Segoe UI"), 11, QFont::Bold);
-    painter.setFont(font);
-    painter.setPen(PAPER);
-    const QString initial = QString::fromUtf8(APP_NAME.data(), static_cast<qsizetype>(APP_NAME.size())).left(1).toUpper();
-    painter.drawText(QRectF(43 - 20.0, 52 - 12.0, 40.0, 24.0), Qt::AlignCenter, initial);
+    for (const LogoMark& mark : logo_marks()) {
+        painter.setRenderHint(QPainter::Antialiasing, mark.smooth);
+        painter.setPen(mark.stroke_width > 0 ? QPen(colour(mark.stroke), mark.stroke_width) : QPen(Qt::NoPen));
+        painter.setBrush(mark.filled ? QBrush(colour(mark.fill)) : QBrush(Qt::NoBrush));
+        switch (mark.shape) {
+            case LogoMark::Shape::rectangle:
+                painter.drawRect(corners(mark.x1, mark.y1, mark.x2, mark.y2));
+                break;
+            case LogoMark::Shape::ellipse:
+                painter.drawEllipse(corners(mark.x1, mark.y1, mark.x2, mark.y2));
+                break;
+            case LogoMark::Shape::line:
+                painter.drawLine(QPointF(mark.x1, mark.y1), QPointF(mark.x2, mark.y2));
+                break;
+            case LogoMark::Shape::text: {
+                QFont font(QStringLiteral("Segoe UI"), static_cast<int>(mark.font_points), QFont::Bold);
+                painter.setFont(font);
+                painter.setPen(colour(mark.fill));
+                painter.drawText(QRectF(mark.x1 - 20.0, mark.y1 - 12.0, 40.0, 24.0), Qt::AlignCenter,
+                                 QString::fromStdString(mark.text));
+                break;
+            }
+        }
+    }
     painter.restore();
 }
 

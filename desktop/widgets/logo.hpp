@@ -10,7 +10,8 @@ namespace orvanta {
 inline constexpr int LOGO_WIDTH = 96;
 inline constexpr int LOGO_HEIGHT = 64;
 
-// Draws the logo on a 96 x 64 area whose top left is the painter's origin, background #12202f.
+// Draws the logo (presentation/logo_marks) on a 96 x 64 area whose top left is the painter's
+// origin, background #12202f.
 void draw_logo(QPainter& painter);
 
 // The 32 x 32 icon: #12202f, a frame in #6ec5ff (rows 8 and 24 for x 6...26, columns 6 and 26 for

@@ -8,6 +8,7 @@
 #include "build_website/website_layout.hpp"
 #include "core/constants.hpp"
 #include "core/paths.hpp"
+#include "core/program_folder.hpp"
 #include "core/settings.hpp"
 #include "desktop/session/session.hpp"
 #include "presentation/desktop_texts.hpp"
@@ -25,6 +26,11 @@ bool file_exists(const fs::path& path) {
     return fs::is_regular_file(path, error);
 }
 
+std::string program_folder_line() {
+    const ProgramFolder chosen = current_program_folder();
+    return fmt::format("Programmordner: {} ({})", chosen.folder.string(), chosen.origin);
+}
+
 }  // namespace
 
 InfoWindows::InfoWindows(const WindowHost& host, QObject* parent) : QObject(parent), host_(host) {}
@@ -37,7 +43,7 @@ void InfoWindows::show_info() {
          "Die alten Temp-Bezeichnungen stammen aus der MPC-Seite Previous NEOCP Designations: trksub, iau_desig "
          "und MPEC-Verweis.",
          "Klick auf MPEC zeigt das gecachte MPEC.", "Klick auf Objekt oeffnet den lokalen Find_Orb-Pseudo-MPEC-Orbit.",
-         "Klick auf Unc. zeigt die 10-Tage-Ephemeride."});
+         "Klick auf Unc. zeigt die 10-Tage-Ephemeride.", program_folder_line(), program_folder_rule_text()});
 }
 
 void InfoWindows::open_help() {

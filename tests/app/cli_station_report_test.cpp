@@ -12,6 +12,7 @@
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
 #include "record_store/cache_store.hpp"
+#include "tests/support/own_station_fixture.hpp"
 #include "tests/support/test_env.hpp"
 
 namespace orvanta {
@@ -61,7 +62,7 @@ TEST(StationReportCommandLine, WritesBothFilesWithoutAWindow) {
                            "\n");
     EXPECT_NE(read_file_bytes(folder / "reports/stationen.txt").find("Keine Daten"), std::string::npos);
 
-    write_cache({matched("2026-K10", "G96"), matched("2026-K11", "G96"), matched("2026-K12", "F51")}, Json::object());
+    write_cache({matched("2026-K10", "G96"), matched("2026-K11", "G96"), matched("2026-K12", "F51")}, RunStatistics{});
     run = run_program("--station-report", scratch);
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string text = read_file_bytes(folder / "reports/stationen.txt");
@@ -86,6 +87,33 @@ TEST(StationReportCommandLine, FunctionPrintsThePaths) {
     std::ostringstream out;
     EXPECT_EQ(cli_station_report(out), 0);
     EXPECT_NE(out.str().find((folder / "reports/stationen.txt").string()), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orvanta
+
+namespace orvanta {
+namespace {
+
+TEST(StationReportCommandLine, OwnStationsFromTheSettingWithAWarningForBadCodes) {
+    TempProgramFolder folder;
+    ScopedEnv path("PATH", (folder / "keine-programme").string() + ":/usr/bin:/bin");
+    ScopedEnv home("HOME", (folder / "home").string());
+    ScopedEnv stations("ORVANTA_STATIONS", "703,G96 G9");
+    const fs::path scratch = folder / "scratch";
+    fs::create_directories(scratch);
+    write_cache({testing::install_own_station_fixture(), matched("2026-K12", "F51")}, RunStatistics{});
+
+    const ProgramRun run = run_program("--station-report", scratch);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "Warnung: ORVANTA_STATIONS enthaelt ungueltige Stationscodes, sie werden ignoriert: G9\n");
+    EXPECT_EQ(run.out, "Stationsbericht geschrieben: " + (folder / "reports/stationen.html").string() +
+                           "\nStationsbericht (Text) geschrieben: " + (folder / "reports/stationen.txt").string() +
+                           "\nEigene Stationen: 703, G96 - 1 MPECs mit 5 eigenen Beobachtungen; Publikation minus "
+                           "eigene letzte Einsendung: Median 22:55 (P25 22:55, P75 22:55), bis 24 h 100 % (1/1)\n");
+    const std::string text = read_file_bytes(folder / "reports/stationen.txt");
+    EXPECT_NE(text.find("\nEigene Stationen\n----------------\n"), std::string::npos);
+    EXPECT_NE(text.find("\n2026-K31  2026 KZ7  5  "), std::string::npos);
 }
 
 }  // namespace

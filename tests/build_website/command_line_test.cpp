@@ -76,18 +76,19 @@ TEST(BuildWebsiteCommandLine, RejectedArgumentsEndWithStatusTwo) {
 
 TEST(BuildWebsiteCommandLine, PublishesTheCacheOrTheSnapshot) {
     TempProgramFolder folder;
-    write_cache({web_record("2026-K10")}, Json::object());
+    write_cache({web_record("2026-K10")}, RunStatistics{});
 
     const BuilderRun plain = run_builder(folder, {});
     ASSERT_EQ(plain.status, 0) << plain.err;
     EXPECT_EQ(plain.out, "Website gebaut: " + (folder / "website/index.html").string() + "\nGrafiken gebaut: " +
                              (folder / "website/grafiken.html").string() + "\nDatenstand gebaut: " +
                              (folder / "website/datenstand.html").string() + "\nStationen gebaut: " +
-                             (folder / "website/stationen.html").string() + "\n");
+                             (folder / "website/stationen.html").string() + "\nFeed gebaut: " +
+                             (folder / "website/feed.xml").string() + "\n");
     EXPECT_NE(file_text(folder / "website/index.html").find(">2026-K10<"), std::string::npos);
 
     write_json_file(folder / "website/data/orvanta.json",
-                    website_data({web_record("2026-S01")}, Json{{"requested_mpec_limit", 5}}));
+                    website_data({web_record("2026-S01")}, read_run_statistics(Json{{"requested_mpec_limit", 5}})));
     const BuilderRun from_snapshot = run_builder(folder, {"--use-public-snapshot"});
     ASSERT_EQ(from_snapshot.status, 0) << from_snapshot.err;
     const std::string index = file_text(folder / "website/index.html");
@@ -101,9 +102,9 @@ TEST(BuildWebsiteCommandLine, PublicDatasetLeavesTheCacheFileAsItWas) {
     testing::FakeServer mpc;  // knows no page
     const testing::ScopedEnv base("ORVANTA_BASE_URL", mpc.base_url());
     const testing::ScopedEnv wamo("ORVANTA_WAMO_API_URL", mpc.url("/api/wamo"));
-    write_cache({web_record("2026-K10")}, Json::object());
+    write_cache({web_record("2026-K10")}, RunStatistics{});
     const std::string before = file_text(folder / "cache/mpec_cache.json");
-    write_json_file(folder / "website/data/orvanta.json", website_data({web_record("2026-S01")}, Json::object()));
+    write_json_file(folder / "website/data/orvanta.json", website_data({web_record("2026-S01")}, RunStatistics{}));
 
     // The count wins over the snapshot; whether the refresh fails or finds nothing, the cache file
     // stays as it was and the snapshot's records are not published.

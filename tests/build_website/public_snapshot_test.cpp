@@ -46,7 +46,7 @@ TEST(PublicSnapshot, WrittenAndReadBackKeepsThePublishedFields) {
     plain.days_pub_minus_last_submission = std::nullopt;
 
     const Json stats = {{"recent_mpecs_scanned", 200}, {"requested_mpec_limit", 200}};
-    const Json data = website_data({comet, plain}, stats);
+    const Json data = website_data({comet, plain}, read_run_statistics(stats));
     EXPECT_EQ(data["max_diff_days"].dump(), "3.0");
     ASSERT_TRUE(parse_iso_datetime(data["generated_at"].get<std::string>()));
     EXPECT_EQ(data["stats"], stats);
@@ -91,11 +91,11 @@ TEST(PublicSnapshot, WrittenAndReadBackKeepsThePublishedFields) {
     EXPECT_EQ(back.records[1].mpec_uncertainty, 2.0);
     EXPECT_EQ(back.records[0].title, comet.object_name);
     EXPECT_EQ(back.records[1].title, "2026-K13");  // no object name: the identifier
-    EXPECT_EQ(back.stats["public_dataset_mpec_limit"], 200);
+    EXPECT_EQ(back.stats.public_dataset_mpec_limit.json(), 200);
 }
 
 TEST(PublicSnapshot, RowsWithWrongTypesAreSkipped) {
-    const Json good = website_data({web_record("2026-K01")}, Json::object())["records"][0];
+    const Json good = website_data({web_record("2026-K01")}, RunStatistics{})["records"][0];
     const std::pair<const char*, Json> wrong[] = {
         {"mpec", 12},
         {"object", Json::array()},
@@ -130,7 +130,7 @@ TEST(PublicSnapshot, RowsWithWrongTypesAreSkipped) {
 }
 
 TEST(PublicSnapshot, RestoredStatisticsAlwaysNameTheDatasetLimit) {
-    const Json two_rows = website_data({web_record("2026-K01"), web_record("2026-K02")}, Json::object())["records"];
+    const Json two_rows = website_data({web_record("2026-K01"), web_record("2026-K02")}, RunStatistics{})["records"];
     const struct {
         Json stats;
         Json limit;
@@ -144,7 +144,7 @@ TEST(PublicSnapshot, RestoredStatisticsAlwaysNameTheDatasetLimit) {
     };
     for (const auto& c : cases) {
         const CacheContents back = records_from_website_data(Json{{"stats", c.stats}, {"records", two_rows}});
-        EXPECT_EQ(back.stats["public_dataset_mpec_limit"], c.limit) << c.stats.dump();
+        EXPECT_EQ(back.stats.public_dataset_mpec_limit.json(), c.limit) << c.stats.dump();
     }
 }
 
@@ -153,7 +153,7 @@ TEST(PublicSnapshot, UnusableSnapshotFilesCountAsNone) {
     const fs::path file = folder / "website/data/orvanta.json";
     EXPECT_FALSE(load_public_snapshot());
 
-    const Json row = website_data({web_record("2026-K01")}, Json::object())["records"][0];
+    const Json row = website_data({web_record("2026-K01")}, RunStatistics{})["records"][0];
     const std::string unusable[] = {
         "",
         "{\"records\": [",
@@ -171,14 +171,15 @@ TEST(PublicSnapshot, UnusableSnapshotFilesCountAsNone) {
     const auto snapshot = load_public_snapshot();
     ASSERT_TRUE(snapshot);
     EXPECT_EQ(snapshot->records.size(), 1u);
-    EXPECT_EQ(snapshot->stats["public_dataset_mpec_limit"], 1);
+    EXPECT_EQ(snapshot->stats.public_dataset_mpec_limit.json(), 1);
 }
 
 // A refresh that merges one record into the cache file, as the pipeline does, then fails or not.
 RefreshFn merging_refresh(bool fail, RefreshOptions* seen = nullptr) {
     return [fail, seen](const RefreshOptions& options) {
         if (seen) *seen = options;
-        CacheContents merged = write_cache({web_record("2026-K50")}, Json{{"requested_mpec_limit", options.mpec_count}});
+        CacheContents merged =
+            write_cache({web_record("2026-K50")}, read_run_statistics(Json{{"requested_mpec_limit", options.mpec_count}}));
         if (fail) throw OrvantaError("Abruf fehlgeschlagen");
         return merged;
     };
@@ -199,8 +200,8 @@ TEST(PublicSnapshot, PublicDatasetLeavesTheCacheFileAsItWas) {
             } else {
                 const CacheContents dataset = load_public_records(5, merging_refresh(false, &seen));
                 ASSERT_EQ(dataset.records.size(), 1u);
-                EXPECT_EQ(dataset.stats["public_dataset_mpec_limit"], 5);
-                EXPECT_EQ(dataset.stats["public_dataset_note"],
+                EXPECT_EQ(dataset.stats.public_dataset_mpec_limit.json(), 5);
+                EXPECT_EQ(dataset.stats.public_dataset_note.json(),
                           "Öffentlicher Beispieldatensatz aus den letzten 5 MPECs. Für aktuelle oder größere "
                           "Auswertungen muss Orvanta lokal ausgeführt werden.");
             }

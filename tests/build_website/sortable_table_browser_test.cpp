@@ -103,7 +103,7 @@ TEST(SortableTableInBrowser, HeadersSortNumbersTextAndKeepTies) {
     };
     WebsiteBuildOptions options;
     options.records.emplace();
-    options.stats = Json::object();
+    options.stats = RunStatistics{};
     for (const auto& row : rows) {
         CacheRecord record = web_record(row.mpec);
         record.object_name = row.object;

@@ -5,6 +5,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iostream>
+#include <sstream>
 #include <tuple>
 
 #include "refresh/refresh.hpp"
@@ -12,6 +15,10 @@
 #include "build_website/website_build.hpp"
 #include "build_website/website_table.hpp"
 #include "core/file_io.hpp"
+#include "core/settings.hpp"
+#include "presentation/export_rows.hpp"
+#include "presentation/export_text_formats.hpp"
+#include "record_store/cache_store.hpp"
 #include "plots/date_axis.hpp"
 #include "tests/build_website/png_image.hpp"
 #include "tests/build_website/website_test_support.hpp"
@@ -45,7 +52,7 @@ CacheRecord station_record(const std::string& mpec, const std::string& station, 
 WebsiteBuildOptions passed(std::vector<CacheRecord> records) {
     WebsiteBuildOptions options;
     options.records = std::move(records);
-    options.stats = Json::object();
+    options.stats = RunStatistics{};
     return options;
 }
 
@@ -56,11 +63,26 @@ struct NoFindOrb {
     ScopedEnv home{"HOME", (folder / "home").string()};
 };
 
+// The cache of the committed replay's newest 20 circulars, refreshed from a fake MPC and WAMO.
+struct RefreshedReplay : NoFindOrb {
+    testing::FakeServer server;
+    ScopedEnv base{"ORVANTA_BASE_URL", server.base_url()};
+    ScopedEnv wamo{"ORVANTA_WAMO_API_URL", server.url(testing::REPLAY_WAMO_PATH)};
+    RefreshedReplay() {
+        testing::install_offline_replay(server);
+        RefreshOptions options;
+        options.mpec_count = 20;
+        refresh_cache(options);
+    }
+};
+
 TEST(StationPage, BuildWritesPageDataFileAndReport) {
     NoFindOrb machine;
     const TempProgramFolder& folder = machine.folder;
     std::vector<CacheRecord> records{station_record("2026-K10", "G96", 20), station_record("2026-K11", "G96", 21),
                                      station_record("2026-K12", "F51", 22)};
+    // Submitted 12 hours before the publication of 2026-05-21 12:00 (the delays come from the times).
+    records[1].last_submission_datetime = "2026-05-21T00:00:00Z";
     records[1].days_pub_minus_last_submission = 0.5;
     records[2].source = "PCCP";
     records[2].is_comet = true;
@@ -156,14 +178,7 @@ TEST(StationPage, EmptyCacheSaysKeineDaten) {
 // The committed replay's newest 20 circulars hold 12 matches; each discovery block is the
 // discoverer's own session.
 TEST(StationPage, PageFromTheOfflineReplayShowsItsDiscoveryStations) {
-    NoFindOrb machine;
-    testing::FakeServer server;
-    ScopedEnv base{"ORVANTA_BASE_URL", server.base_url()};
-    ScopedEnv wamo{"ORVANTA_WAMO_API_URL", server.url(testing::REPLAY_WAMO_PATH)};
-    testing::install_offline_replay(server);
-    RefreshOptions options;
-    options.mpec_count = 20;
-    refresh_cache(options);
+    RefreshedReplay machine;
     build();
 
     const Json data = parse_json(file_text(machine.folder / "website/data/stationen.json"));
@@ -252,6 +267,89 @@ TEST(StationPage, TrendPlotDrawsMonthlyBandsAndMediansOnTheCalendarAxis) {
 }
 
 #endif
+
+}  // namespace
+}  // namespace orvanta
+
+namespace orvanta {
+namespace {
+
+// The replay's newest 20 circulars with ORVANTA_STATIONS set: five of the twelve matches hold lines
+// of G96 or 703 (2026-K02, K03, K05, K13 and K20; 27 lines). The replay's WAMO submits a night's
+// lines of a station one hour after its last observation, so for 2026-K20 (issued 2026-05-20 18:52)
+// the own last submission is 703's of 2026-05-19 15:18:21 + 1 h = 16:18:21, and publication minus
+// it 26:33:39 (G96's last line 05:13:14 was submitted at 06:13:14).
+TEST(StationPage, OwnStationsOfTheOfflineReplayInTableReportPageAndExports) {
+    RefreshedReplay machine;
+    const TempProgramFolder& folder = machine.folder;
+
+    {
+        ScopedEnv unset{"ORVANTA_STATIONS", ""};
+        build();
+        EXPECT_FALSE(contains(file_text(folder / "website/index.html"), ">Eigene</th>"));
+        EXPECT_FALSE(contains(file_text(folder / "website/stationen.html"), "Eigene Stationen"));
+        EXPECT_FALSE(parse_json(file_text(folder / "website/data/stationen.json")).contains("own_stations"));
+    }
+
+    ScopedEnv stations{"ORVANTA_STATIONS", "G96, 703, X1"};
+    std::ostringstream warnings;
+    std::streambuf* const error_output = std::cerr.rdbuf(warnings.rdbuf());
+    build();
+    std::cerr.rdbuf(error_output);
+    EXPECT_EQ(warnings.str(),
+              "Warnung: ORVANTA_STATIONS enthaelt ungueltige Stationscodes, sie werden ignoriert: X1\n");
+    const double k20_days = (26 * 3600 + 33 * 60 + 39) / 86400.0;
+
+    // The table of the start page: "Eigene" after "Publ.-Eins.", with the own observations as hover.
+    const std::string index = file_text(folder / "website/index.html");
+    EXPECT_TRUE(contains(index, "\">Publ.-Eins.</th><th data-type=\"number\" title=\"" +
+                                    std::string(own_column_def().help) + "\">Eigene</th><th"));
+    EXPECT_TRUE(contains(index, "<td data-sort=\"1.106701389\" title=\"Eigene&#10;Wert: 26:34 (1.107 d)&#10;Eigene "
+                                "Stationen: G96, 703&#10;Eigene Beobachtungen: 8&#10;"));
+    EXPECT_TRUE(contains(index, "&#10;2026-05-19 15:18:21 UT  703  2026-05-19 16:18:21 UT\">26:34</td>"));
+    EXPECT_EQ(count_of(index, "Keine Beobachtungen der eigenen Stationen im MPEC."), 7u);
+
+    // The data file and the station page.
+    const Json data = parse_json(file_text(folder / "website/data/stationen.json"));
+    const Json& own = data["own_stations"];
+    EXPECT_EQ(own["stations"], Json::parse(R"(["G96", "703"])"));
+    EXPECT_EQ(own["mpec_count"], 5);
+    EXPECT_EQ(own["observation_count"], 27);
+    std::vector<std::string> mpecs;
+    for (const Json& record : own["records"]) mpecs.push_back(record["mpec"].get<std::string>());
+    EXPECT_EQ(mpecs, (std::vector<std::string>{"2026-K20", "2026-K13", "2026-K05", "2026-K03", "2026-K02"}));
+    EXPECT_EQ(own["records"][0]["last_submission"], "2026-05-19T16:18:21Z");
+    EXPECT_NEAR(own["records"][0]["days_pub_minus_last_submission"].get<double>(), k20_days, 1e-12);
+    const std::string page = file_text(folder / "website/stationen.html");
+    EXPECT_TRUE(contains(page, "<h2 id=\"eigene\">Eigene Stationen</h2><p>Eigene Stationen: G96, 703 - 5 MPECs mit 27 "
+                               "eigenen Beobachtungen; "));
+    EXPECT_TRUE(contains(page, "<tr><td data-sort=\"Eigene Stationen\">Eigene Stationen</td><td "
+                               "data-sort=\"5.000000000\">5</td>"));
+    EXPECT_TRUE(contains(page, "<table id=\"own-table\">"));
+    EXPECT_TRUE(contains(page, "<td data-sort=\"2026-05-19 16:18:21 UT\">2026-05-19 16:18:21 UT</td><td "
+                               "data-sort=\"2026-05-20 18:52:00 UT\">2026-05-20 18:52:00 UT</td><td "
+                               "data-sort=\"1.106701389\">26:34</td></tr>"));
+    EXPECT_TRUE(contains(page, sortable_script("own-table")));
+
+    // The report over the same cache.
+    const std::string report = file_text(folder / "reports/stationen.txt");
+    EXPECT_TRUE(contains(report, "\nEigene Stationen: G96, 703 - 5 MPECs mit 27 eigenen Beobachtungen; "));
+    EXPECT_TRUE(contains(report, "\nEigene Stationen  5  "));
+
+    // The table's exports over the same records.
+    const CacheContents cache = load_cache_records_with_stats();
+    const OwnStationTable table(own_stations_setting().codes, cache.records);
+    const std::vector<ExportRow> rows = export_rows_for_records(cache.records, &table);
+    write_csv_export(folder / "export.csv", rows);
+    const std::string csv = file_text(folder / "export.csv");
+    EXPECT_TRUE(contains(csv, ",Publikation minus letzte Einsendung,Eigene,Unc.,"));
+    const auto k20 = std::find_if(rows.begin(), rows.end(), [](const ExportRow& row) { return row[0].second == "2026-K20"; });
+    ASSERT_NE(k20, rows.end());
+    EXPECT_EQ((*k20)[11], (std::pair<std::string, std::string>{"Eigene", "26:34 (1.107 d)"}));
+    long with_value = 0;
+    for (const ExportRow& row : rows) with_value += row[11].second != "-";
+    EXPECT_EQ(with_value, 5);
+}
 
 }  // namespace
 }  // namespace orvanta

@@ -30,7 +30,7 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 WebsiteBuildOptions passed(std::vector<CacheRecord> records, Json stats) {
     WebsiteBuildOptions options;
     options.records = std::move(records);
-    options.stats = std::move(stats);
+    options.stats = read_run_statistics(stats);
     return options;
 }
 
@@ -51,10 +51,13 @@ TEST(WebsiteBuild, EmptyCacheStillGivesTheWholeSite) {
         EXPECT_TRUE(html.starts_with(fmt::format(
             "<!doctype html><html lang=\"de\"><head><meta charset=\"utf-8\"><title>{}</title><style>body{{", title)))
             << page;
-        EXPECT_TRUE(contains(html, "</style></head><body><nav><h1>Orvanta</h1><div class=\"group\">Auswertung</div>"
-                                   "<a class=\"sub\" href=\"index.html#zweck\">Zweck</a>"))
+        EXPECT_TRUE(contains(html, "</style><link rel=\"alternate\" type=\"application/atom+xml\" title=\"Orvanta: "
+                                   "neue MPECs\" href=\"feed.xml\"></head><body><nav><h1>Orvanta</h1><div "
+                                   "class=\"group\">Auswertung</div><a class=\"sub\" href=\"index.html#zweck\">Zweck</a>"))
             << page;
-        EXPECT_TRUE(contains(html, "<a class=\"sub\" href=\"data/orvanta.json\">JSON-Daten</a></nav><main>")) << page;
+        EXPECT_TRUE(contains(html, "<a class=\"sub\" href=\"data/orvanta.json\">JSON-Daten</a><a class=\"sub\" "
+                                   "href=\"feed.xml\">Feed (Atom)</a></nav><main>"))
+            << page;
         EXPECT_TRUE(html.ends_with("</body></html>")) << page;
     }
     for (const char* plot : FIXED_PLOTS) EXPECT_TRUE(fs::exists(folder / "website/plots" / plot)) << plot;
@@ -86,7 +89,7 @@ TEST(WebsiteBuild, PublishesTheCacheRecordsWithinTheLimit) {
         if (i % 3 == 2) record.days_pub_minus_first = 3.5;
         records.push_back(record);
     }
-    write_cache(records, Json{{"recent_mpecs_scanned", 640}});
+    write_cache(records, read_run_statistics(Json{{"recent_mpecs_scanned", 640}}));
 
     Calls calls;
     build([&](long done, long total) { calls.emplace_back(done, total); });
@@ -141,11 +144,11 @@ TEST(WebsiteBuild, SnapshotBuildRepublishesThePublicDataset) {
     // Without a snapshot, the records passed in are published, and without those the cache.
     fs::remove(folder / "website/data/orvanta.json");
     options.records = std::vector<CacheRecord>{web_record("2026-K20")};
-    options.stats = Json::object();
+    options.stats = RunStatistics{};
     build({}, options);
     EXPECT_EQ(snapshot(folder)["records"][0]["mpec"], "2026-K20");
     fs::remove(folder / "website/data/orvanta.json");
-    write_cache({web_record("2026-K30")}, Json::object());
+    write_cache({web_record("2026-K30")}, RunStatistics{});
     options.stats.reset();
     build({}, options);
     EXPECT_EQ(snapshot(folder)["records"][0]["mpec"], "2026-K30");
@@ -207,7 +210,7 @@ TEST(WebsitePages, DataStatusRowsFromTheStatistics) {
           fmt::format("<tr><th>App-Version</th><td>{}</td></tr>", APP_VERSION)}},
     };
     for (const auto& c : cases) {
-        const std::string html = data_status_html({web_record("2026-K10")}, c.stats);
+        const std::string html = data_status_html({web_record("2026-K10")}, read_run_statistics(c.stats));
         for (const auto& row : c.rows) EXPECT_TRUE(contains(html, row)) << row << "\n" << html;
         EXPECT_TRUE(contains(html, "<h2>Dateien</h2><ul><li><a href=\"versions.txt\">versions.txt</a></li>"));
     }

@@ -150,7 +150,7 @@ TEST(BackgroundRuns, RefreshFromTheWindowEndsInFertigAndTheWamoRunWritesTheMissi
     // The rebuilt table shows the scan counts of the new statistics.
     EXPECT_EQ(find<QLabel>(app, object_names::SCAN_LABEL)->text().toStdString(), scan_count_label(app.session().stats()));
     EXPECT_EQ(find<QLabel>(app, object_names::SCAN_LABEL)->text().toStdString().rfind("Gescannt: ", 0), 0u) << find<QLabel>(app, object_names::SCAN_LABEL)->text().toStdString()
-                                                                           << "\n" << app.session().stats().dump();
+                                                                           << "\n" << run_statistics_json(app.session().stats()).dump();
     EXPECT_TRUE(harness.log_contains(fmt::format("Starte WAMO-All-Berichte schonend im Hintergrund fuer {} fehlende MPECs ...",
                                                  app.session().records().size())));
     EXPECT_TRUE(harness.log_contains(fmt::format(
@@ -160,10 +160,10 @@ TEST(BackgroundRuns, RefreshFromTheWindowEndsInFertigAndTheWamoRunWritesTheMissi
     for (const CacheRecord& record : app.session().records()) EXPECT_TRUE(wamo_artifacts_complete(record)) << record.mpec;
     const CacheContents stored = load_cache_records_with_stats();
     EXPECT_EQ(stored.records.size(), app.session().records().size());
-    EXPECT_EQ(stored.stats["wamo_background_generated"], app.session().records().size());
-    EXPECT_EQ(stored.stats["wamo_background_cache_hits"], 0);
-    EXPECT_TRUE(stored.stats["wamo_background_elapsed_seconds"].is_number());
-    EXPECT_EQ(app.session().stats()["wamo_background_generated"], app.session().records().size());
+    EXPECT_EQ(stored.stats.wamo_background_generated.json(), app.session().records().size());
+    EXPECT_EQ(stored.stats.wamo_background_cache_hits.json(), 0);
+    EXPECT_TRUE(stored.stats.wamo_background_elapsed_seconds.json().is_number());
+    EXPECT_EQ(app.session().stats().wamo_background_generated.json(), app.session().records().size());
     for (size_t i = 0; i < stored.records.size(); ++i) {
         EXPECT_EQ(stored.records[i].last_submission_datetime, app.session().records()[i].last_submission_datetime);
     }
@@ -285,7 +285,10 @@ TEST(BackgroundRuns, StopRequestsWithNothingRunning) {
                                         "Kein laufender Scan oder WAMO-Hintergrundlauf zum Unterbrechen."}));
 }
 
-TEST(BackgroundRuns, WamoRunWritesEveryTenthRecordAndStopsAsAsked) {
+// The cache file is written in between only after ten records and 30 seconds (the cadence is
+// tested with its own clock in the record store's tests): a run stopped after a few seconds wrote
+// it only as its stop asks.
+TEST(BackgroundRuns, WamoRunStopsAsAskedAndWritesNoIntermediateStateWithinHalfAMinute) {
     ReplayedProgramFolder replay;
     const ReplayedMpc& mpc = replay.mpc;
     const CacheContents filled = refresh_directly(32);
@@ -311,22 +314,21 @@ TEST(BackgroundRuns, WamoRunWritesEveryTenthRecordAndStopsAsAsked) {
         }
         gate.release();
         ASSERT_TRUE(run_until([&] { return !app.session().background_run_active(); }));
-        EXPECT_TRUE(harness.log_contains(fmt::format("[WAMO] Zwischenstand gespeichert: 10/{}", n)));
-        EXPECT_FALSE(harness.log_contains(fmt::format("[WAMO] Zwischenstand gespeichert: 20/{}", n)));
+        EXPECT_FALSE(harness.log_contains(fmt::format("[WAMO] Zwischenstand gespeichert: 10/{}", n)));
         const CacheContents stored = load_cache_records_with_stats();
         if (interrupt) {
             EXPECT_TRUE(harness.log_contains(
                 fmt::format("[WAMO] Unterbrechung nach 12/{} Berichten; vorhandener Cache bleibt erhalten.", n)));
             EXPECT_TRUE(harness.log_contains(
                 "WAMO-All-Berichte unterbrochen mit 0 Fehler(n); MPEC-Cache nicht neu geschrieben."));
-            EXPECT_EQ(history_lines(), history_before + 1);  // the write after the tenth record only
-            EXPECT_FALSE(stored.stats.contains("wamo_background_generated"));
+            EXPECT_EQ(history_lines(), history_before);  // the cache file stays as it was
+            EXPECT_FALSE(stored.stats.wamo_background_generated.present());
         } else {
             EXPECT_TRUE(harness.log_contains(
                 fmt::format("[WAMO] Abbruch nach 12/{} Berichten; schreibe bisherigen Stand.", n)));
             EXPECT_TRUE(harness.log_contains("WAMO-All-Berichte fertig; Cache gespeichert. Cachetreffer: 0, neu: 12."));
-            EXPECT_EQ(history_lines(), history_before + 2);
-            EXPECT_EQ(stored.stats["wamo_background_generated"], 12);
+            EXPECT_EQ(history_lines(), history_before + 1);  // the write at the end only
+            EXPECT_EQ(stored.stats.wamo_background_generated.json(), 12);
         }
         EXPECT_EQ(stored.records.size(), n);
     }
@@ -337,7 +339,7 @@ TEST(BackgroundRuns, ARefreshOverlappingAWamoRunKeepsTheNewerRecordsInTheFile) {
     const ReplayedMpc& mpc = replay.mpc;
     std::vector<CacheRecord> old_copies = refresh_directly(6).records;
     for (CacheRecord& record : old_copies) record.title = "alte Fassung";
-    write_cache(old_copies, Json::object());
+    write_cache(old_copies, RunStatistics{});
 
     DesktopHarness harness(mpc.harness(false));
     MainWindow& app = harness.app();
@@ -430,8 +432,8 @@ TEST(BackgroundRuns, RepairMakesMissingReportsAndFindOrbRunsWithItsTexts) {
     EXPECT_TRUE(harness.log_contains(fmt::format("Reparatur fertig: WAMO neu {}, Find_Orb neu {}, Cachetreffer 0, Fehler 1.",
                                                  n - 1, n - 1)));
     const CacheContents stored = load_cache_records_with_stats();
-    EXPECT_EQ(stored.stats["repair_generated_findorb"], n - 1);
-    EXPECT_EQ(stored.stats["repair_cache_hits"], 0);
+    EXPECT_EQ(stored.stats.repair_generated_findorb.json(), n - 1);
+    EXPECT_EQ(stored.stats.repair_cache_hits.json(), 0);
     for (const CacheRecord& record : stored.records) {
         if (record.mpec == lost.mpec) {
             EXPECT_EQ(record.find_orbit_status, old_status);

@@ -38,7 +38,7 @@ CacheRecord record_for(const std::string& mpec) { return testing::RecordBuilder(
 
 // A cache with two records, their pages, WAMO answers and Find_Orb outputs, and some reports.
 void fill_cache() {
-    write_cache({record_for("2026-K12"), record_for("2026-K13")}, Json::object());
+    write_cache({record_for("2026-K12"), record_for("2026-K13")}, RunStatistics{});
     for (const char* id : {"2026_K12", "2026_K13"}) {
         write_file_atomic(at_root(HTML_CACHE_DIR) / (std::string(id) + ".html"), "<pre>x</pre>");
         write_file_atomic(at_root(WAMO_CACHE_DIR) / (std::string(id) + "_all.json"), "{}");

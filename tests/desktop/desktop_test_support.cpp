@@ -136,7 +136,7 @@ std::string text_of(MainWindow& window, const char* label_name) {
     return label != nullptr ? label->text().toStdString() : std::string();
 }
 
-void set_records(MainWindow& window, std::vector<CacheRecord> records, Json stats) {
+void set_records(MainWindow& window, std::vector<CacheRecord> records, RunStatistics stats) {
     window.session().replace_records(CacheContents{std::move(records), std::move(stats)});
 }
 

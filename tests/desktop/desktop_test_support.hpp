@@ -104,7 +104,7 @@ ScanControls& scan_controls(MainWindow& window);
 QTableView* results_view(MainWindow& window);
 std::string text_of(MainWindow& window, const char* label_name);
 // Gives the session these records and statistics (the table rebuilds).
-void set_records(MainWindow& window, std::vector<CacheRecord> records, Json stats = Json::object());
+void set_records(MainWindow& window, std::vector<CacheRecord> records, RunStatistics stats = {});
 // What the window's auxiliary windows are made with, and the window's own detail windows.
 WindowHost window_host(MainWindow& window);
 DetailWindows& detail_windows(MainWindow& window);

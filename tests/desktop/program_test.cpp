@@ -3,10 +3,14 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
+#include "core/program_folder.hpp"
+#include "desktop/desktop_program.hpp"
 #include "record_store/cache_store.hpp"
 #include "tests/support/background_program.hpp"
 #include "tests/support/fake_server.hpp"
@@ -17,6 +21,62 @@ namespace orvanta {
 namespace {
 
 const std::string PROGRAM = std::string(ORVANTA_BINARY_DIR) + "/orvanta_gui";
+
+// Sets or unsets (nullopt) an environment variable for the object's lifetime.
+class EnvValue {
+public:
+    EnvValue(const char* name, const std::optional<std::string>& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) {
+            ::setenv(name, value->c_str(), 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~EnvValue() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+    EnvValue(const EnvValue&) = delete;
+    EnvValue& operator=(const EnvValue&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(Program, QtDataFolderAgreesWithTheCoreRuleAndLeavesItTheCasesQtGetsWrong) {
+    const struct {
+        std::optional<std::string> home, xdg;
+        std::optional<std::string> qt;
+    } cases[] = {
+        {"/home/ada", "/daten/xdg", "/daten/xdg"},
+        {"/home/ada", std::nullopt, "/home/ada/.local/share"},
+        {"/home/ada", "", "/home/ada/.local/share"},
+        {"/home/ada", "relativ", std::nullopt},     // Qt would take it as it is
+        {std::nullopt, std::nullopt, std::nullopt},  // Qt would put it at /.local/share
+        {std::nullopt, "/daten/xdg", "/daten/xdg"},
+    };
+    for (const auto& c : cases) {
+        EnvValue home("HOME", c.home);
+        EnvValue xdg("XDG_DATA_HOME", c.xdg);
+        const auto qt = qt_data_home();
+        EXPECT_EQ(qt ? std::optional<std::string>(qt->string()) : std::nullopt, c.qt)
+            << c.home.value_or("-") << " " << c.xdg.value_or("-");
+        if (!qt) continue;
+        // Handed to the core, Qt's folder gives the folder the core finds by itself.
+        ProgramFolderInputs inputs = program_folder_inputs();
+        inputs.orvanta_root.reset();
+        inputs.executable_folder = "/usr/bin";
+        inputs.desktop_data_home.reset();
+        const ProgramFolder core = choose_program_folder(inputs);
+        inputs.desktop_data_home = *qt;
+        EXPECT_EQ(choose_program_folder(inputs).folder, core.folder);
+    }
+}
 
 TEST(Program, WithoutADisplayItSaysSoAndEndsWithStatusOne) {
     testing::TempProgramFolder folder;

@@ -99,8 +99,8 @@ TEST(QueueMessages, DoneReplacesRecordsReportsAndStartsTheWamoRun) {
     SessionProbe::set_active(app.session(), RunKind::refresh, true);
     find<QPushButton>(app, object_names::REFRESH_BUTTON)->setEnabled(false);
     SessionProbe::set_refresh_started(app.session(), 5.0);
-    Json stats = Json::object();
-    stats["cancelled"] = false;
+    RunStatistics stats;
+    stats.cancelled = false;
     SessionProbe::post(app.session(), "done", LoadedRecords{{{record_named("2026-K12", "2026-05-20T10:00:00Z"),
                                      record_named("2026-K11", "2026-05-19T10:00:00Z")},
                                     stats},
@@ -125,17 +125,17 @@ TEST(QueueMessages, DoneReplacesRecordsReportsAndStartsTheWamoRun) {
     EXPECT_TRUE(harness.log_contains("[WAMO 1/2] Fehler 2026-K12: Kein gecachtes MPEC gefunden: 2026-K12"));
     EXPECT_TRUE(
         harness.log_contains("WAMO-All-Berichte fertig mit 2 Fehler(n); Cache gespeichert. Cachetreffer: 0, neu: 0."));
-    EXPECT_EQ(app.session().stats()["wamo_background_generated"], 0);
+    EXPECT_EQ(app.session().stats().wamo_background_generated.json(), 0);
     EXPECT_EQ(load_cache_records().size(), 2u);
 }
 
 TEST(QueueMessages, DoneOfACancelledRunAndItsTotals) {
     DesktopHarness harness;
     MainWindow& app = harness.app();
-    Json stats = Json::object();
-    stats["cancelled"] = true;
-    stats["requested_mpec_limit"] = 40;
-    stats["recent_mpecs_scanned"] = 30;
+    RunStatistics stats;
+    stats.cancelled = true;
+    stats.requested_mpec_limit = 40;
+    stats.recent_mpecs_scanned = 30;
     // Interrupted: the cache stays as it was, so no WAMO run follows.
     SessionProbe::post(app.session(), "done", LoadedRecords{{{record_named("2026-K12", "2026-05-20T10:00:00Z")}, stats}, 0, true});
     poll(app);
@@ -143,8 +143,8 @@ TEST(QueueMessages, DoneOfACancelledRunAndItsTotals) {
     EXPECT_TRUE(harness.log_contains("] Abgebrochener Lauf fertig ausgewertet.\n"));
     EXPECT_FALSE(app.session().background_run_active());
 
-    stats["requested_mpec_limit"] = "";
-    stats["recent_mpecs_scanned"] = 3;
+    stats.requested_mpec_limit = "";
+    stats.recent_mpecs_scanned = 3;
     SessionProbe::post(app.session(), "done", LoadedRecords{{{record_named("2026-K12", "2026-05-20T10:00:00Z")}, stats}, 0, true});
     poll(app);
     EXPECT_EQ(bar_text(app), "100.0 Prozent - fertig");
@@ -182,7 +182,7 @@ TEST(QueueMessages, StartupMessagesShowProgressRecordsAndTheAudit) {
     EXPECT_EQ(bar_text(app), "15.0 Prozent - Cachegröße ermitteln");
     EXPECT_EQ(find<QLabel>(app, object_names::STATUS_LABEL)->text().toStdString(), "Cachegröße ermitteln");
 
-    SessionProbe::post(app.session(), "startup_done", LoadedRecords{{{record_named("2026-K12", "2026-05-20T10:00:00Z")}, Json::object()}, 0, false});
+    SessionProbe::post(app.session(), "startup_done", LoadedRecords{{{record_named("2026-K12", "2026-05-20T10:00:00Z")}, RunStatistics{}}, 0, false});
     poll(app);
     EXPECT_EQ(app.session().records().size(), 1u);
     EXPECT_EQ(bar_text(app), "100.0 Prozent - Cache geladen");
@@ -199,8 +199,8 @@ TEST(QueueMessages, StartupMessagesShowProgressRecordsAndTheAudit) {
 TEST(QueueMessages, AStartupLoadOvertakenByANewerResultIsDropped) {
     DesktopHarness harness;
     MainWindow& app = harness.app();
-    SessionProbe::post(app.session(), "done", LoadedRecords{{{record_named("2026-K20", "2026-05-24T10:00:00Z")}, Json::object()}, 0, true});
-    SessionProbe::post(app.session(), "startup_done", LoadedRecords{{{record_named("2026-K12", "2026-05-20T10:00:00Z")}, Json::object()}, 0, false});
+    SessionProbe::post(app.session(), "done", LoadedRecords{{{record_named("2026-K20", "2026-05-24T10:00:00Z")}, RunStatistics{}}, 0, true});
+    SessionProbe::post(app.session(), "startup_done", LoadedRecords{{{record_named("2026-K12", "2026-05-20T10:00:00Z")}, RunStatistics{}}, 0, false});
     poll(app);
     ASSERT_EQ(app.session().records().size(), 1u);
     EXPECT_EQ(app.session().records()[0].mpec, "2026-K20");
@@ -231,13 +231,13 @@ TEST(QueueMessages, WamoUpdatesApplyChangedFieldsAndRebuildEveryFifth) {
     EXPECT_EQ(results(app).shown_records()[1].last_submission_datetime, "2026-05-19T08:00:00Z");
     EXPECT_EQ(find<QLabel>(app, object_names::STATUS_LABEL)->text().toStdString(), "[WAMO 5/9] ...");
 
-    Json keys = Json::object();
-    keys["wamo_background_generated"] = 3;
+    RunStatistics keys;
+    keys.wamo_background_generated = 3;
     SessionProbe::post(app.session(), "wamo_done", WamoProgress{"WAMO-All-Berichte fertig; Cache gespeichert. Cachetreffer: 0, neu: 3.", {}, keys});
     poll(app);
     EXPECT_FALSE(app.session().background_run_active());
     EXPECT_TRUE(find<QPushButton>(app, object_names::REPAIR_BUTTON)->isEnabled());
-    EXPECT_EQ(app.session().stats()["wamo_background_generated"], 3);
+    EXPECT_EQ(app.session().stats().wamo_background_generated.json(), 3);
     EXPECT_TRUE(harness.seams().box_texts("error").empty());
 
     SessionProbe::post(app.session(), "wamo_done", WamoProgress{"Reparatur fertig ... Cache konnte nicht gespeichert werden: voll", {}, {}, true});

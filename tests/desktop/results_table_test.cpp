@@ -79,8 +79,8 @@ std::vector<std::string> shown_mpecs(MainWindow& app) {
     return mpecs;
 }
 
-void show_records(MainWindow& app, std::vector<CacheRecord> records, Json stats = Json::object()) {
-    set_records(app, std::move(records), std::move(stats));
+void show_records(MainWindow& app, std::vector<CacheRecord> records, const Json& stats = Json::object()) {
+    set_records(app, std::move(records), read_run_statistics(stats));
 }
 
 void send_mouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton) {

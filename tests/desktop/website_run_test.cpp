@@ -41,7 +41,7 @@ void write_small_cache() {
         record.observation_count = 12;
         records.push_back(record);
     }
-    write_cache(records, Json::object());
+    write_cache(records, RunStatistics{});
 }
 
 // A window of a local developer installation, which offers "Website bauen".

@@ -115,22 +115,22 @@ TEST(FindOrbRunner, RunsOnceThenReadsTheCacheUntilTheObservationsChange) {
     EXPECT_EQ(summary["status"], first.status);
     EXPECT_EQ(summary["returncode"], 0);
     EXPECT_EQ(summary["files"], (Json{"elements.txt", "mpc_fmt.txt", "covar.txt", "total.json"}));
-    EXPECT_EQ(summary["find_orb_json"], first.result);
+    EXPECT_EQ(summary["find_orb_json"], findorb_result_json(first.result));
     EXPECT_EQ(read_file_bytes(target / "findorb_summary.json"), dump_pretty(summary));
 
     // The result: mean residual and counts of elements.txt, U of covar.txt, one X left out.
-    EXPECT_DOUBLE_EQ(first.result["rms_residual"].get<double>(), 0.44);
-    EXPECT_EQ(first.result["observation_count"], 4);
-    EXPECT_EQ(first.result["used_observation_count"], 3);
-    EXPECT_DOUBLE_EQ(first.result["ephemeris_uncertainty"].get<double>(), 6.6);
-    EXPECT_EQ(first.result["object"], "2026 KA12");
+    EXPECT_DOUBLE_EQ(first.result.rms_residual.real().value_or(0), 0.44);
+    EXPECT_EQ(first.result.observation_count.json(), 4);
+    EXPECT_EQ(first.result.used_observation_count.json(), 3);
+    EXPECT_DOUBLE_EQ(first.result.ephemeris_uncertainty.real().value_or(0), 6.6);
+    EXPECT_EQ(first.result.object.json(), "2026 KA12");
 
     // Same observations: the cache, without a start.
     log.lines.clear();
     const FindOrbRun second = run_find_orbit("2026-K12", "2026 KA12", FOUR, log.fn());
     EXPECT_EQ(fake.calls().size(), 1u);
     EXPECT_EQ(second.status, first.status);
-    EXPECT_EQ(second.result, first.result);
+    EXPECT_EQ(findorb_result_json(second.result), findorb_result_json(first.result));
     EXPECT_EQ(log.lines, std::vector<std::string>{"Cache gelesen: cache/findorb/2026-K12/findorb_summary.json"});
 
     // One more observation: a new run.
@@ -138,7 +138,7 @@ TEST(FindOrbRunner, RunsOnceThenReadsTheCacheUntilTheObservationsChange) {
     five.push_back(observations({observation_line(26)})[0]);
     const FindOrbRun third = run_find_orbit("2026-K12", "2026 KA12", five);
     EXPECT_EQ(fake.calls().size(), 2u);
-    EXPECT_EQ(third.result["observation_count"], 5);
+    EXPECT_EQ(third.result.observation_count.json(), 5);
     EXPECT_EQ(read_file_bytes(target / "zobs.txt"), findorb_input_text("2026 KA12", five));
 
     // A cache tag names another target folder.
@@ -210,7 +210,7 @@ TEST(FindOrbRunner, CachedRunWithoutEphemerisRunsOnceMoreWhenThePublicationIsKno
     const FindOrbRun cached = run(publication);
     EXPECT_EQ(fake.calls().size(), 2u);
     EXPECT_EQ(cached.status, again.status);
-    EXPECT_EQ(cached.result, again.result);
+    EXPECT_EQ(findorb_result_json(cached.result), findorb_result_json(again.result));
 
     // A run that was asked for the ephemeris and wrote none is not repeated for it.
     fake.set_mode("fail");
@@ -232,10 +232,10 @@ TEST(FindOrbRunner, SummaryWithoutResidualIsCompletedFromTheOutputs) {
     const FindOrbRun cached = run_find_orbit("2026-K12", "2026 KA12", FOUR);
     EXPECT_EQ(fake.calls().size(), 1u);
     EXPECT_EQ(cached.status, "find_orbit Cache: " + fake.exe().string());
-    EXPECT_DOUBLE_EQ(cached.result["rms_residual"].get<double>(), 0.44);
+    EXPECT_DOUBLE_EQ(cached.result.rms_residual.real().value_or(0), 0.44);
     const Json written = read_json_file(summary_path);
     EXPECT_EQ(keys_of(written), (std::vector<std::string>{"returncode", "elapsed_seconds", "files", "find_orb_json"}));
-    EXPECT_EQ(written["find_orb_json"], cached.result);
+    EXPECT_EQ(written["find_orb_json"], findorb_result_json(cached.result));
 
     // A summary that is no JSON at all is an error, not a silent new run.
     write_file_atomic(summary_path, "{ kaputt");
@@ -247,7 +247,7 @@ TEST(FindOrbRunner, WithoutTotalJsonTheOtherOutputsDecide) {
     FakeFindOrbInstall fake;
     fake.set_mode("no_total");
     const FindOrbRun first = run_find_orbit("2026-K12", "2026 KA12", FOUR);
-    EXPECT_FALSE(first.result.contains("residuals"));
+    EXPECT_FALSE(first.result.residuals.present());
     Log log;
     const FindOrbRun second = run_find_orbit("2026-K12", "2026 KA12", FOUR, log.fn());
     EXPECT_EQ(fake.calls().size(), 1u);
@@ -259,7 +259,7 @@ TEST(FindOrbRunner, WithoutTotalJsonTheOtherOutputsDecide) {
     run_find_orbit("2026-K13", "2026 KB1", FOUR);
     const FindOrbRun empty = run_find_orbit("2026-K13", "2026 KB1", FOUR);
     EXPECT_EQ(fake.calls().size(), 3u);
-    EXPECT_TRUE(empty.result.empty());
+    EXPECT_TRUE(no_fields(empty.result));
     EXPECT_EQ(read_json_file(fake.target("2026-K13") / "findorb_summary.json")["files"], Json::array());
 }
 
@@ -277,14 +277,14 @@ TEST(FindOrbRunner, FailedAndBrokenRunsAreRecordedNotRaised) {
     const Json summary = read_json_file(target / "findorb_summary.json");
     EXPECT_EQ(summary["returncode"], 3);
     EXPECT_EQ(summary["files"], Json{"elements.txt"});
-    EXPECT_EQ(failed.result["observation_count"], 2);       // the new elements.txt
-    EXPECT_EQ(failed.result["used_observation_count"], 3);  // the old total.json
-    EXPECT_TRUE(failed.result.contains("sigma_summary"));   // the old covar.txt
+    EXPECT_EQ(failed.result.observation_count.json(), 2);       // the new elements.txt
+    EXPECT_EQ(failed.result.used_observation_count.json(), 3);  // the old total.json
+    EXPECT_TRUE(failed.result.sigma_summary.present());         // the old covar.txt
 
     // A cut-off total.json is a parse error in the result; read again at the next call.
     fake.set_mode("cut_json");
     const FindOrbRun cut = run_find_orbit("2026-K14", "2026 KC1", FOUR);
-    EXPECT_EQ(keys_of(cut.result), std::vector<std::string>{"parse_error"});
+    EXPECT_EQ(keys_of(findorb_result_json(cut.result)), std::vector<std::string>{"parse_error"});
     EXPECT_NE(cut.status.find(" exit=0 "), std::string::npos);
     run_find_orbit("2026-K14", "2026 KC1", FOUR);
     EXPECT_EQ(fake.calls().size(), 3u);
@@ -317,7 +317,7 @@ TEST(FindOrbRunner, TimeOutKillsFindOrbAndKeepsTheTargetFolder) {
     // The next call runs again.
     fake.set_mode("");
     const FindOrbRun again = run_find_orbit("2026-K12", "2026 KA12", changed);
-    EXPECT_EQ(again.result["observation_count"], 3);
+    EXPECT_EQ(again.result.observation_count.json(), 3);
     EXPECT_EQ(fake.calls().size(), 3u);
 }
 
@@ -328,14 +328,14 @@ TEST(FindOrbRunner, NotFoundAndNoUsableLines) {
             run_find_orbit("2026-K12", "2026 KA12", observations({observation_line(20).substr(0, 79)}));
         EXPECT_EQ(short_lines.status,
                   "find_orbit gefunden: " + fake.exe().string() + "; keine gueltigen MPC-80-Beobachtungen.");
-        EXPECT_TRUE(short_lines.result.empty());
+        EXPECT_TRUE(no_fields(short_lines.result));
         EXPECT_TRUE(fake.calls().empty());
     }
     FakeFindOrbInstall fake;
     ScopedEnv path("PATH", (fake.root() / "nothing-here").string());
     const FindOrbRun missing = run_find_orbit("2026-K12", "2026 KA12", FOUR);
     EXPECT_EQ(missing.status, "find_orbit nicht gefunden; Anzeige nutzt publizierte MPEC-Residuals.");
-    EXPECT_TRUE(missing.result.empty());
+    EXPECT_TRUE(no_fields(missing.result));
     EXPECT_FALSE(fs::exists(fake.root() / "cache"));
 }
 
@@ -368,7 +368,7 @@ TEST(FindOrbRunner, FindOrbDataFromTheHomeConfiguration) {
     FakeFindOrbInstall bare(/*with_data=*/false, /*with_home_config=*/false);
     const FindOrbRun aborted = run_find_orbit("2026-K12", "2026 KA12", FOUR);
     EXPECT_NE(aborted.status.find(" exit=134 "), std::string::npos) << aborted.status;
-    EXPECT_TRUE(aborted.result.empty());
+    EXPECT_TRUE(no_fields(aborted.result));
 }
 
 TEST(FindOrbRunner, ParallelRunsShareTheWorkingFolderOneAtATime) {
@@ -391,7 +391,7 @@ TEST(FindOrbRunner, ParallelRunsShareTheWorkingFolderOneAtATime) {
     EXPECT_EQ(fake.calls().size(), names.size());
     for (size_t i = 0; i < names.size(); ++i) {
         EXPECT_EQ(errors[i], "");
-        EXPECT_EQ(runs[i].result["object"], names[i]);
+        EXPECT_EQ(runs[i].result.object.json(), names[i]);
         const Json total = read_json_file(fake.target("target_" + std::to_string(i)) / "total.json");
         EXPECT_EQ(total["ids"][0], names[i]);
     }

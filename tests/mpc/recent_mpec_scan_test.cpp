@@ -56,7 +56,8 @@ protected:
     }
     fs::path resume_path() const { return folder_ / "cache/scan_resume.json"; }
     fs::path report_path() const { return folder_ / "reports/scanbericht.html"; }
-    Json resume() const { return read_json_file(resume_path()); }
+    // What a later scan reads: the resume file with its journal.
+    Json resume() const { return read_scan_resume().value_or(Json()); }
     std::string report() const { return read_text_file(report_path()); }
     int page_requests() const { return server_.request_count() - server_.request_count("/mpec/RecentMPECs.html"); }
     bool logged(const std::string& line) const { return std::find(log_.begin(), log_.end(), line) != log_.end(); }
@@ -402,6 +403,82 @@ TEST_F(RecentMpecScanTest, SecondScanResumesOnlyWhileNothingNewWasPublished) {
     EXPECT_EQ(again.loaded_pages.size(), 26u);  // from the 100th index entry on
     EXPECT_EQ(server_.request_count(), requests + 1);
     EXPECT_EQ(resume()["stop_before"], "2020-01-01T00:00:00Z");
+}
+
+TEST_F(RecentMpecScanTest, ResumedScanAsksAgainForPagesTheServerFailedOn) {
+    const auto chain = testing::synthetic_mpec_chain(20);
+    const auto skipped_json = [](const std::vector<ScanSkippedItem>& items) {
+        Json list = Json::array();
+        for (const auto& item : items) list.push_back(scan_skipped_item_to_json(item));
+        return list;
+    };
+    struct Case {
+        const char* name;
+        std::string failing;   // fails in the first scan (503 for both tries), answers later
+        std::string computed;  // the predecessor computed after the failure
+        std::vector<std::string> first_entries;
+    };
+    const Case cases[] = {
+        // A predecessor: the walk goes on with the computed one and leaves a hole.
+        {"predecessor",
+         "2026-K15",
+         "2026-K14",
+         {"2026-K20", "2026-K19", "2026-K18", "2026-K17", "2026-K16", "2026-K14", "2026-K13", "2026-K12", "2026-K11",
+          "2026-K10", "2026-K09", "2026-K08"}},
+        // The last index entry, whose page the walk starts from: it stays in the list.
+        {"walk start", "2026-K16", "2026-K15", identifiers(chain, 0, 12)},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        testing::TempProgramFolder folder;
+        testing::FakeServer server;
+        testing::ScopedEnv base("ORVANTA_BASE_URL", server.base_url());
+        const auto url_of = [&](const std::string& mpec) { return server.url(chain_mpec_path(mpec)); };
+        const ScanSkippedItem failed{
+            test.failing, url_of(test.failing),
+            fmt::format("Konnte URL nicht laden: {} (HTTP 503 Service Unavailable)", url_of(test.failing))};
+        const ScanSkippedItem computed{test.computed, url_of(test.computed),
+                                       "Berechneter Vorgaenger nach Fehler bei " + test.failing};
+        testing::serve_mpec_chain(server, chain, 5);
+        const std::string failing_path = chain_mpec_path(test.failing);
+        server.fail_next(failing_path, 2);
+        const RecentMpecScan first = load_recent_mpecs(options(12));
+        ASSERT_EQ(identifiers(first.entries), test.first_entries);
+        ASSERT_EQ(resume()["skipped"], skipped_json({failed, computed}));
+
+        // It fails again: it stays skipped, listed once, and nothing else is asked for.
+        server.fail_next(failing_path, 2);
+        log_.clear();
+        int requests = server.request_count();
+        RecentMpecScan again = load_recent_mpecs(options(12));
+        EXPECT_EQ(again.entries, first.entries);
+        EXPECT_EQ(resume()["skipped"], skipped_json({failed, computed}));
+        EXPECT_EQ(server.request_count(), requests + 3);  // the index and two tries
+        EXPECT_TRUE(logged(fmt::format("MPEC {} bleibt uebersprungen: {}", test.failing, failed.reason)));
+
+        // Now it answers: in its place in the chain, its skipped items gone.
+        log_.clear();
+        requests = server.request_count();
+        again = load_recent_mpecs(options(12));
+        EXPECT_EQ(identifiers(again.entries), identifiers(chain, 0, 12));
+        EXPECT_EQ(again.entries[5],
+                  (RecentMpec{"2026-K15", "2026 K15", url_of("2026-K15"), testing::chain_listed_date(chain[5])}));
+        EXPECT_EQ(resume()["skipped"], Json::array());
+        EXPECT_EQ(resume()["recent_mpecs"].size(), 12u);
+        EXPECT_EQ(resume()["stop_reason"], "");
+        EXPECT_EQ(server.request_count(), requests + 2);
+        EXPECT_TRUE(logged(fmt::format("Zuvor nicht ladbares MPEC {} nachgeladen.", test.failing)));
+        EXPECT_TRUE(again.loaded_pages.count(test.failing));
+        std::string cached = test.failing;
+        cached[4] = '_';
+        EXPECT_TRUE(fs::exists(folder / ("cache/mpec_html/" + cached + ".html")));
+
+        // Nothing left to ask for.
+        requests = server.request_count();
+        again = load_recent_mpecs(options(12));
+        EXPECT_EQ(identifiers(again.entries), identifiers(chain, 0, 12));
+        EXPECT_EQ(server.request_count(), requests + 1);
+    }
 }
 
 TEST_F(RecentMpecScanTest, IndexWithoutEntriesRaisesAndWritesNothing) {

@@ -1,14 +1,23 @@
-// The resume file of the recent-MPEC scan: written in the program's JSON form after every step,
-// taken up only in the same situation, and read by the cache statistics.
+// The resume file of the recent-MPEC scan: kept up to date after every step (the file and its
+// journal) at linear cost, whole after a kill at any moment, taken up only in the same situation,
+// and read by the cache statistics.
 #include "mpc/scan_resume.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/file_io.hpp"
@@ -36,11 +45,12 @@ class ScanResumeFile : public ::testing::Test {
 protected:
     testing::TempProgramFolder folder_;
     fs::path path() const { return folder_ / "cache/scan_resume.json"; }
+    fs::path journal() const { return folder_ / "cache/scan_resume.journal"; }
     void store(const std::string& text) { write_file_atomic(path(), text); }
     void store(const Json& value) { write_json_file(path(), value); }
 };
 
-TEST_F(ScanResumeFile, WrittenFileIsThePrettyJsonOfTheWholeScanAtEveryStep) {
+TEST_F(ScanResumeFile, StateAtEveryStepIsThePrettyJsonOfTheWholeScan) {
     // Texts that need escaping, letters beyond ASCII, and more skipped items than are kept.
     std::vector<RecentMpec> entries{entry(12, "2026 KA \"Zitat\" <b>fett</b> \\ Größe"), entry(11, "Tab\there")};
     std::vector<ScanSkippedItem> skipped;
@@ -57,38 +67,241 @@ TEST_F(ScanResumeFile, WrittenFileIsThePrettyJsonOfTheWholeScanAtEveryStep) {
         value["last_mpec"] = list.empty() ? "" : list.back().mpec;
         value["stop_reason"] = reason;
         Json kept = Json::array();
-        for (size_t i = 3; i < skipped.size(); ++i) kept.push_back(scan_skipped_item_to_json(skipped[i]));
+        for (size_t i = skipped.size() - SCAN_RESUME_MAX_SKIPPED; i < skipped.size(); ++i)
+            kept.push_back(scan_skipped_item_to_json(skipped[i]));
         value["skipped"] = kept;
         value["recent_mpecs"] = entries_json(list);
         return dump_pretty(value);
     };
+    // What a later scan reads: the file with its journal's steps.
     const auto check = [&](const std::vector<RecentMpec>& list, const std::string& reason) {
+        const auto state = read_scan_resume();
+        ASSERT_TRUE(state);
+        EXPECT_TRUE(parse_iso_datetime((*state)["updated_at"].get<std::string>()));
+        EXPECT_EQ(dump_pretty(*state), expected(list, reason, *state));
+    };
+    // The file alone, written whole, without a journal.
+    const auto check_whole = [&](const std::vector<RecentMpec>& list, const std::string& reason) {
         const std::string text = read_text_file(path());
-        const Json written = parse_json(text);
-        EXPECT_TRUE(parse_iso_datetime(written["updated_at"].get<std::string>()));
-        EXPECT_EQ(text, expected(list, reason, written));
+        EXPECT_EQ(text, expected(list, reason, parse_json(text)));
+        EXPECT_FALSE(fs::exists(journal()));
+        check(list, reason);
     };
 
     ScanResumeWriter writer(150, stop_before);
     writer.write({}, skipped);
-    check({}, "");
+    check_whole({}, "");
     writer.write(entries, skipped);
     check(entries, "");
     for (int number = 10; number > 5; --number) {
         entries.push_back(entry(number));
+        if (number % 2 == 0) skipped.push_back({fmt::format("2026-K{:02d}", number), "https://y/", "Ausfall"});
         writer.write(entries, skipped);
         check(entries, "");
     }
-    // A list that was replaced, not grown, is written as it is now.
+    skipped.push_back({"2026-K05", "https://y/", "nur ein Ausfall"});  // a step without a new entry
+    writer.write(entries, skipped);
+    check(entries, "");
+    EXPECT_TRUE(fs::exists(journal()));
+    // A list that was replaced, not grown, and a stop reason are written whole.
     std::vector<RecentMpec> replaced{entry(30), entry(29)};
     writer.write(replaced, skipped, "Unterbrochen nach 2/150 geladenen MPECs.");
-    check(replaced, "Unterbrochen nach 2/150 geladenen MPECs.");
+    check_whole(replaced, "Unterbrochen nach 2/150 geladenen MPECs.");
     replaced[1].title = "anders";
     writer.write(replaced, skipped);
+    check_whole(replaced, "");
+    replaced.push_back(entry(28));
+    writer.write(replaced, skipped);
     check(replaced, "");
+    replaced.insert(replaced.begin() + 1, entry(31));  // an entry put in between
+    writer.write(replaced, skipped);
+    check_whole(replaced, "");
+    skipped.pop_back();  // a skipped item dropped
+    writer.write(replaced, skipped);
+    check_whole(replaced, "");
 
+    writer.finish(entries, skipped);
+    check_whole(entries, "");
     write_scan_resume(150, stop_before, entries, skipped, "fertig");
-    check(entries, "fertig");
+    check_whole(entries, "fertig");
+}
+
+// A scan of `steps` steps as the scan makes them: one entry each, a failed page now and then.
+struct ScanSteps {
+    std::vector<RecentMpec> all;
+    explicit ScanSteps(int steps) {
+        for (int i = 0; i < steps; ++i) {
+            all.push_back({fmt::format("2026-K{}", 100000 - i), fmt::format("2026 K{} mit einem Titel", i),
+                           fmt::format("https://mpc.example/mpec/K26/K26K{}.html", i), "2026 May 25"});
+        }
+    }
+    static ScanSkippedItem skipped_item(size_t i) {
+        return {fmt::format("2026-J{}", i), "https://x/", fmt::format("Konnte URL nicht laden: {} (HTTP 503)", i)};
+    }
+    // One more step.
+    void advance(std::vector<RecentMpec>& list, std::vector<ScanSkippedItem>& skipped) const {
+        list.push_back(all[list.size()]);
+        if (list.size() % 7 == 0) skipped.push_back(skipped_item(skipped.size()));
+    }
+    // The state after `entries` steps.
+    void state(size_t entries, std::vector<RecentMpec>& list, std::vector<ScanSkippedItem>& skipped) const {
+        list.clear();
+        skipped.clear();
+        while (list.size() < entries) advance(list, skipped);
+    }
+};
+
+TEST_F(ScanResumeFile, WritesStayLinearInTheLengthOfTheScan) {
+    const ScanSteps steps(3000);
+    ScanResumeWriter writer(3000, std::nullopt);
+    std::vector<RecentMpec> list;
+    std::vector<ScanSkippedItem> skipped;
+    size_t whole_writes = 0;
+    uintmax_t bytes_written = 0;
+    ino_t inode = 0;
+    uintmax_t journal_size = 0;
+    for (size_t step = 1; step <= steps.all.size(); ++step) {
+        steps.advance(list, skipped);
+        writer.write(list, skipped);
+        struct stat info {};
+        ASSERT_EQ(::stat(path().c_str(), &info), 0);
+        const uintmax_t file_size = fs::file_size(path());
+        const uintmax_t now_journal = fs::exists(journal()) ? fs::file_size(journal()) : 0;
+        if (info.st_ino != inode) {  // written whole: a new file took the old one's place
+            ++whole_writes;
+            bytes_written += file_size;
+            inode = info.st_ino;
+            EXPECT_EQ(now_journal, 0u);
+        }
+        bytes_written += now_journal > journal_size ? now_journal - journal_size : now_journal;
+        journal_size = now_journal;
+        // The journal never grows much beyond the file (or a small floor).
+        EXPECT_LT(journal_size, std::max<uintmax_t>(file_size, 64 * 1024) + 1024) << step;
+    }
+    writer.finish(list, skipped);
+    const uintmax_t final_size = fs::file_size(path());
+    bytes_written += final_size;
+    EXPECT_LE(whole_writes, 16u);
+    EXPECT_LE(bytes_written, 5 * final_size);
+    EXPECT_FALSE(fs::exists(journal()));
+    const auto state = read_scan_resume();
+    ASSERT_TRUE(state);
+    EXPECT_EQ((*state)["recent_mpecs"], entries_json(steps.all));
+}
+
+TEST_F(ScanResumeFile, JournalLinesCutShortOrOfAnotherFileAreLeftOut) {
+    const ScanSteps steps(6);
+    std::vector<RecentMpec> list;
+    std::vector<ScanSkippedItem> skipped;
+    ScanResumeWriter writer(20, std::nullopt);
+    for (size_t step = 3; step <= 6; ++step) {  // the file with 3 entries, then three journal lines
+        steps.state(step, list, skipped);
+        writer.write(list, skipped);
+    }
+    const std::string file = read_file_bytes(path());
+    const std::string lines = read_file_bytes(journal());
+    ASSERT_EQ(std::count(lines.begin(), lines.end(), '\n'), 4);  // the first line names the file
+    const size_t third = lines.rfind('\n', lines.size() - 2) + 1;  // start of the last step's line
+    const size_t second = lines.rfind('\n', third - 2) + 1;
+
+    const auto entries_read = [&] {
+        const auto state = read_scan_resume();
+        if (!state) return size_t{0};
+        EXPECT_EQ((*state)["loaded_count"], (*state)["recent_mpecs"].size());
+        EXPECT_EQ((*state)["last_mpec"], (*state)["recent_mpecs"].back()["mpec"]);
+        EXPECT_EQ(load_scan_resume(20, std::nullopt, steps.all[0].mpec).entries.size(),
+                  (*state)["recent_mpecs"].size());
+        EXPECT_EQ(scan_resume_summary().loaded_count, static_cast<long>((*state)["recent_mpecs"].size()));
+        return (*state)["recent_mpecs"].size();
+    };
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string journal;
+        size_t entries;
+    };
+    std::string other_file = file;
+    other_file.replace(other_file.find("\"limit\": 20"), 11, "\"limit\": 21");  // same size, other bytes
+    const Case cases[] = {
+        {"whole", file, lines, 6},
+        {"last line without its line break", file, lines.substr(0, lines.size() - 1), 5},
+        {"last line cut short", file, lines.substr(0, third + 20), 5},
+        {"a damaged line ends the steps", file, lines.substr(0, second) + "{\"entries\": [\n" + lines.substr(third), 4},
+        {"only the first line", file, lines.substr(0, lines.find('\n') + 1), 3},
+        {"first line cut short", file, lines.substr(0, 10), 3},
+        {"journal of another file", other_file, lines, 3},
+        {"no first line", file, lines.substr(lines.find('\n') + 1), 3},
+        {"empty journal", file, "", 3},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        write_file_atomic(path(), test.file);
+        write_file_atomic(journal(), test.journal);
+        EXPECT_EQ(entries_read(), test.entries);
+    }
+    // A journal without its file is nothing.
+    fs::remove(path());
+    EXPECT_FALSE(read_scan_resume());
+    EXPECT_EQ(scan_resume_summary().loaded_count, 0);
+}
+
+TEST_F(ScanResumeFile, KilledWriterLeavesTheLastCompletedStep) {
+    const ScanSteps steps(20000);
+    for (const int delay_ms : {2, 20, 60, 150}) {
+        SCOPED_TRACE(delay_ms);
+        fs::remove(path());
+        fs::remove(journal());
+        int pipe_ends[2];
+        ASSERT_EQ(::pipe(pipe_ends), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The writer of a scan, reporting each step it completed.
+            ::close(pipe_ends[0]);
+            ScanResumeWriter writer(20000, std::nullopt);
+            std::vector<RecentMpec> list;
+            std::vector<ScanSkippedItem> skipped;
+            for (uint32_t step = 1; step <= steps.all.size(); ++step) {
+                steps.advance(list, skipped);
+                writer.write(list, skipped);
+                if (::write(pipe_ends[1], &step, sizeof step) != sizeof step) ::_exit(3);
+            }
+            ::_exit(0);
+        }
+        ::close(pipe_ends[1]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        uint32_t completed = 0;
+        for (uint32_t step = 0; ::read(pipe_ends[0], &step, sizeof step) == sizeof step;) completed = step;
+        ::close(pipe_ends[0]);
+
+        // The last completed step, or the one under way.
+        const auto state = read_scan_resume();
+        const size_t found = state ? (*state)["recent_mpecs"].size() : 0;
+        EXPECT_GE(found, completed);
+        EXPECT_LE(found, completed + 1);
+        std::vector<RecentMpec> list;
+        std::vector<ScanSkippedItem> skipped;
+        steps.state(found, list, skipped);
+        if (state) {
+            EXPECT_EQ((*state)["recent_mpecs"], entries_json(list));
+            // The file keeps the last SCAN_RESUME_MAX_SKIPPED items; a fast writer gets past that.
+            EXPECT_EQ((*state)["skipped"].size(), std::min(skipped.size(), SCAN_RESUME_MAX_SKIPPED));
+            EXPECT_EQ((*state)["loaded_count"], found);
+        }
+
+        // The next scan takes it up and carries on to the end.
+        const ScanResume resume = load_scan_resume(20000, std::nullopt, steps.all[0].mpec);
+        ASSERT_EQ(resume.entries, list);
+        ScanResumeWriter writer(20000, std::nullopt);
+        for (int step = 0; step < 50; ++step) {
+            steps.advance(list, skipped);
+            writer.write(list, skipped);
+        }
+        EXPECT_EQ((*read_scan_resume())["recent_mpecs"], entries_json(list));
+    }
 }
 
 TEST_F(ScanResumeFile, StoredScanIsTakenUpInTheSameSituation) {

@@ -387,14 +387,15 @@ TEST(ResultsTable, ClipboardTextKeepsColumnsApart) {
 }
 
 TEST(ResultsTable, ScanLabel) {
-    EXPECT_EQ(scan_count_label(Json::object()), "Gescannt: -; Skip: 0");
-    EXPECT_EQ(scan_count_label(Json{{"recent_mpecs_scanned", 250}, {"scan_skipped_count", 3}}),
+    EXPECT_EQ(scan_count_label(read_run_statistics(Json::object())), "Gescannt: -; Skip: 0");
+    EXPECT_EQ(scan_count_label(read_run_statistics(Json{{"recent_mpecs_scanned", 250}, {"scan_skipped_count", 3}})),
               "Gescannt: 250; Skip: 3");
-    EXPECT_EQ(scan_count_label(Json{{"recent_mpecs_scanned", 250.0},
-                                    {"scan_skipped_count", nullptr},
-                                    {"scan_count_repaired_from_cache", true}}),
+    EXPECT_EQ(scan_count_label(read_run_statistics(Json{{"recent_mpecs_scanned", 250.0},
+                                                        {"scan_skipped_count", nullptr},
+                                                        {"scan_count_repaired_from_cache", true}})),
               "Gecacht: 250; Skip: 0");
-    EXPECT_EQ(scan_count_label(Json{{"recent_mpecs_scanned", "12"}, {"scan_count_repaired_from_cache", false}}),
+    EXPECT_EQ(scan_count_label(
+                  read_run_statistics(Json{{"recent_mpecs_scanned", "12"}, {"scan_count_repaired_from_cache", false}})),
               "Gescannt: 12; Skip: 0");
 }
 

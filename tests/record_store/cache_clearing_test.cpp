@@ -107,6 +107,20 @@ TEST(ClearCachePaths, IndexAloneKeepsPagesWamoAndFindOrbAndWhatBelongsToNoArea) 
     }
 }
 
+TEST(ClearCachePaths, ResumeFileTakesItsJournalAlong) {
+    TempProgramFolder folder;
+    fill_cache(folder);
+    write_file_atomic(folder / "cache/scan_resume.journal", "{\"resume_size\": 2}\n");
+    const auto areas = cache_clear_options();
+    // Another area leaves it alone.
+    clear_cache_paths(cache_clear_selection(areas, {false, true, false, false, false}));
+    EXPECT_TRUE(fs::exists(folder / "cache/scan_resume.journal"));
+    const auto result = clear_cache_paths(cache_clear_selection(areas, {true, false, false, false, false}));
+    EXPECT_EQ(result.removal.removed, 3);
+    EXPECT_FALSE(fs::exists(folder / "cache/scan_resume.json"));
+    EXPECT_FALSE(fs::exists(folder / "cache/scan_resume.journal"));
+}
+
 TEST(ClearCachePaths, EverythingLeavesEmptyCacheFoldersAndTheUnclearedPlaces) {
     TempProgramFolder folder;
     fill_cache(folder);

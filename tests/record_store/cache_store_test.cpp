@@ -43,15 +43,15 @@ std::vector<std::string> lines_of(const fs::path& file) {
 TEST(WriteCache, MergesByIdentifierAndSortsNewestFirst) {
     testing::TempProgramFolder folder;
     write_cache({record("2026-K20", "2026-05-20T00:00:00Z"), record("2026-K10", "2026-05-10T00:00:00Z", "alt")},
-                Json::object());
+                RunStatistics{});
     const auto result = write_cache(
-        {record("2026-K10", "2026-05-10T00:00:00Z", "neu"), record("2026-K15", "2026-05-15T00:00:00Z")}, Json::object());
+        {record("2026-K10", "2026-05-10T00:00:00Z", "neu"), record("2026-K15", "2026-05-15T00:00:00Z")}, RunStatistics{});
 
     EXPECT_EQ(mpecs_of(result.records), (std::vector<std::string>{"2026-K20", "2026-K15", "2026-K10"}));
     EXPECT_EQ(result.records[2].title, "neu");
-    EXPECT_EQ(result.stats["last_run_matched_mpecs"], 2);
-    EXPECT_EQ(result.stats["cache_total_records"], 3);
-    EXPECT_EQ(result.stats["cache_preserved_records"], 1);
+    EXPECT_EQ(result.stats.last_run_matched_mpecs.json(), 2);
+    EXPECT_EQ(result.stats.cache_total_records.json(), 3);
+    EXPECT_EQ(result.stats.cache_preserved_records.json(), 1);
 
     const auto loaded = load_cache_records_with_stats();
     EXPECT_EQ(mpecs_of(loaded.records), mpecs_of(result.records));
@@ -66,7 +66,7 @@ TEST(WriteCache, RecordsWithoutPublicationTimeComeLast) {
     testing::TempProgramFolder folder;
     const auto result = write_cache({record("2026-K01", std::nullopt), record("2026-K02", "2026-05-02T00:00:00Z"),
                                      record("2026-K03", "2026-05-02T00:00:00Z")},
-                                    Json::object());
+                                    RunStatistics{});
     EXPECT_EQ(mpecs_of(result.records), (std::vector<std::string>{"2026-K03", "2026-K02", "2026-K01"}));
 }
 
@@ -80,7 +80,8 @@ TEST(MergeCacheStats, KeepsLargestCountersAndIgnoresACancelledEmptyRun) {
     smaller["requested_mpec_limit"] = 100;
     smaller["recent_mpecs_scanned"] = 100;
     smaller["find_orbit_path"] = "";
-    Json merged = merge_cache_stats(stored, smaller, 4, 10);
+    Json merged =
+        run_statistics_json(merge_cache_stats(read_run_statistics(stored), read_run_statistics(smaller), 4, 10));
     EXPECT_EQ(merged["recent_mpecs_scanned"], 500);
     EXPECT_EQ(merged["last_run_recent_mpecs_scanned"], 100);
     EXPECT_EQ(merged["last_run_requested_mpec_limit"], 100);
@@ -92,12 +93,101 @@ TEST(MergeCacheStats, KeepsLargestCountersAndIgnoresACancelledEmptyRun) {
     cancelled["find_orbit_path"] = "";
     cancelled["cancelled"] = true;
     cancelled["requested_mpec_limit"] = "viele";  // not a number: a cancelled, empty run keeps the stored one
-    merged = merge_cache_stats(stored, cancelled, 0, 10);
+    merged = run_statistics_json(merge_cache_stats(read_run_statistics(stored), read_run_statistics(cancelled), 0, 10));
     EXPECT_EQ(merged["recent_mpecs_scanned"], 500);
     EXPECT_EQ(merged["find_orbit_path"], "/usr/bin/fo");
     EXPECT_EQ(merged["requested_mpec_limit"], 500);
     EXPECT_EQ(merged["last_run_cancelled"], true);
     EXPECT_EQ(merged["last_run_matched_mpecs_cached"], 0);
+}
+
+std::vector<std::string> keys_of(const Json& object) {
+    std::vector<std::string> keys;
+    for (auto it = object.begin(); it != object.end(); ++it) keys.push_back(it.key());
+    return keys;
+}
+
+TEST(MergeCacheStats, TheRulesOnTheTypedMembersAndTheKeyOrder) {
+    RunStatistics stored;
+    stored.requested_mpec_limit = 500;
+    stored.recent_mpecs_scanned = 500;
+    stored.kept.push_back(KeptField{"kuenftiger_zaehler", FieldValue(3)});
+    stored.find_orbit_path = "/usr/bin/fo";
+    stored.scan_skipped_count = "";
+
+    RunStatistics run;
+    run.requested_mpec_limit = 100;
+    run.scan_stop_before = nullptr;
+    run.recent_mpecs_scanned = 100;
+    run.matched_mpecs_cached = 4;
+    run.find_orbit_path = "";
+    run.scan_skipped_count = 2;
+    run.cancelled = false;
+    const RunStatistics merged = merge_cache_stats(stored, run, 4, 10);
+    // Largest-ever counters, the run's plain values, a counter that was "" counts 0.
+    EXPECT_EQ(merged.requested_mpec_limit.whole(), 500);
+    EXPECT_EQ(merged.recent_mpecs_scanned.whole(), 500);
+    EXPECT_EQ(merged.scan_skipped_count.whole(), 2);
+    EXPECT_EQ(merged.find_orbit_path.text(), "");
+    EXPECT_TRUE(merged.scan_stop_before.is_null());
+    EXPECT_EQ(merged.last_run_requested_mpec_limit.whole(), 100);
+    EXPECT_EQ(merged.last_run_recent_mpecs_scanned.whole(), 100);
+    EXPECT_EQ(merged.last_run_matched_mpecs.whole(), 4);
+    EXPECT_EQ(merged.last_run_matched_mpecs_cached.whole(), 4);
+    EXPECT_FALSE(merged.last_run_cancelled.flag());
+    EXPECT_TRUE(merged.last_run_cancelled.present());
+    EXPECT_EQ(merged.matched_mpecs_cached.whole(), 10);
+    EXPECT_EQ(merged.cache_total_records.whole(), 10);
+    EXPECT_EQ(merged.cache_preserved_records.whole(), 6);
+    // The stored keys keep their places, the unknown one included; new keys follow in the run's order.
+    EXPECT_EQ(
+        keys_of(run_statistics_json(merged)),
+        (std::vector<std::string>{"requested_mpec_limit", "recent_mpecs_scanned", "kuenftiger_zaehler",
+                                  "find_orbit_path", "scan_skipped_count", "scan_stop_before", "matched_mpecs_cached",
+                                  "cancelled", "last_run_requested_mpec_limit", "last_run_recent_mpecs_scanned",
+                                  "last_run_matched_mpecs", "last_run_matched_mpecs_cached", "last_run_cancelled",
+                                  "cache_total_records", "cache_preserved_records"}));
+
+    // A cancelled run that brought nothing keeps the stored values; what it did not give is "".
+    RunStatistics cancelled;
+    cancelled.recent_mpecs_scanned = 0;
+    cancelled.find_orbit_path = "";
+    cancelled.cancelled = true;
+    const RunStatistics kept = merge_cache_stats(stored, cancelled, 0, 10);
+    EXPECT_EQ(kept.recent_mpecs_scanned.whole(), 500);
+    EXPECT_EQ(kept.find_orbit_path.text(), "/usr/bin/fo");
+    EXPECT_EQ(kept.last_run_requested_mpec_limit.whole(), 500);
+    EXPECT_EQ(kept.last_run_recent_mpecs_scanned.whole(), 0);
+    EXPECT_EQ(kept.last_run_matched_mpecs_cached.whole(), 0);
+    EXPECT_TRUE(kept.last_run_cancelled.flag());
+    EXPECT_TRUE(kept.cancelled.flag());
+    EXPECT_EQ(kept.cache_preserved_records.whole(), 10);
+    const RunStatistics first = merge_cache_stats(RunStatistics{}, RunStatistics{}, 0, 0);
+    EXPECT_EQ(first.last_run_requested_mpec_limit.text(), "");
+    EXPECT_EQ(first.last_run_recent_mpecs_scanned.text(), "");
+}
+
+TEST(WriteCache, TheStoredStatisticsReadBackByteForByte) {
+    testing::TempProgramFolder folder;
+    ensure_cache_dirs();
+    for (int i = 0; i < 3; ++i) write_file_atomic(at_root(HTML_CACHE_DIR) / fmt::format("2026_K{}.html", i), "x");
+    RunStatistics run;
+    run.requested_mpec_limit = 3;
+    run.scan_stop_before = nullptr;
+    run.analysis_elapsed_seconds = 0.125;
+    run.find_orbit_path = "";
+    write_cache({record("2026-K01", "2026-05-01T00:00:00Z")}, run);
+    RunStatistics updates;
+    updates.wamo_background_elapsed_seconds = 1.0;
+    updates.wamo_background_generated = 1;
+    update_cache_fields({}, updates);
+    const std::string file = read_file_bytes(at_root(CACHE_FILE));
+    Json document = parse_json(file);
+    const RunStatistics stats = read_run_statistics(document["stats"]);
+    EXPECT_TRUE(stats.kept.empty());
+    document["stats"] = run_statistics_json(stats);
+    EXPECT_EQ(dump_pretty(document), file);
+    EXPECT_NE(file.find("\"wamo_background_elapsed_seconds\": 1.0"), std::string::npos);
 }
 
 TEST(NormalizeCacheStats, RepairsAZeroScanCounterFromTheCachedPages) {
@@ -110,7 +200,8 @@ TEST(NormalizeCacheStats, RepairsAZeroScanCounterFromTheCachedPages) {
     Json stats = Json::object();
     stats["recent_mpecs_scanned"] = 0;
     stats["scan_skipped_count"] = "";
-    const Json normalized = normalize_cache_stats({record("2026-K12", std::nullopt)}, stats);
+    const Json normalized =
+        run_statistics_json(normalize_cache_stats({record("2026-K12", std::nullopt)}, read_run_statistics(stats)));
     EXPECT_EQ(normalized["recent_mpecs_scanned"], 300);
     EXPECT_EQ(normalized["scan_count_repaired_from_cache"], true);
     EXPECT_EQ(normalized["cached_mpec_pages"], 300);
@@ -119,7 +210,7 @@ TEST(NormalizeCacheStats, RepairsAZeroScanCounterFromTheCachedPages) {
     EXPECT_EQ(normalized["scan_skipped_count"], 0);
     EXPECT_EQ(normalized["matched_mpecs_cached"], 1);
 
-    const auto audit = cache_audit_lines({record("2026-K12", std::nullopt)}, stats);
+    const auto audit = cache_audit_lines({record("2026-K12", std::nullopt)}, read_run_statistics(stats));
     ASSERT_EQ(audit.size(), 4u);
     EXPECT_EQ(audit[0], "Cache-Audit: 1 Treffer-Datensaetze, 300 gecachte MPEC-Seiten.");
     EXPECT_EQ(audit[1], "Trefferquote: 1/300 (0.3 Prozent)");
@@ -133,18 +224,18 @@ TEST(WriteCache, AFirstRunKeepsItsOwnScanCounter) {
     for (int i = 0; i < 12; ++i) write_file_atomic(at_root(HTML_CACHE_DIR) / fmt::format("2026_K{}.html", i), "x");
     Json run = Json::object();
     run["recent_mpecs_scanned"] = 10;
-    const auto first = write_cache({record("2026-K01", "2026-05-01T00:00:00Z")}, run);
-    EXPECT_FALSE(first.stats.contains("scan_count_repaired_from_cache")) << first.stats.dump();
-    EXPECT_EQ(first.stats["recent_mpecs_scanned"], 10);
-    EXPECT_FALSE(load_cache_records_with_stats().stats.contains("scan_count_repaired_from_cache"));
+    const auto first = write_cache({record("2026-K01", "2026-05-01T00:00:00Z")}, read_run_statistics(run));
+    EXPECT_FALSE(first.stats.scan_count_repaired_from_cache.present()) << run_statistics_json(first.stats).dump();
+    EXPECT_EQ(first.stats.recent_mpecs_scanned.json(), 10);
+    EXPECT_FALSE(load_cache_records_with_stats().stats.scan_count_repaired_from_cache.present());
 
     // A stored file without a counter is still repaired from the pages when read.
     Json document = read_json_file(at_root(CACHE_FILE));
     document["stats"].erase("recent_mpecs_scanned");
     write_file_atomic(at_root(CACHE_FILE), document.dump());
-    const auto second = write_cache({record("2026-K02", "2026-05-02T00:00:00Z")}, Json::object());
-    EXPECT_EQ(second.stats["recent_mpecs_scanned"], 12);
-    EXPECT_EQ(second.stats["scan_count_repaired_from_cache"], true);
+    const auto second = write_cache({record("2026-K02", "2026-05-02T00:00:00Z")}, RunStatistics{});
+    EXPECT_EQ(second.stats.recent_mpecs_scanned.json(), 12);
+    EXPECT_EQ(second.stats.scan_count_repaired_from_cache.json(), true);
 }
 
 TEST(CacheStats, CountersBeyondTheRangeAreUnusable) {
@@ -155,7 +246,8 @@ TEST(CacheStats, CountersBeyondTheRangeAreUnusable) {
         {"a", std::nullopt}, {"b", std::nullopt}, {"c", std::nullopt}, {"d", std::nullopt}, {"e", std::nullopt},
         {"f", std::nullopt}, {"g", 42},           {"h", -7},           {"i", std::numeric_limits<long>::max()},
     };
-    for (const auto& [key, value] : expected) EXPECT_EQ(stat_whole_number(stats, key), value) << key;
+    for (const auto& [key, value] : expected)
+        EXPECT_EQ(stat_whole_number(FieldValue::from_json(stats[key])), value) << key;
 
     // Unusable counters count as missing when merging, normalising and labelling.
     testing::TempProgramFolder folder;
@@ -164,23 +256,25 @@ TEST(CacheStats, CountersBeyondTheRangeAreUnusable) {
     const Json stored = parse_json(R"({"recent_mpecs_scanned": 1e300, "scan_skipped_count": "99999999999999999999",
         "all_mpec_pages_cached": 1e300, "cached_mpec_pages": 1e300})");
     const Json run = parse_json(R"({"recent_mpecs_scanned": 5, "scan_skipped_count": 2})");
-    const Json merged = merge_cache_stats(stored, run, 1, 1);
+    const Json merged =
+        run_statistics_json(merge_cache_stats(read_run_statistics(stored), read_run_statistics(run), 1, 1));
     EXPECT_EQ(merged["recent_mpecs_scanned"], 5);
     EXPECT_EQ(merged["scan_skipped_count"], 2);
-    const Json normalized = normalize_cache_stats({record("2026-K12", std::nullopt)}, stored);
+    const Json normalized =
+        run_statistics_json(normalize_cache_stats({record("2026-K12", std::nullopt)}, read_run_statistics(stored)));
     EXPECT_EQ(normalized["all_mpec_pages_cached"], 3);
     EXPECT_EQ(normalized["scan_skipped_count"], 0);
-    EXPECT_EQ(hit_rate_label(stored), "Trefferquote: -");
+    EXPECT_EQ(hit_rate_label(read_run_statistics(stored)), "Trefferquote: -");
 }
 
 TEST(CacheLabels, HitRateAndStorageSizes) {
-    EXPECT_EQ(hit_rate_label(Json::object()), "Trefferquote: -");
-    EXPECT_EQ(hit_rate_label(std::nullopt), "Trefferquote: -");
+    EXPECT_EQ(hit_rate_label(RunStatistics{}), "Trefferquote: -");
+    EXPECT_EQ(hit_rate_label(read_run_statistics(Json(nullptr))), "Trefferquote: -");
     Json stats = Json::object();
     stats["cached_mpec_pages"] = 0;
     stats["recent_mpecs_scanned"] = 250;
     stats["cache_total_records"] = 12;
-    EXPECT_EQ(hit_rate_label(stats), "Trefferquote: 12/250 (4.8 Prozent)");
+    EXPECT_EQ(hit_rate_label(read_run_statistics(stats)), "Trefferquote: 12/250 (4.8 Prozent)");
 
     struct Case {
         long double bytes;
@@ -211,9 +305,9 @@ TEST(CacheBackups, TwoWritesWithinOneSecondMakeTwoBackupsAndHistoryLines) {
     testing::TempProgramFolder folder;
     Json stats = Json::object();
     stats["requested_mpec_limit"] = 20;
-    write_cache({record("2026-K01", "2026-05-01T00:00:00Z")}, stats);
-    write_cache({record("2026-K02", "2026-05-02T00:00:00Z")}, stats);
-    write_cache({record("2026-K03", "2026-05-03T00:00:00Z")}, stats);
+    write_cache({record("2026-K01", "2026-05-01T00:00:00Z")}, read_run_statistics(stats));
+    write_cache({record("2026-K02", "2026-05-02T00:00:00Z")}, read_run_statistics(stats));
+    write_cache({record("2026-K03", "2026-05-03T00:00:00Z")}, read_run_statistics(stats));
     EXPECT_EQ(count_files(at_root(CACHE_BACKUP_DIR), "mpec_cache_*.json"), 2);
 
     const auto history = lines_of(at_root(RUN_HISTORY_FILE));
@@ -247,7 +341,7 @@ TEST(CacheFile, DamagedFilesRaiseOnReadingAndAreBackedUpOnWriting) {
             EXPECT_NE(std::string(error.what()).find("cache/mpec_cache.json"), std::string::npos) << error.what();
         }
     }
-    const auto result = write_cache({record("2026-K01", "2026-05-01T00:00:00Z")}, Json::object());
+    const auto result = write_cache({record("2026-K01", "2026-05-01T00:00:00Z")}, RunStatistics{});
     EXPECT_EQ(result.records.size(), 1u);
     EXPECT_EQ(count_files(at_root(CACHE_BACKUP_DIR)), 1);
 
@@ -264,12 +358,12 @@ TEST(CacheFile, AKilledWriterLeavesTheOldOrTheNewFileWhole) {
     for (int i = 0; i < 4000; ++i) {
         many.push_back(record(fmt::format("2026-A{:04d}", i), "2026-01-01T00:00:00Z", std::string(200, 'x')));
     }
-    write_cache({record("2026-K01", "2026-05-01T00:00:00Z")}, Json::object());
+    write_cache({record("2026-K01", "2026-05-01T00:00:00Z")}, RunStatistics{});
     for (int delay_ms : {1, 5, 20, 60, 150}) {
         const std::string before = read_file_bytes(at_root(CACHE_FILE));
         const pid_t child = ::fork();
         if (child == 0) {
-            write_cache(many, Json::object());
+            write_cache(many, RunStatistics{});
             ::_exit(0);
         }
         ::usleep(static_cast<useconds_t>(delay_ms * 1000));

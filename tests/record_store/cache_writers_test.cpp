@@ -76,7 +76,7 @@ int write_rounds(char letter, int read_end) {
     for (int round = 0; round < 50; ++round) {
         const std::string mpec = fmt::format("2026-{}{:03d}", letter, round);
         const auto merged = write_cache({record(mpec, fmt::format("2026-05-{:02d}T00:00:00Z", 1 + round % 28))},
-                                        Json{{"requested_mpec_limit", round}});
+                                        read_run_statistics(Json{{"requested_mpec_limit", round}}));
         std::set<std::string> stored;
         const Json file = parse_json(read_file_bytes(at_root(CACHE_FILE)));
         for (const auto& item : file.at("records")) {
@@ -109,12 +109,12 @@ TEST(CacheWriters, TwoProcessesWritingAtOnceLoseNoRecord) {
     EXPECT_EQ(loaded.records.size(), 100u);
     EXPECT_TRUE(ids.contains("2026-A049") && ids.contains("2026-B049"));
     EXPECT_EQ(line_count(at_root(RUN_HISTORY_FILE)), 100u);
-    EXPECT_EQ(loaded.stats["requested_mpec_limit"], 49);
+    EXPECT_EQ(loaded.stats.requested_mpec_limit.json(), 49);
 }
 
 TEST(CacheWriters, AWriterWaitsForAnotherProcessAndSaysSo) {
     testing::TempProgramFolder folder;
-    write_cache({record("2026-K01", "2026-05-01T00:00:00Z")}, Json::object());
+    write_cache({record("2026-K01", "2026-05-01T00:00:00Z")}, RunStatistics{});
     int held[2];
     int release[2];
     ASSERT_EQ(::pipe(held), 0);
@@ -155,7 +155,7 @@ TEST(CacheWriters, AWriterWaitsForAnotherProcessAndSaysSo) {
     std::promise<std::string> first_line;
     std::atomic<bool> said{false};
     auto writing = std::async(std::launch::async, [&] {
-        return write_cache({record("2026-K02", "2026-05-02T00:00:00Z")}, Json::object(), [&](std::string_view line) {
+        return write_cache({record("2026-K02", "2026-05-02T00:00:00Z")}, RunStatistics{}, [&](std::string_view line) {
             if (!said.exchange(true)) first_line.set_value(std::string(line));
         });
     });
@@ -173,7 +173,7 @@ TEST(CacheWriters, AFieldUpdateFromAnOldCopyKeepsTheNewerFields) {
     first.residual_rms = 1.0;
     first.find_orbit_status = "alt";
     first.wamo_status = "WAMO: alt";
-    write_cache({first}, Json{{"requested_mpec_limit", 50}});
+    write_cache({first}, read_run_statistics(Json{{"requested_mpec_limit", 50}}));
     const CacheRecord old_copy = load_cache_records().at(0);
 
     // A newer analysis of the same MPEC and another record the background run never saw.
@@ -181,7 +181,7 @@ TEST(CacheWriters, AFieldUpdateFromAnOldCopyKeepsTheNewerFields) {
     newer.residual_rms = 2.0;
     newer.find_orbit_status = "neu";
     newer.title = "neu";
-    write_cache({newer, record("2026-K20", "2026-05-20T00:00:00Z")}, Json::object());
+    write_cache({newer, record("2026-K20", "2026-05-20T00:00:00Z")}, RunStatistics{});
     const size_t backups_before = static_cast<size_t>(count_files(at_root(CACHE_BACKUP_DIR)));
 
     CacheRecord reported = old_copy;
@@ -190,7 +190,7 @@ TEST(CacheWriters, AFieldUpdateFromAnOldCopyKeepsTheNewerFields) {
     CacheRecord unknown = record("2026-K05", "2026-05-05T00:00:00Z");
     unknown.wamo_status = "WAMO: neu";
     const auto result = update_cache_fields({{reported, {"wamo_status"}}, {unknown, {"wamo_status"}}},
-                                            Json{{"wamo_background_generated", 1}});
+                                            read_run_statistics(Json{{"wamo_background_generated", 1}}));
 
     const auto loaded = load_cache_records_with_stats();
     for (const auto* records : {&result.records, &loaded.records}) {
@@ -203,21 +203,21 @@ TEST(CacheWriters, AFieldUpdateFromAnOldCopyKeepsTheNewerFields) {
         EXPECT_EQ(updated.title, "neu");
         EXPECT_EQ(find_record(*records, "2026-K05").wamo_status, "WAMO: neu");
     }
-    EXPECT_EQ(loaded.stats["wamo_background_generated"], 1);
-    EXPECT_EQ(loaded.stats["requested_mpec_limit"], 50);
+    EXPECT_EQ(loaded.stats.wamo_background_generated.json(), 1);
+    EXPECT_EQ(loaded.stats.requested_mpec_limit.json(), 50);
     EXPECT_EQ(count_files(at_root(CACHE_BACKUP_DIR)), static_cast<long>(backups_before + 1));
     EXPECT_EQ(line_count(at_root(RUN_HISTORY_FILE)), 3u);
 
     // A name that is no field of the record is refused before anything is written.
     const std::string before = read_file_bytes(at_root(CACHE_FILE));
-    EXPECT_THROW(update_cache_fields({{reported, {"wamo_statuss"}}}, Json::object()), OrvantaError);
-    EXPECT_THROW(update_cache_fields({{reported, {"mpec"}}}, Json::object()), OrvantaError);
+    EXPECT_THROW(update_cache_fields({{reported, {"wamo_statuss"}}}, RunStatistics{}), OrvantaError);
+    EXPECT_THROW(update_cache_fields({{reported, {"mpec"}}}, RunStatistics{}), OrvantaError);
     EXPECT_EQ(read_file_bytes(at_root(CACHE_FILE)), before);
 }
 
 TEST(CacheWriters, LeftoversOfAnInterruptedWriteGoAtTheNextWrite) {
     testing::TempProgramFolder folder;
-    write_cache({record("2026-K01", "2026-05-01T00:00:00Z")}, Json::object());
+    write_cache({record("2026-K01", "2026-05-01T00:00:00Z")}, RunStatistics{});
     const std::vector<fs::path> leftovers{at_root(CACHE_DIR) / ".mpec_cache.json.tmp.99999.0",
                                           at_root(CACHE_BACKUP_DIR) / ".mpec_cache_20260101_000000.json.tmp.99999.1"};
     const fs::path someone_elses = at_root(CACHE_DIR) / ".scan_resume.json.tmp.99999.2";
@@ -226,7 +226,7 @@ TEST(CacheWriters, LeftoversOfAnInterruptedWriteGoAtTheNextWrite) {
     std::ofstream(someone_elses) << "{}";
 
     std::vector<std::string> lines;
-    write_cache({record("2026-K02", "2026-05-02T00:00:00Z")}, Json::object(),
+    write_cache({record("2026-K02", "2026-05-02T00:00:00Z")}, RunStatistics{},
                 [&](std::string_view line) { lines.emplace_back(line); });
     for (const auto& file : leftovers) EXPECT_FALSE(fs::exists(file)) << file;
     EXPECT_TRUE(fs::exists(someone_elses));

@@ -8,6 +8,7 @@
 #include "core/error.hpp"
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
+#include "core/run_statistics.hpp"
 #include "findorb/ephemeris_texts.hpp"
 #include "tests/support/findorb_test_support.hpp"
 #include "tests/support/fake_server.hpp"
@@ -50,10 +51,10 @@ TEST(Refresh, FirstRunFillsTheCacheAndASecondRunOnlyLoadsTheListPages) {
     const CacheContents first = refresh_cache(options);
 
     EXPECT_EQ(first.records.size(), 12u);
-    EXPECT_EQ(first.stats["recent_mpecs_scanned"], 20);
-    EXPECT_EQ(first.stats["current_neocp_count"], 8);
-    EXPECT_EQ(first.stats["current_pccp_count"], 2);
-    EXPECT_EQ(first.stats["find_orbit_path"], "");
+    EXPECT_EQ(first.stats.recent_mpecs_scanned.json(), 20);
+    EXPECT_EQ(first.stats.current_neocp_count.json(), 8);
+    EXPECT_EQ(first.stats.current_pccp_count.json(), 2);
+    EXPECT_EQ(first.stats.find_orbit_path.json(), "");
     EXPECT_TRUE(log.contains("find_orbit nicht gefunden; Residuen werden aus den MPEC-Residualtabellen gelesen."));
     EXPECT_TRUE(log.contains("12 der 20 ausgewerteten MPECs melden NEOCP/PCCP-Objekte."));
     const CacheRecord& comet = *std::find_if(first.records.begin(), first.records.end(),
@@ -81,7 +82,7 @@ TEST(Refresh, FirstRunFillsTheCacheAndASecondRunOnlyLoadsTheListPages) {
     EXPECT_EQ(mpc.requests_below(testing::REPLAY_WAMO_PATH), wamo_before);
     // Index, NEOCP, PCCP and the previous-designations page; every search comes from the cache.
     EXPECT_EQ(mpc.server.request_count() - before, 4);
-    EXPECT_EQ(second.stats["last_run_matched_mpecs"], 12);
+    EXPECT_EQ(second.stats.last_run_matched_mpecs.json(), 12);
 }
 
 TEST(Refresh, RunsTheFakeFindOrbOnEveryMatch) {
@@ -94,7 +95,7 @@ TEST(Refresh, RunsTheFakeFindOrbOnEveryMatch) {
     options.mpec_count = 6;
     const CacheContents result = refresh_cache(options);
     ASSERT_FALSE(result.records.empty());
-    EXPECT_EQ(result.stats["find_orbit_path"], find_orb.exe().string());
+    EXPECT_EQ(result.stats.find_orbit_path.json(), find_orb.exe().string());
     size_t asked = 0;
     for (const std::string& call : find_orb.calls()) asked += call.find("\t-e\t") != std::string::npos ? 1 : 0;
     EXPECT_EQ(asked, result.records.size());  // the runs on all observations, not the discovery-block steps
@@ -133,7 +134,7 @@ TEST(Refresh, WarnsWhenTheScanDeliversFewerMpecsThanAsked) {
     options.log = log.fn();
     const CacheContents result = refresh_cache(options);
     EXPECT_TRUE(log.contains("Warnung: angefordert waren 40 MPECs, geladen wurden nur 32.")) << log.lines.size();
-    EXPECT_EQ(result.stats["recent_mpecs_scanned"], 32);
+    EXPECT_EQ(result.stats.recent_mpecs_scanned.json(), 32);
 }
 
 TEST(Refresh, CancelBeforeTheListsReturnsEarlyWithoutWriting) {
@@ -143,8 +144,8 @@ TEST(Refresh, CancelBeforeTheListsReturnsEarlyWithoutWriting) {
     options.cancel = &cancel;
     const CacheContents result = refresh_cache(options);
     EXPECT_TRUE(result.records.empty());
-    EXPECT_EQ(result.stats.size(), 4u);
-    EXPECT_EQ(result.stats["cancelled"], true);
+    EXPECT_EQ(present_fields(result.stats).size(), 4u);
+    EXPECT_EQ(result.stats.cancelled.json(), true);
     EXPECT_FALSE(fs::exists(at_root(CACHE_FILE)));
     EXPECT_EQ(mpc.server.request_count(), 0);
 }
@@ -177,18 +178,62 @@ TEST(Refresh, CancellingDuringTheAnalysisCommitsOrKeepsTheCacheAsDecided) {
         options.commit_on_cancel = &commit_on_cancel;
         options.kept_cache_untouched = &kept_untouched;
         const CacheContents result = refresh_cache(options);
-        EXPECT_EQ(result.stats["cancelled"], true);
+        EXPECT_EQ(result.stats.cancelled.json(), true);
         EXPECT_EQ(kept_untouched, !commit);
         if (!commit) {
             EXPECT_TRUE(log.contains("Unterbrochen; vorhandener Cache bleibt erhalten."));
             EXPECT_EQ(read_file_bytes(at_root(CACHE_FILE)), stored);
             EXPECT_EQ(result.records.size(), stored_count);
         } else {
-            EXPECT_EQ(result.stats["last_run_matched_mpecs"], 2);
+            EXPECT_EQ(result.stats.last_run_matched_mpecs.json(), 2);
             EXPECT_EQ(load_cache_records().size(), result.records.size());
             EXPECT_NE(read_file_bytes(at_root(CACHE_FILE)), stored);
         }
     }
+}
+
+std::vector<std::string> keys_of(const Json& object) {
+    std::vector<std::string> keys;
+    for (auto it = object.begin(); it != object.end(); ++it) keys.push_back(it.key());
+    return keys;
+}
+
+// The cache file with its "stats" object read into the statistics and written back.
+std::string with_statistics_written_back(const std::string& file) {
+    Json document = parse_json(file);
+    document["stats"] = run_statistics_json(read_run_statistics(document["stats"]));
+    return dump_pretty(document);
+}
+
+TEST(Refresh, TheStatisticsOfTheCacheFileReadBackByteForByte) {
+    ReplayedMpc mpc;
+    RefreshOptions options;
+    options.mpec_count = 20;
+    refresh_cache(options);
+    const std::string first = read_file_bytes(at_root(CACHE_FILE));
+    EXPECT_EQ(with_statistics_written_back(first), first);
+    // Every key a refresh writes has its member.
+    for (const KeptField& kept : read_run_statistics(parse_json(first)["stats"]).kept) ADD_FAILURE() << kept.key;
+
+    // A key of another version, standing between two known ones, stays in its place and keeps its
+    // value through the next run; the other keys keep their order.
+    Json document = parse_json(first);
+    Json stats = Json::object();
+    const Json future = parse_json(R"({"a": [1, 2.50, null], "b": ""})");
+    for (auto it = document["stats"].begin(); it != document["stats"].end(); ++it) {
+        stats[it.key()] = it.value();
+        if (it.key() == "scan_report") stats["kuenftiger_zaehler"] = future;
+    }
+    document["stats"] = stats;
+    write_file_atomic(at_root(CACHE_FILE), dump_pretty(document));
+    const CacheContents second = refresh_cache(options);
+    const std::string written = read_file_bytes(at_root(CACHE_FILE));
+    EXPECT_EQ(with_statistics_written_back(written), written);
+    const Json after = parse_json(written)["stats"];
+    EXPECT_EQ(keys_of(after), keys_of(stats));
+    EXPECT_EQ(after["kuenftiger_zaehler"], future);
+    ASSERT_EQ(second.stats.kept.size(), 1u);
+    EXPECT_EQ(second.stats.kept[0].key, "kuenftiger_zaehler");
 }
 
 TEST(Refresh, AFailingListPageEndsTheRunAndWritesNothing) {

@@ -6,6 +6,7 @@
 
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
+#include "tests/support/own_station_fixture.hpp"
 #include "tests/support/test_env.hpp"
 
 namespace orvanta {
@@ -115,6 +116,59 @@ TEST(StationReport, EmptyCacheSaysKeineDatenInBothFiles) {
     const std::string html = read_file_bytes(folder / "reports/stationen.html");
     EXPECT_NE(html.find("<h2>Nach Entdeckungsstation</h2><p>Keine Daten</p>"), std::string::npos);
     EXPECT_NE(html.find("<h2>Nach Publikationsmonat (UT)</h2><p>Keine Daten</p>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orvanta
+
+namespace orvanta {
+namespace {
+
+TEST(StationReport, OwnStationsRowAndSectionWhenStationsAreSet) {
+    TempProgramFolder folder;
+    const CacheRecord fixture = testing::install_own_station_fixture();
+    // 2004-O01: 45:18 from the timestamps, where the stored 1.887 days would show 45:17.
+    CacheRecord old = record("2004-O01", "644", 1.887, 1.655, "2004-07-16T01:30:00Z");
+    old.first_observation = "2004-07-14T04:12:00Z";
+    old.last_submission_datetime = "2004-07-14T09:47:00Z";
+    const std::vector<CacheRecord> records{old, fixture};
+
+    const StationReport plain = write_station_report(records, {}, "2026-06-05 10:00:00");
+    EXPECT_EQ(row_cells(plain.text, "644").at(4), "45:18");
+    EXPECT_EQ(plain.text.find("Eigene"), std::string::npos);
+
+    const OwnStationTable own({"703", "G96"}, records);
+    const StationReport report = write_station_report(records, {}, "2026-06-05 10:00:00", &own);
+    // Station, MPECs, NEOCP, PCCP, then the delays from the own first observation (49:30), own last
+    // observation (24:00) and own last submission (22:54:40).
+    EXPECT_EQ(row_cells(report.text, "Eigene Stationen"),
+              (std::vector<std::string>{"Eigene Stationen", "1", "1", "0", "49:30", "49:30", "49:30", "0 % (0/1)",
+                                        "24:00", "24:00", "24:00", "100 % (1/1)", "22:55", "22:55", "22:55",
+                                        "100 % (1/1)"}));
+    // The own section follows the station table, before the months.
+    const size_t stations_at = report.text.find("Nach Entdeckungsstation\n");
+    const size_t own_at = report.text.find("\nEigene Stationen\n----------------\n");
+    const size_t months_at = report.text.find("Nach Publikationsmonat (UT)\n");
+    ASSERT_NE(own_at, std::string::npos);
+    EXPECT_LT(stations_at, own_at);
+    EXPECT_LT(own_at, months_at);
+    EXPECT_NE(report.text.find("Eigene Stationen: 703, G96 - 1 MPECs mit 5 eigenen Beobachtungen; Publikation minus "
+                               "eigene letzte Einsendung: Median 22:55 (P25 22:55, P75 22:55), bis 24 h 100 % (1/1)\n"),
+              std::string::npos);
+    // The last cell keeps the padding to the width of its header "Eigene".
+    EXPECT_EQ(row_cells(report.text, "2026-K31"),
+              (std::vector<std::string>{"2026-K31", "2026 KZ7", "5", "2026-05-19 04:30:00 UT", "2026-05-20 06:00:00 UT",
+                                        "2026-05-20 07:05:20 UT", "2026-05-21 06:00:00 UT", "22:55 "}));
+
+    const std::string html = read_file_bytes(report.html_path);
+    EXPECT_NE(html.find("<h2>Eigene Stationen</h2><p>Eigene Stationen: 703, G96 - 1 MPECs"), std::string::npos);
+    EXPECT_NE(html.find("<td>2026-K31</td><td>2026 KZ7</td><td class=\"num\">5</td>"), std::string::npos);
+
+    // Stations set but none of them observed: the section says so.
+    const OwnStationTable nobody({"F51"}, records);
+    const StationReport empty = write_station_report(records, {}, "2026-06-05 10:00:00", &nobody);
+    EXPECT_NE(empty.text.find("Eigene Stationen: F51 - 0 MPECs mit 0 eigenen Beobachtungen\n"), std::string::npos);
+    EXPECT_NE(empty.text.find("misst ab diesen Zeiten.\nKeine Daten\n"), std::string::npos);
 }
 
 }  // namespace

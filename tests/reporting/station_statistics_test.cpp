@@ -4,6 +4,14 @@
 #include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "core/paths.hpp"
+#include "reporting/station_tables.hpp"
+#include "tests/support/own_station_fixture.hpp"
+#include "tests/support/test_env.hpp"
+#include "wamo/wamo_query.hpp"
+
 namespace orvanta {
 namespace {
 
@@ -226,6 +234,131 @@ TEST(StationStatistics, EmptyAndSingleRecordsGiveWellFormedResults) {
                                                names, "2026-05-25T14:03:00Z");
     EXPECT_EQ(named["stations"][0]["station"], "G96");
     EXPECT_EQ(named["stations"][0]["name"], "Mt. Lemmon Survey");
+}
+
+}  // namespace
+}  // namespace orvanta
+
+namespace orvanta {
+namespace {
+
+// 2004-O01: first observation 2004-07-14 04:12:00, publication 2004-07-16 01:30:00, so 45:18 to the
+// minute; the stored day value 1.887 (three decimals) would give 45:17.
+CacheRecord record_2004_o01() {
+    CacheRecord r;
+    r.mpec = "2004-O01";
+    r.source = "NEOCP";
+    r.first_observation = "2004-07-14T04:12:00Z";
+    r.last_observation = "2004-07-14T05:03:00Z";
+    r.last_submission_datetime = "2004-07-14T09:47:00Z";
+    r.publication_datetime = "2004-07-16T01:30:00Z";
+    r.days_pub_minus_first = 1.887;
+    r.days_pub_minus_last = 1.852;
+    r.days_pub_minus_last_submission = 1.655;
+    r.discovery_residual_table = discovery_rows({{{"644", "2004-07-14T04:12:00Z"}}});
+    return r;
+}
+
+TEST(StationStatistics, DelaysToTheMinuteFromTheTimestamps) {
+    struct Case {
+        const char* what;
+        void (*change)(CacheRecord&);
+        const char* first;
+        const char* last;
+        const char* submission;
+    };
+    const Case cases[] = {
+        // 45:18, 44:27 and 39:43 by hand; the stored values give 45:17, 44:27 and 39:43.
+        {"all timestamps", [](CacheRecord&) {}, "45:18", "44:27", "39:43"},
+        {"no first observation: the stored value", [](CacheRecord& r) { r.first_observation.reset(); }, "45:17",
+         "44:27", "39:43"},
+        {"unreadable publication: the stored values",
+         [](CacheRecord& r) { r.publication_datetime = "16. Juli 2004"; }, "45:17", "44:27", "39:43"},
+        {"no submission time and no stored value",
+         [](CacheRecord& r) {
+             r.last_submission_datetime.reset();
+             r.days_pub_minus_last_submission.reset();
+         },
+         "45:18", "44:27", "-"},
+    };
+    for (const Case& c : cases) {
+        CacheRecord r = record_2004_o01();
+        c.change(r);
+        const PublicationDelayStatistics statistics = publication_delay_statistics({r});
+        ASSERT_EQ(statistics.stations.size(), 1u) << c.what;
+        const DelayMeasures& delays = statistics.stations[0].delays;
+        EXPECT_EQ(delay_text(delays.pub_minus_first.median), c.first) << c.what;
+        EXPECT_EQ(delay_text(delays.pub_minus_last.median), c.last) << c.what;
+        EXPECT_EQ(delay_text(delays.pub_minus_last_submission.median), c.submission) << c.what;
+    }
+    const PublicationDelayStatistics statistics = publication_delay_statistics({record_2004_o01()});
+    EXPECT_DOUBLE_EQ(statistics.stations[0].delays.pub_minus_first.median.value(), (45 * 60 + 18) / 1440.0);
+    EXPECT_DOUBLE_EQ(statistics.months.at(0).delays.pub_minus_first.median.value(), (45 * 60 + 18) / 1440.0);
+}
+
+TEST(StationStatistics, OwnStationsRowOverTheRecordsWithOwnObservations) {
+    testing::TempProgramFolder folder;
+    const CacheRecord fixture = testing::install_own_station_fixture();
+    CacheRecord second = fixture;  // the same page under another MPEC: published a day later
+    second.mpec = "2026-K32";
+    second.publication_datetime = "2026-05-22T06:00:00Z";
+    std::filesystem::copy_file(cache_path_for_mpec(fixture.mpec), cache_path_for_mpec(second.mpec));
+    std::filesystem::copy_file(wamo_cache_path(fixture.mpec, WAMO_SCOPE_ALL), wamo_cache_path(second.mpec, WAMO_SCOPE_ALL));
+    second.cached_html.reset();
+    const CacheRecord without = record("2026-K01", "G96", 1.0, 0.5, 0.5);
+    const std::vector<CacheRecord> records{fixture, without, second};
+
+    EXPECT_FALSE(publication_delay_statistics(records).own.has_value());
+    const OwnStationTable inactive;
+    EXPECT_FALSE(publication_delay_statistics(records, &inactive).own.has_value());
+
+    const OwnStationTable own({"G96", "703"}, records);
+    const PublicationDelayStatistics statistics = publication_delay_statistics(records, &own);
+    ASSERT_TRUE(statistics.own.has_value());
+    const OwnStationsStatistics& o = *statistics.own;
+    EXPECT_EQ(o.stations, (std::vector<std::string>{"G96", "703"}));
+    EXPECT_EQ(o.mpec_count, 2);
+    EXPECT_EQ(o.neocp_count, 2);
+    EXPECT_EQ(o.observation_count, 10);
+    // Newest publication first.
+    ASSERT_EQ(o.records.size(), 2u);
+    EXPECT_EQ(o.records[0].mpec, "2026-K32");
+    EXPECT_EQ(o.records[1].mpec, "2026-K31");
+    // Publication minus the own first observation: 49:30 and 73:30; minus the own last
+    // observation 24:00 and 48:00; minus the own last submission: 22:54:40 (the second record
+    // has no discovery answer, so its last submission stays 07:05:20) and 46:54:40.
+    EXPECT_EQ(delay_text(o.delays.pub_minus_first.median), "61:30");
+    EXPECT_EQ(delay_text(o.delays.pub_minus_last.p25), "30:00");
+    EXPECT_DOUBLE_EQ(o.delays.pub_minus_last_submission.median.value(), (34 * 3600 + 54 * 60 + 40) / 86400.0);
+    EXPECT_EQ(o.delays.pub_minus_last_submission.within_24h, 1);
+
+    // The station table ends in the own row; without names it has no name cell.
+    const StatisticsTable table = station_table(statistics, {});
+    const auto& last = table.rows.back();
+    EXPECT_EQ(last[0].text, "Eigene Stationen");
+    EXPECT_EQ(last[1].text, "2");
+    EXPECT_EQ(last[4].text, "61:30");  // median of publication minus the own first observation
+    const StatisticsTable named = station_table(statistics, ObservatoryNames{{"G96", "Mt. Lemmon Survey"}});
+    EXPECT_EQ(named.rows.back()[1].text, "G96, 703");
+
+    const StatisticsTable own_rows = own_records_table(statistics);
+    ASSERT_EQ(own_rows.rows.size(), 2u);
+    std::vector<std::string> texts;
+    for (const StatisticsCell& cell : own_rows.rows[1]) texts.push_back(cell.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"2026-K31", "2026 KZ7", "5", "2026-05-19 04:30:00 UT",
+                                               "2026-05-20 06:00:00 UT", "2026-05-20 07:05:20 UT",
+                                               "2026-05-21 06:00:00 UT", "22:55"}));
+    EXPECT_EQ(own_stations_summary(statistics),
+              "Eigene Stationen: G96, 703 - 2 MPECs mit 10 eigenen Beobachtungen; Publikation minus eigene letzte "
+              "Einsendung: Median 34:55 (P25 28:55, P75 40:55), bis 24 h 50 % (1/2)");
+
+    const Json json = station_statistics_json(statistics, {}, "2026-05-25T14:03:00Z");
+    const Json& own_json = json["own_stations"];
+    EXPECT_EQ(own_json["stations"], Json::parse(R"(["G96", "703"])"));
+    EXPECT_EQ(own_json["mpec_count"], 2);
+    EXPECT_EQ(own_json["records"][1]["last_submission"], "2026-05-20T07:05:20Z");
+    EXPECT_EQ(own_json["records"][1]["observation_count"], 5);
+    EXPECT_FALSE(station_statistics_json(publication_delay_statistics(records), {}, "x").contains("own_stations"));
 }
 
 }  // namespace

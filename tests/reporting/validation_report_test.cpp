@@ -60,7 +60,8 @@ TEST(ValidationReport, CleanCacheGivesOkUnderEveryRuledTitle) {
     TempProgramFolder folder;
     const Json stats{{"recent_mpecs_scanned", 100}, {"cached_mpec_pages", 98}, {"scan_skipped_count", 2},
                      {"matched_mpecs_cached", 1}};
-    const auto report = write_validation_report({clean_record(folder)}, stats, "2026-05-25 18:04:05");
+    const auto report =
+        write_validation_report({clean_record(folder)}, read_run_statistics(stats), "2026-05-25 18:04:05");
 
     std::string expected = "Orvanta Validierungsbericht\nErstellt: 2026-05-25 18:04:05\nCache: " +
                            (folder / "cache/mpec_cache.json").string() +
@@ -80,7 +81,7 @@ TEST(ValidationReport, CleanCacheGivesOkUnderEveryRuledTitle) {
 TEST(ValidationReport, EmptyStatisticsShowDashes) {
     TempProgramFolder folder;
     for (const Json& stats : {Json::object(), Json(nullptr), Json{{"anderes", 1}}}) {
-        const auto report = write_validation_report({}, stats, "jetzt");
+        const auto report = write_validation_report({}, read_run_statistics(stats), "jetzt");
         EXPECT_NE(report.text.find("\nTreffer: 0\nGescannt: -\nGecachte MPEC-Seiten: -\nTrefferquote: -\n"
                                    "Uebersprungene Scan-Seiten: -\n\n"),
                   std::string::npos)
@@ -241,7 +242,7 @@ TEST(ValidationReport, BrowserBuildsBothReportsAndEveryLinkLeadsToAnExistingFile
     build_wamo_report(reported);
     CacheRecord failing = clean_record(folder, "2026-K13");
     failing.wamo_status = "WAMO-Abfrage fehlgeschlagen: <script>document.title='x'</script>";
-    const auto report = write_validation_report({reported, failing}, Json::object());
+    const auto report = write_validation_report({reported, failing}, RunStatistics{});
 
     const std::string validation = browser_dom(folder, folder / "reports/validierung.html");
     ASSERT_FALSE(validation.empty());

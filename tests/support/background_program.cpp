@@ -85,4 +85,17 @@ int BackgroundProgram::stop(std::chrono::milliseconds patience) {
     return *status_;
 }
 
+int BackgroundProgram::kill() {
+    if (status_) return *status_;
+    if (pid_ <= 0) return -1;
+    ::kill(pid_, SIGKILL);
+    int raw = 0;
+    if (::waitpid(pid_, &raw, 0) != pid_) {
+        status_ = -1;
+        return *status_;
+    }
+    status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    return *status_;
+}
+
 }  // namespace orvanta::testing

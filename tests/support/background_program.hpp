@@ -27,6 +27,9 @@ public:
     // Sends SIGTERM and waits for the end: its exit status, 128 + the signal number when a signal
     // ended it. A program that has not ended after `patience` is killed.
     int stop(std::chrono::milliseconds patience = std::chrono::seconds(30));
+    // Kills it at once (SIGKILL, as a crash or "kill -9" would) and reaps it: 128 + 9, or its exit
+    // status when it had ended already.
+    int kill();
 
 private:
     pid_t pid_ = -1;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -130,12 +131,16 @@ inline std::string chain_index_page(const std::vector<ChainMpec>& chain, size_t 
 }
 
 // Serves the chain's pages (except those in `missing`, which answer 404) and, at
-// /mpec/RecentMPECs.html, the index listing its first `index_count`.
+// /mpec/RecentMPECs.html, the index listing its first `index_count`. Each page is made when it is
+// asked for, so that a chain of many thousand pages costs the server little memory.
 inline void serve_mpec_chain(FakeServer& server, const std::vector<ChainMpec>& chain, size_t index_count,
                              const std::set<std::string>& missing = {}, size_t padding_lines = 0) {
+    const auto served = std::make_shared<const std::vector<ChainMpec>>(chain);
     for (size_t i = 0; i < chain.size(); ++i) {
         if (missing.count(chain[i].mpec) != 0) continue;
-        server.page(chain_mpec_path(chain[i].mpec), chain_mpec_page(chain, i, padding_lines));
+        server.route(chain_mpec_path(chain[i].mpec), [served, i, padding_lines](const FakeRequest&) {
+            return FakeResponse::html(chain_mpec_page(*served, i, padding_lines));
+        });
     }
     server.page("/mpec/RecentMPECs.html", chain_index_page(chain, index_count));
 }

@@ -1,0 +1,92 @@
+# Installing as a Linux desktop program (cmake --install build --prefix P) and the Debian package
+# (cpack -G DEB, scripts/package.sh):
+#   P/bin/orvanta, P/bin/orvanta-website            the window program and the website builder
+#   P/share/applications/<id>.desktop               the menu entry
+#   P/share/icons/hicolor/.../apps/<id>.{svg,png}   the logo as icon (made by orvanta_icon_files)
+#   P/share/metainfo/<id>.metainfo.xml              the AppStream description
+#   P/share/doc/orvanta/                            help page, README, example systemd units
+#   P/share/man/man1/orvanta.1, orvanta-website.1   the manual pages
+# The window looks for its help page at <bin>/../share/doc/orvanta/hilfe.html.
+include(GNUInstallDirs)
+
+set(ORVANTA_HOMEPAGE "https://orvanta.example.org/" CACHE STRING
+  "The program's homepage, named in the AppStream file (with docs/orvanta_window.png below it)")
+set(ORVANTA_PACKAGE_CONTACT "Quillmarsh <orvanta@example.org>" CACHE STRING
+  "Maintainer of the Debian package")
+
+# The menu entry's and icon's name (core/app_id.hpp), and the release date from the version.
+file(STRINGS ${CMAKE_SOURCE_DIR}/core/app_id.hpp ORVANTA_APP_ID_LINE REGEX "APP_ID = \"")
+string(REGEX REPLACE ".*APP_ID = \"([^\"]+)\".*" "\\1" ORVANTA_APP_ID "${ORVANTA_APP_ID_LINE}")
+string(REGEX REPLACE "^([0-9]+)\\.([0-9]+)\\.([0-9]+).*" "\\1-\\2-\\3" ORVANTA_RELEASE_DATE "${PROJECT_VERSION}")
+set(ORVANTA_VERSION ${PROJECT_VERSION})
+
+set(ORVANTA_PACKAGING_DIR ${CMAKE_BINARY_DIR}/packaging)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/orvanta.desktop.in ${ORVANTA_PACKAGING_DIR}/${ORVANTA_APP_ID}.desktop @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/orvanta.metainfo.xml.in
+  ${ORVANTA_PACKAGING_DIR}/${ORVANTA_APP_ID}.metainfo.xml @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/orvanta.1.in ${ORVANTA_PACKAGING_DIR}/orvanta.1 @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/orvanta-website.1.in ${ORVANTA_PACKAGING_DIR}/orvanta-website.1 @ONLY)
+
+# The icon files, painted from the logo's geometry at build time.
+add_executable(orvanta_icon_files ${CMAKE_SOURCE_DIR}/app/icon_files.cpp)
+target_link_libraries(orvanta_icon_files PRIVATE orvanta_desktop orvanta_warnings)
+set(ORVANTA_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
+set(ORVANTA_ICON_FILES ${ORVANTA_ICON_DIR}/hicolor/scalable/apps/${ORVANTA_APP_ID}.svg)
+foreach(size 48 128 256)
+  list(APPEND ORVANTA_ICON_FILES ${ORVANTA_ICON_DIR}/hicolor/${size}x${size}/apps/${ORVANTA_APP_ID}.png)
+endforeach()
+add_custom_command(OUTPUT ${ORVANTA_ICON_FILES}
+  COMMAND orvanta_icon_files ${ORVANTA_ICON_DIR}
+  DEPENDS orvanta_icon_files
+  COMMENT "Icons aus dem Logo")
+add_custom_target(orvanta_icons ALL DEPENDS ${ORVANTA_ICON_FILES})
+
+# The window program is orvanta_gui in the build tree (scripts and tests run it there) and
+# orvanta when installed.
+install(TARGETS orvanta_gui build_website RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(CODE "
+  set(bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+  file(RENAME \"\${bin}/orvanta_gui\" \"\${bin}/orvanta\")
+  message(STATUS \"Renamed: \${bin}/orvanta_gui -> orvanta\")")
+install(FILES ${ORVANTA_PACKAGING_DIR}/${ORVANTA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${ORVANTA_PACKAGING_DIR}/${ORVANTA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(DIRECTORY ${ORVANTA_ICON_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+install(FILES ${CMAKE_SOURCE_DIR}/docs/hilfe.html ${CMAKE_SOURCE_DIR}/README.md
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/orvanta)
+install(FILES ${CMAKE_SOURCE_DIR}/docs/systemd/orvanta-refresh.service ${CMAKE_SOURCE_DIR}/docs/systemd/orvanta-refresh.timer
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/orvanta/systemd)
+install(FILES ${ORVANTA_PACKAGING_DIR}/orvanta.1 ${ORVANTA_PACKAGING_DIR}/orvanta-website.1
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The Debian package: orvanta_<version>_amd64.deb, its library dependencies computed by
+# dpkg-shlibdeps.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME orvanta)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "${ORVANTA_PACKAGE_CONTACT}")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "publication times of the MPC's circulars for NEOCP/PCCP objects")
+# The first line of the Description field is the summary; this is the text below it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Orvanta walks back through the last Minor Planet Electronic Circulars,
+finds those that announce former objects of the NEOCP and PCCP confirmation
+pages, measures observation and submission times against the publication
+time, reads the printed residuals and keeps everything in a local cache in
+~/.local/share/orvanta. It comes with a Qt window (orvanta), a refresh for
+the terminal and systemd timers (orvanta --fetch-once) and a static website
+builder (orvanta-website).
+.
+Find_Orb, the orbit determination program it runs for orbits and
+ephemerides, is not in Debian: build it from its sources (see
+/usr/share/doc/orvanta/README.md). Without it the residuals come from the
+circulars' own tables.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ORVANTA_HOMEPAGE}")
+# The window is laid out for Arial's widths (Liberation Sans), asks the desktop to open pages and
+# files (xdg-utils), shows Qt's own dialogs in German (qt6-translations-l10n) and runs on Wayland
+# with qt6-wayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, xdg-utils, qt6-translations-l10n, qt6-wayland")
+include(CPack)
