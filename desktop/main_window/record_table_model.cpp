@@ -1,6 +1,5 @@
 #include "desktop/main_window/record_table_model.hpp"
 
-#include "presentation/table_columns.hpp"
 
 namespace orvanta {
 
@@ -35,6 +34,19 @@ void RecordTableModel::set_record(int row, const CacheRecord& record) {
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
+void RecordTableModel::set_own_stations(std::shared_ptr<const OwnStationTable> own) {
+    if (own == nullptr) own = std::make_shared<const OwnStationTable>();
+    beginResetModel();
+    own_ = std::move(own);
+    columns_ = shown_table_columns(own_->active());
+    endResetModel();
+}
+
+const ShownColumn* RecordTableModel::shown_column(int column) const {
+    if (column < 0 || static_cast<size_t>(column) >= columns_.size()) return nullptr;
+    return &columns_[static_cast<size_t>(column)];
+}
+
 const CacheRecord* RecordTableModel::record_at(int row) const {
     if (row < 0 || static_cast<size_t>(row) >= records_.size()) return nullptr;
     return &records_[static_cast<size_t>(row)];
@@ -51,22 +63,23 @@ int RecordTableModel::rowCount(const QModelIndex& parent) const {
 }
 
 int RecordTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(TABLE_COLUMN_COUNT);
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
 }
 
 QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
     const CacheRecord* record = record_at(index.row());
-    if (record == nullptr || index.column() < 0 || index.column() >= static_cast<int>(TABLE_COLUMN_COUNT)) return {};
-    const auto column = static_cast<size_t>(index.column());
+    const ShownColumn* column = shown_column(index.column());
+    if (record == nullptr || column == nullptr) return {};
     if (role == Qt::DisplayRole)
-        return QString::fromStdString(table_cell_text(*record, column, kind_at(index.row())));
-    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(cell_alignment(table_columns()[column].align));
+        return QString::fromStdString(shown_cell_text(*record, *column, kind_at(index.row()), own_.get()));
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(cell_alignment(column->column->align));
     return {};
 }
 
 QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= static_cast<int>(TABLE_COLUMN_COUNT)) return {};
-    const auto& column = table_columns()[static_cast<size_t>(section)];
+    const ShownColumn* shown = shown_column(section);
+    if (orientation != Qt::Horizontal || shown == nullptr) return {};
+    const TableColumn& column = *shown->column;
     if (role == Qt::DisplayRole)
         return QString::fromUtf8(column.heading.data(), static_cast<qsizetype>(column.heading.size()));
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(cell_alignment(column.align));

@@ -1,13 +1,16 @@
 #pragma once
 // The rows of the results table as a Qt model over its own copies of the shown records: one row
-// per record, the seventeen columns with their cell texts and alignments, made only for the rows
-// on screen. Every change goes through it: a new set of rows resets the model, a changed record
-// announces its row.
+// per record, the seventeen columns (and "Eigene" when own stations are set) with their cell texts
+// and alignments, made only for the rows on screen. Every change goes through it: a new set of
+// rows or of own-station figures resets the model, a changed record announces its row.
 #include <QAbstractTableModel>
 
+#include <memory>
 #include <vector>
 
 #include "core/records.hpp"
+#include "mpec_analysis/own_stations.hpp"
+#include "presentation/shown_columns.hpp"
 #include "wamo/wamo_status.hpp"
 
 namespace orvanta {
@@ -22,6 +25,12 @@ public:
     void reset_rows(std::vector<CacheRecord> records, std::vector<WamoStatusKind> kinds);
     // Puts the record into its row (the WAMO kind stays).
     void set_record(int row, const CacheRecord& record);
+    // The own stations' figures; an active table adds the column "Eigene".
+    void set_own_stations(std::shared_ptr<const OwnStationTable> own);
+    const OwnStationTable& own_stations() const { return *own_; }
+
+    // The shown column at a position; null outside the columns.
+    const ShownColumn* shown_column(int column) const;
 
     const std::vector<CacheRecord>& records() const { return records_; }
     // The record of a row and its WAMO kind; null outside the rows.
@@ -35,6 +44,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    std::shared_ptr<const OwnStationTable> own_ = std::make_shared<const OwnStationTable>();
+    std::vector<ShownColumn> columns_ = shown_table_columns(false);
     std::vector<CacheRecord> records_;
     std::vector<WamoStatusKind> kinds_;
 };

@@ -1,5 +1,6 @@
 #include "desktop/main_window/results_panel.hpp"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEnterEvent>
 #include <QEvent>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <fmt/format.h>
 
@@ -26,9 +28,10 @@
 #include "desktop/widgets/widget_sizes.hpp"
 #include "desktop/windows/text_windows.hpp"
 #include "presentation/export_formats.hpp"
+#include "presentation/own_station_column.hpp"
+#include "presentation/shown_columns.hpp"
 #include "presentation/table_clipboard.hpp"
 #include "presentation/table_columns.hpp"
-#include "presentation/table_hover.hpp"
 #include "presentation/scan_controls.hpp"
 #include "presentation/table_selection.hpp"
 #include "record_store/cache_stats.hpp"
@@ -46,17 +49,12 @@ bool clickable_column(std::string_view id) {
     return id == "mpec" || id == "object" || id == "ls" || id == "ephem_unc";
 }
 
-std::string_view column_id(int column) {
-    if (column < 0 || column >= static_cast<int>(TABLE_COLUMN_COUNT)) return {};
-    return table_columns()[static_cast<size_t>(column)].id;
-}
-
 // A cell text of the usual length of each column.
 std::string_view sample_cell(std::string_view id) {
     if (id == "mpec") return "2026-K123";
     if (id == "object" || id == "temp") return "2026 KA12 (G...";
     if (id == "eb" || id == "lb" || id == "ls" || id == "pd") return "05-25 14:03";
-    if (id == "span" || id == "pd_eb" || id == "pd_ls") return "123:45";
+    if (id == "span" || id == "pd_eb" || id == "pd_ls" || id == OWN_COLUMN_ID) return "123:45";
     if (id == "obs") return "1234";
     if (id == "d_unc") return "+12.34";
     if (id == "wamo_status") return "teilweise";
@@ -122,12 +120,7 @@ ResultsPanel::ResultsPanel(Session& session, Tooltip& tooltip, QWidget* parent)
     header->setHighlightSections(false);
     header->setStretchLastSection(false);
     header->setMinimumSectionSize(10);
-    const QFontMetrics cell_metrics(view_->font());
-    const QFontMetrics heading_metrics(header->font());
-    for (size_t i = 0; i < TABLE_COLUMN_COUNT; ++i) {
-        header->setSectionResizeMode(static_cast<int>(i), QHeaderView::Fixed);
-        header->resizeSection(static_cast<int>(i), column_width(table_columns()[i], cell_metrics, heading_metrics));
-    }
+    set_column_widths();
     view_->setMouseTracking(true);
     view_->viewport()->setMouseTracking(true);
     view_->viewport()->installEventFilter(this);
@@ -154,6 +147,36 @@ ResultsPanel::ResultsPanel(Session& session, Tooltip& tooltip, QWidget* parent)
     grid->addWidget(build_export_bar(), 2, 0);
     grid->addItem(new QSpacerItem(0, 4, QSizePolicy::Minimum, QSizePolicy::Fixed), 3, 0);
     grid->addWidget(build_filter_row(), 4, 0);
+
+    connect(&session_, &Session::own_stations_changed, this,
+            [this] { session_.guarded("Eigene Stationen", [this] { take_own_stations(); }); });
+}
+
+void ResultsPanel::set_column_widths() {
+    QHeaderView* header = view_->horizontalHeader();
+    const QFontMetrics cell_metrics(view_->font());
+    const QFontMetrics heading_metrics(header->font());
+    for (int i = 0; i < model_->columnCount(); ++i) {
+        header->setSectionResizeMode(i, QHeaderView::Fixed);
+        header->resizeSection(i, column_width(*model_->shown_column(i)->column, cell_metrics, heading_metrics));
+    }
+}
+
+void ResultsPanel::take_own_stations() {
+    const bool was_active = model_->own_stations().active();
+    model_->set_own_stations(session_.own_stations());
+    const bool active = model_->own_stations().active();
+    if (active != was_active) {
+        set_column_widths();
+        own_filter_->setVisible(active);
+        if (!active && sort_column_ == OWN_COLUMN_ID) sort_column_ = "pd";
+    }
+    rebuild();
+}
+
+std::string_view ResultsPanel::column_id(int column) const {
+    const ShownColumn* shown = model_->shown_column(column);
+    return shown == nullptr ? std::string_view() : shown->column->id;
 }
 
 void ResultsPanel::add_hover_text(QWidget* control, std::string_view text) {
@@ -251,6 +274,15 @@ QWidget* ResultsPanel::build_filter_row() {
             [this](int) { session_.guarded("Quellenfilter", [this] { rebuild(); }); });
     add_hover_text(source_filter_, HOVER_SOURCE);
     row->addWidget(source_filter_);
+    row = add_flow_group(flow, bar, "own_filter_group", 0);
+    own_filter_ = new QCheckBox(qt_text(OWN_FILTER_LABEL), bar);
+    own_filter_->setObjectName(object_names::OWN_FILTER);
+    own_filter_->setVisible(false);  // only while own stations are set
+    connect(own_filter_, &QCheckBox::toggled, this,
+            [this](bool) { session_.guarded("Filter nur eigene", [this] { rebuild(); }); });
+    add_hover_text(own_filter_, OWN_FILTER_HOVER);
+    row->addSpacing(10);
+    row->addWidget(own_filter_);
     row = add_flow_group(flow, bar, "clear_filters_group", 0);
     row->addSpacing(10);
     auto* clear_filters_button = new QPushButton(QStringLiteral("Filter loeschen"), bar);
@@ -271,13 +303,15 @@ TableFilters ResultsPanel::current_filters() {
     filters.rms_min = filter_float_value(rms_min_->text().toStdString());
     filters.dunc_min = filter_float_value(dunc_min_->text().toStdString());
     filters.span_max_hours = filter_float_value(span_max_->text().toStdString());
+    filters.only_own_stations = model_->own_stations().active() && own_filter_->isChecked();
     return filters;
 }
 
 void ResultsPanel::rebuild() {
     const TableFilters filters = current_filters();
     const std::vector<CacheRecord>& records = session_.records();
-    const TableContents contents = select_table_records(records, filters, TableSort{sort_column_, sort_descending_});
+    const TableContents contents =
+        select_table_records(records, filters, TableSort{sort_column_, sort_descending_}, &model_->own_stations());
     ++generation_;
     tooltip_.hide();
     std::vector<CacheRecord> shown;
@@ -308,6 +342,8 @@ const std::vector<CacheRecord>& ResultsPanel::shown_records() const { return mod
 void ResultsPanel::clear_filters() {
     for (QLineEdit* entry : {uncm_min_, rms_min_, dunc_min_, span_max_}) entry->clear();
     source_filter_->setCurrentIndex(0);
+    const QSignalBlocker quiet(own_filter_);  // one rebuild, not two
+    own_filter_->setChecked(false);
     rebuild();
 }
 
@@ -323,7 +359,8 @@ std::vector<ExportRow> ResultsPanel::export_rows() const {
     rows.reserve(model_->records().size());
     for (int row = 0; row < model_->rowCount(); ++row) {
         const CacheRecord* record = model_->record_at(row);
-        if (record != nullptr) rows.push_back(export_row_for_record(*record, model_->kind_at(row)));
+        if (record != nullptr)
+            rows.push_back(export_row_for_record(*record, model_->kind_at(row), &model_->own_stations()));
     }
     return rows;
 }
@@ -357,9 +394,11 @@ QString ResultsPanel::tooltip_text(int row, int column) {
     if (hover_cache_.generation == generation_ && hover_cache_.row == row && hover_cache_.column == column)
         return hover_cache_.text;
     const CacheRecord* record = model_->record_at(row);
-    if (record == nullptr || column < 0 || column >= static_cast<int>(TABLE_COLUMN_COUNT)) return {};
+    const ShownColumn* shown = model_->shown_column(column);
+    if (record == nullptr || shown == nullptr) return {};
     hover_cache_ = {generation_, row, column,
-                    QString::fromStdString(table_cell_hover(*record, static_cast<size_t>(column), model_->kind_at(row)))};
+                    QString::fromStdString(
+                        shown_cell_hover(*record, *shown, model_->kind_at(row), &model_->own_stations()))};
     return hover_cache_.text;
 }
 
@@ -385,7 +424,7 @@ void ResultsPanel::on_double_click(const QModelIndex& index) {
 void ResultsPanel::on_cell_motion(const QPoint& position, const QPoint& global_position) {
     const QModelIndex index = view_->indexAt(position);
     const int column = view_->columnAt(position.x());
-    if (column < 0 || column >= static_cast<int>(TABLE_COLUMN_COUNT)) {
+    if (model_->shown_column(column) == nullptr) {
         view_->viewport()->unsetCursor();
         tooltip_.hide();
         return;
@@ -412,11 +451,12 @@ void ResultsPanel::on_cell_motion(const QPoint& position, const QPoint& global_p
 void ResultsPanel::on_heading_motion(const QPoint& position, const QPoint& global_position) {
     const int column = view_->horizontalHeader()->logicalIndexAt(position);
     view_->viewport()->unsetCursor();
-    if (column < 0 || column >= static_cast<int>(TABLE_COLUMN_COUNT)) {
+    const ShownColumn* shown = model_->shown_column(column);
+    if (shown == nullptr) {
         tooltip_.hide();
         return;
     }
-    tooltip_.show(qt_text(table_heading_hover(static_cast<size_t>(column))), global_position);
+    tooltip_.show(qt_text(shown_heading_hover(*shown)), global_position);
 }
 
 void ResultsPanel::on_leave() {

@@ -15,6 +15,7 @@
 #include "presentation/table_filters.hpp"
 #include "wamo/wamo_status.hpp"
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QModelIndex;
@@ -79,6 +80,12 @@ protected:
 private:
     QWidget* build_export_bar();
     QWidget* build_filter_row();
+    // Widths and fixed sizes of the shown columns (again after the column "Eigene" comes or goes).
+    void set_column_widths();
+    // The session's new own-station figures: the column "Eigene" and the filter "nur eigene" are
+    // shown while own stations are set.
+    void take_own_stations();
+    std::string_view column_id(int column) const;
     void on_click(const QModelIndex& index);
     void on_double_click(const QModelIndex& index);
     void on_cell_motion(const QPoint& position, const QPoint& global_position);
@@ -93,6 +100,7 @@ private:
     RecordTableModel* model_ = nullptr;
     QComboBox* wamo_filter_ = nullptr;
     QComboBox* source_filter_ = nullptr;
+    QCheckBox* own_filter_ = nullptr;
     QLineEdit* uncm_min_ = nullptr;
     QLineEdit* rms_min_ = nullptr;
     QLineEdit* dunc_min_ = nullptr;

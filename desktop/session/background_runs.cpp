@@ -14,6 +14,7 @@ void Session::start_startup_load() {
     set_progress(5, 100, "5.0 Prozent - Start");
     emit status_text(QStringLiteral("Start: Cache prüfen"));
     log("Start: prüfe lokalen Cache ...");
+    if (const std::string warning = own_stations_warning(options_.own_stations); !warning.empty()) log(warning);
     set_active(RunKind::startup, true);
     const WorkerContext context = worker_context();
     const long generation = generation_;
@@ -23,6 +24,14 @@ void Session::start_startup_load() {
         set_active(RunKind::startup, false);
         throw;
     }
+}
+
+void Session::renew_own_stations() {
+    if (options_.own_stations.codes.empty() || shut_down_) return;
+    const long request = ++own_stations_request_;
+    start_background_thread([queue = queue_, stations = options_.own_stations.codes, records = records_, request]() mutable {
+        own_stations_worker(queue, std::move(stations), std::move(records), request);
+    });
 }
 
 void Session::start_refresh(long count, std::optional<Instant> stop_before) {

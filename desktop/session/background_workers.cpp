@@ -327,4 +327,17 @@ void repair_missing_artifacts_worker(WorkerContext context, std::shared_ptr<Wamo
     }
 }
 
+void own_stations_worker(const std::shared_ptr<MessageQueue>& queue, std::vector<std::string> stations,
+                         std::vector<CacheRecord> records, long request) {
+    try {
+        auto table = std::make_shared<const OwnStationTable>(std::move(stations), records);
+        queue->post("own_stations", OwnStationsReady{request, std::move(table)});
+    } catch (const std::exception& error) {
+        // The table keeps the figures it had; the log says why they were not renewed.
+        queue->post("log", fmt::format("Eigene Stationen konnten nicht ausgewertet werden: {}", error.what()));
+    } catch (...) {
+        queue->post("log", std::string("Eigene Stationen konnten nicht ausgewertet werden: unbekannter Fehler"));
+    }
+}
+
 }  // namespace orvanta

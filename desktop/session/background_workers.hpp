@@ -1,9 +1,11 @@
 #pragma once
 // The workers of the session's background runs. Each runs on its own thread and never touches the
 // window: it gets copies, reports through the queue and always posts its closing message
-// ("startup_done"/"startup_error", "done"/"error", "wamo_done", "website_done"/"website_error").
+// ("startup_done"/"startup_error", "done"/"error", "wamo_done", "own_stations",
+// "website_done"/"website_error").
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/records.hpp"
@@ -24,6 +26,9 @@ void wamo_reports_worker(WorkerContext context, std::shared_ptr<WamoSignals> sto
 // The missing WAMO reports and Find_Orb outputs of the pending records.
 void repair_missing_artifacts_worker(WorkerContext context, std::shared_ptr<WamoSignals> stop,
                                      std::vector<CacheRecord> all_records, std::vector<CacheRecord> pending);
+// The own stations' figures of the records, from their cached pages and WAMO answers.
+void own_stations_worker(const std::shared_ptr<MessageQueue>& queue, std::vector<std::string> stations,
+                         std::vector<CacheRecord> records, long request);
 // The local website from the current cache.
 void website_worker(const std::shared_ptr<MessageQueue>& queue);
 

@@ -4,6 +4,7 @@
 // pending messages at a time.
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "core/json_io.hpp"
+#include "mpec_analysis/own_stations.hpp"
 #include "record_store/cache_store.hpp"
 
 namespace orvanta {
@@ -69,6 +71,13 @@ struct WamoProgress {
         : text(std::move(line)), updates(std::move(changes)), stats_updates(std::move(stats_keys)), write_failed(failed) {}
 };
 
+// "own_stations": the own stations' figures worked out for the records of one request; only the
+// newest request's figures are taken.
+struct OwnStationsReady {
+    long request = 0;
+    std::shared_ptr<const OwnStationTable> table;
+};
+
 // "window_call": what a window action that ran on a worker does with its result on the window
 // thread (a detail window's record update and window), after the log lines posted before it.
 struct WindowCall {
@@ -76,7 +85,7 @@ struct WindowCall {
 };
 
 using MessagePayload = std::variant<std::monostate, std::string, ScanProgress, LoadedRecords, FailureReport,
-                                    StartupProgress, WebsiteProgress, WamoProgress, WindowCall>;
+                                    StartupProgress, WebsiteProgress, WamoProgress, OwnStationsReady, WindowCall>;
 
 struct DesktopMessage {
     std::string kind;

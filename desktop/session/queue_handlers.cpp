@@ -78,6 +78,8 @@ void Session::apply_message(DesktopMessage& message) {
         if (auto* update = std::get_if<WamoProgress>(&payload)) on_wamo_update(*update);
     } else if (kind == "wamo_done") {
         if (auto* update = std::get_if<WamoProgress>(&payload)) on_wamo_done(*update);
+    } else if (kind == "own_stations") {
+        if (auto* ready = std::get_if<OwnStationsReady>(&payload)) on_own_stations(*ready);
     } else if (kind == "website_progress") {
         if (const auto* website = std::get_if<WebsiteProgress>(&payload)) on_website_progress(*website);
     } else if (kind == "website_done") {
@@ -202,6 +204,14 @@ void Session::on_wamo_done(WamoProgress& update) {
     emit records_replaced();
     log(update.text);
     if (update.write_failed) emit this->failure(qt_text(update.text));
+    // The run cached WAMO answers, which may name the own observations' submissions.
+    renew_own_stations();
+}
+
+void Session::on_own_stations(OwnStationsReady& ready) {
+    if (ready.request != own_stations_request_ || ready.table == nullptr) return;
+    own_stations_ = std::move(ready.table);
+    emit own_stations_changed();
 }
 
 void Session::on_website_progress(const WebsiteProgress& website) {

@@ -71,6 +71,7 @@ void Session::replace_records(CacheContents contents) {
     stats_ = std::move(contents.stats);
     ++generation_;
     emit records_replaced();
+    renew_own_stations();
 }
 
 void Session::log_cache_audit() {

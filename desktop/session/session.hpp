@@ -19,10 +19,12 @@
 #include "core/log.hpp"
 #include "core/records.hpp"
 #include "core/run_statistics.hpp"
+#include "core/settings.hpp"
 #include "core/timestamps.hpp"
 #include "desktop/session/message_queue.hpp"
 #include "desktop/session/run_signals.hpp"
 #include "desktop/widgets/seams.hpp"
+#include "mpec_analysis/own_stations.hpp"
 #include "record_store/cache_store.hpp"
 
 namespace orvanta {
@@ -42,6 +44,8 @@ struct SessionOptions {
     double background_pause_seconds = 0.2;  // after each record of a WAMO or repair run
     // "Website bauen" is offered (a local developer installation, see website_build_unlocked).
     bool website_build_unlocked = false;
+    // The observer's own stations (ORVANTA_STATIONS), read once when the window opens.
+    OwnStationsSetting own_stations = own_stations_setting();
 };
 
 // What a window action's background part hands back: run on the window thread after the log
@@ -64,6 +68,9 @@ public:
     // As last loaded or returned by a run, with the statistics that came with them.
     const std::vector<CacheRecord>& records() const { return records_; }
     const RunStatistics& stats() const { return stats_; }
+    // The own stations' figures of the records, worked out on a worker after every load, refresh
+    // and WAMO run; inactive without own stations set.
+    const std::shared_ptr<const OwnStationTable>& own_stations() const { return own_stations_; }
     // The session's current state of the record with the given record's MPEC (the given one when
     // it holds none).
     CacheRecord current_record(const CacheRecord& given) const;
@@ -133,6 +140,8 @@ signals:
     void run_state_changed(orvanta::RunKind kind, bool active);
     // The start-up found no cache: a refresh with the controls' count and date limit is wanted.
     void refresh_wanted();
+    // New own-station figures arrived: the column "Eigene" and the filter "nur eigene" follow them.
+    void own_stations_changed();
     // A website build is about to start (the plot choices are saved for its plots).
     void website_build_starting();
     // Something failed that the user must see in an "Orvanta" error box.
@@ -161,6 +170,9 @@ private:
     void on_startup_error(const FailureReport& failure);
     void on_wamo_update(WamoProgress& update);
     void on_wamo_done(WamoProgress& update);
+    void on_own_stations(OwnStationsReady& ready);
+    // Works the own stations' figures out anew for the current records (only with stations set).
+    void renew_own_stations();
     void on_website_progress(const WebsiteProgress& website);
     void on_website_done(const std::string& start_page);
     void on_website_error(const FailureReport& failure);
@@ -168,6 +180,8 @@ private:
     SessionOptions options_;
     std::vector<CacheRecord> records_;
     RunStatistics stats_;
+    std::shared_ptr<const OwnStationTable> own_stations_ = std::make_shared<const OwnStationTable>();
+    long own_stations_request_ = 0;  // the newest request; older answers are dropped
     // Number of record replacements so far; a start-up load that began before a newer result is
     // dropped when it arrives.
     long generation_ = 0;

@@ -24,6 +24,7 @@ inline constexpr const char* CLEAR_LOG_BUTTON = "clear_log_button";
 inline constexpr const char* REPAIR_BUTTON = "repair_button";
 inline constexpr const char* LOCAL_WEBSITE_BUTTON = "local_website_button";
 inline constexpr const char* RESULTS_VIEW = "results_view";
+inline constexpr const char* OWN_FILTER = "own_filter";
 inline constexpr const char* RESULTS_PANEL = "table_block";
 inline constexpr const char* SCAN_CONTROLS = "scan_controls";
 inline constexpr const char* STATUS_LINE = "status_line";

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,10 +22,12 @@
 #include "desktop/widgets/tooltip.hpp"
 #include "presentation/export_formats.hpp"
 #include "presentation/export_spreadsheet.hpp"
+#include "presentation/own_station_column.hpp"
 #include "presentation/table_clipboard.hpp"
 #include "presentation/table_columns.hpp"
 #include "presentation/table_hover.hpp"
 #include "tests/desktop/desktop_test_support.hpp"
+#include "tests/support/own_station_fixture.hpp"
 #include "wamo/wamo_query.hpp"
 
 namespace orvanta {
@@ -286,6 +289,90 @@ TEST(ResultsTableWindow, HoverTextsOfHeadingsAndCells) {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(header->viewport(), &leave);
     EXPECT_EQ(app.findChild<Tooltip*>()->window(), nullptr);
+}
+
+// The shown column of that heading; -1 where none is.
+int section_headed(MainWindow& app, const QString& heading) {
+    auto* model = results_view(app)->model();
+    for (int section = 0; section < model->columnCount(); ++section) {
+        if (model->headerData(section, Qt::Horizontal).toString() == heading) return section;
+    }
+    return -1;
+}
+
+TEST(ResultsTableWindow, OwnStationsAddTheColumnEigeneAndTheFilterNurEigene) {
+    testing::ScopedEnv stations("ORVANTA_STATIONS", "G96, 703");
+    ShownWindow window;
+    MainWindow& app = window.app;
+    QAbstractItemModelTester model_checks(results_view(app)->model(),
+                                          QAbstractItemModelTester::FailureReportingMode::Fatal);
+    auto* own_filter = find<QCheckBox>(app, object_names::OWN_FILTER);
+    ASSERT_NE(own_filter, nullptr);
+    EXPECT_FALSE(own_filter->isVisible()) << "nothing worked out yet";
+
+    std::vector<CacheRecord> records = sample_records();
+    records.insert(records.begin() + 3, testing::install_own_station_fixture());
+    QSignalSpy renewed(&app.session(), &Session::own_stations_changed);
+    show_records(app, records);
+    app.session().start_polling(0);  // the figures come from a worker through the queue
+    ASSERT_TRUE(testing::wait_for_signals(renewed));
+
+    // "Eigene" right after "Publ.-Eins.", as wide as the other delay columns; the row of the
+    // circular with own observations shows publication minus the own last submission.
+    QHeaderView* header = results_view(app)->horizontalHeader();
+    ASSERT_EQ(results_view(app)->model()->columnCount(), 18);
+    const int own = section_headed(app, QStringLiteral("Eigene"));
+    EXPECT_EQ(own, section_headed(app, QStringLiteral("Publ.-Eins.")) + 1);
+    EXPECT_GE(header->sectionSize(own), own_station_column().width);
+    EXPECT_EQ(header->sectionResizeMode(own), QHeaderView::Fixed);
+    const auto row_of = [&app](const std::string& mpec) {
+        const auto& shown = results(app).shown_records();
+        for (size_t i = 0; i < shown.size(); ++i) {
+            if (shown[i].mpec == mpec) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    auto* model = results_view(app)->model();
+    const int fixture_row = row_of(testing::OWN_FIXTURE_MPEC);
+    ASSERT_GE(fixture_row, 0);
+    EXPECT_EQ(model->data(model->index(fixture_row, own)).toString().toStdString(), "22:55");
+    EXPECT_EQ(model->data(model->index(row_of("2026-K30"), own)).toString().toStdString(), "-");
+    EXPECT_EQ(results(app).tooltip_text(fixture_row, own).toStdString(),
+              own_station_hover(app.session().own_stations()->find(testing::OWN_FIXTURE_MPEC), {"G96", "703"}));
+    // The cells beside it keep their columns.
+    EXPECT_EQ(model->headerData(own + 1, Qt::Horizontal).toString().toStdString(), "Unc.");
+    EXPECT_EQ(model->headerData(17, Qt::Horizontal).toString().toStdString(), "Quelle");
+
+    // The exports carry the column; a heading click sorts by it (records without a value last).
+    const auto rows = results(app).export_rows();
+    ASSERT_EQ(rows[static_cast<size_t>(fixture_row)][11].first, "Eigene");
+    EXPECT_EQ(rows[static_cast<size_t>(fixture_row)][11].second, "22:55 (0.955 d)");
+    results(app).sort_by("own");
+    EXPECT_EQ(results(app).sort_column(), "own");
+    EXPECT_EQ(results(app).shown_records()[0].mpec, testing::OWN_FIXTURE_MPEC);
+
+    // "nur eigene" leaves the circular with own observations; "Filter loeschen" clears it too.
+    EXPECT_TRUE(own_filter->isVisible());
+    EXPECT_EQ(own_filter->text().toStdString(), "nur eigene");
+    own_filter->setChecked(true);
+    ASSERT_EQ(results(app).shown_records().size(), 1u);
+    EXPECT_EQ(results(app).shown_records()[0].mpec, testing::OWN_FIXTURE_MPEC);
+    EXPECT_EQ(text_of(app, object_names::COUNT_LABEL), "Treffer: 1/7");
+    click(app, "clear_filters_button");
+    EXPECT_FALSE(own_filter->isChecked());
+    EXPECT_EQ(results(app).shown_records().size(), 7u);
+}
+
+TEST(ResultsTableWindow, WithoutOwnStationsTheTableKeepsItsSeventeenColumns) {
+    ShownWindow window;
+    MainWindow& app = window.app;
+    testing::install_own_station_fixture();
+    show_records(app, sample_records());
+    EXPECT_FALSE(app.session().own_stations()->active());
+    EXPECT_EQ(results_view(app)->model()->columnCount(), 17);
+    EXPECT_FALSE(find<QCheckBox>(app, object_names::OWN_FILTER)->isVisible());
+    EXPECT_EQ(section_headed(app, QStringLiteral("Eigene")), -1);
+    EXPECT_EQ(results(app).export_rows()[0].size(), 17u);
 }
 
 // What the table asks for, instead of the detail windows (which it is cut off from).

@@ -9,6 +9,8 @@
 
 #include "presentation/export_json.hpp"
 #include "presentation/export_text_formats.hpp"
+#include "presentation/shown_columns.hpp"
+#include "presentation/table_hover.hpp"
 #include "presentation/table_selection.hpp"
 #include "tests/support/own_station_fixture.hpp"
 #include "tests/support/test_env.hpp"
@@ -48,6 +50,33 @@ TEST(OwnStationColumn, DefinitionStaysOutsideTheSeventeenColumns) {
     EXPECT_EQ(table_columns().size(), 17u);
     EXPECT_EQ(sort_after_heading_click(TableSort{"pd", true}, "own").descending, true);
     EXPECT_EQ(sort_after_heading_click(TableSort{"own", true}, "own").descending, false);
+}
+
+TEST(OwnStationColumn, ShownColumnsPutEigeneAfterPublEins) {
+    TempProgramFolder folder;
+    const std::vector<CacheRecord> records = records_with_fixture();
+    const OwnStationTable own({"G96", "703"}, records);
+
+    const std::vector<ShownColumn> plain = shown_table_columns(false);
+    ASSERT_EQ(plain.size(), 17u);
+    for (size_t i = 0; i < plain.size(); ++i) {
+        EXPECT_EQ(plain[i].table_index, i);
+        EXPECT_EQ(shown_cell_text(records[1], plain[i], WamoStatusKind::complete, &own),
+                  table_cell_text(records[1], i, WamoStatusKind::complete));
+    }
+    const std::vector<ShownColumn> with_own = shown_table_columns(true);
+    ASSERT_EQ(with_own.size(), 18u);
+    EXPECT_EQ(with_own[10].column->id, "pd_ls");
+    EXPECT_EQ(with_own[11].column->id, "own");
+    EXPECT_FALSE(with_own[11].table_index.has_value());
+    EXPECT_EQ(with_own[12].table_index, 11u);
+    EXPECT_EQ(with_own[17].column->id, "source");
+    EXPECT_EQ(shown_cell_text(records[1], with_own[11], WamoStatusKind::complete, &own), "22:55");
+    EXPECT_EQ(shown_cell_text(records[1], with_own[11], WamoStatusKind::complete, nullptr), "-");
+    EXPECT_EQ(shown_cell_hover(records[1], with_own[11], WamoStatusKind::complete, &own),
+              own_station_hover(own.find("2026-K31"), own.stations()));
+    EXPECT_EQ(shown_heading_hover(with_own[11]), own_station_column().explanation);
+    EXPECT_EQ(shown_heading_hover(with_own[12]), table_heading_hover(11));
 }
 
 TEST(OwnStationColumn, CellExportValueAndHoverByHand) {
