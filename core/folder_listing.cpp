@@ -19,7 +19,9 @@ FolderListing::FolderListing(const fs::path& folder) : folder_(folder) {
         } else {
             regular = it->is_regular_file(ignored);
         }
-        std::string name = it->path().filename().string();
+        // The name after the last separator, without taking the path apart into its components.
+        const std::string& full = it->path().native();
+        std::string name = full.substr(full.rfind('/') + 1);
         if (regular) {
             regular_files_.insert(std::move(name));
         } else {

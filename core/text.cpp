@@ -227,6 +227,17 @@ std::string to_lower_ascii(std::string_view text) {
     return out;
 }
 
+bool contains_ignoring_ascii_case(std::string_view text, std::string_view lower_needle) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower_needle.size() > text.size()) return false;
+    for (size_t start = 0; start + lower_needle.size() <= text.size(); ++start) {
+        size_t i = 0;
+        while (i < lower_needle.size() && lower(text[start + i]) == lower_needle[i]) ++i;
+        if (i == lower_needle.size()) return true;
+    }
+    return false;
+}
+
 std::string to_upper_ascii(std::string_view text) {
     std::string out(text);
     for (char& c : out)

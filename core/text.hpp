@@ -43,6 +43,9 @@ void for_each_line(std::string_view text, Visit visit) {
 std::string_view trim(std::string_view text);
 std::string_view trim_right(std::string_view text);
 std::string to_lower_ascii(std::string_view text);
+// Whether `text` contains `lower_needle` (given in small letters), ASCII letters compared without
+// regard to case; nothing is copied.
+bool contains_ignoring_ascii_case(std::string_view text, std::string_view lower_needle);
 std::string to_upper_ascii(std::string_view text);
 
 }  // namespace orvanta

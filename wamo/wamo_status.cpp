@@ -14,8 +14,9 @@ namespace orvanta {
 namespace {
 
 bool names_failure(const CacheRecord& record) {
-    const std::string status = to_lower_ascii(record.wamo_status);
-    return status.find("fehler") != std::string::npos || status.find("fehlgeschlagen") != std::string::npos;
+    // "fehlgeschlagen" contains no "fehler", so both are looked for.
+    return contains_ignoring_ascii_case(record.wamo_status, "fehler") ||
+           contains_ignoring_ascii_case(record.wamo_status, "fehlgeschlagen");
 }
 
 }  // namespace

@@ -21,10 +21,15 @@ Qt::Alignment cell_alignment(CellAlign align) {
 
 RecordTableModel::RecordTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void RecordTableModel::reset_rows(std::vector<CacheRecord> records, std::vector<WamoStatusKind> kinds) {
+void RecordTableModel::reset_rows(std::span<const CacheRecord> records, std::span<const size_t> shown,
+                                  std::span<const WamoStatusKind> kinds) {
     beginResetModel();
-    records_ = std::move(records);
-    kinds_ = std::move(kinds);
+    records_.resize(shown.size());
+    kinds_.resize(shown.size());
+    for (size_t row = 0; row < shown.size(); ++row) {
+        records_[row] = records[shown[row]];
+        kinds_[row] = kinds[shown[row]];
+    }
     endResetModel();
 }
 

@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "core/records.hpp"
@@ -21,8 +22,11 @@ class RecordTableModel : public QAbstractTableModel {
 public:
     explicit RecordTableModel(QObject* parent = nullptr);
 
-    // Shows `records` with the WAMO status kind of each.
-    void reset_rows(std::vector<CacheRecord> records, std::vector<WamoStatusKind> kinds);
+    // Shows the records at the positions `shown` of `records`, in that order, with the WAMO status
+    // kind of each (`kinds` by position in `records`). The rows are copied over the previous ones,
+    // which keeps their text buffers where they are large enough.
+    void reset_rows(std::span<const CacheRecord> records, std::span<const size_t> shown,
+                    std::span<const WamoStatusKind> kinds);
     // Puts the record into its row (the WAMO kind stays).
     void set_record(int row, const CacheRecord& record);
     // The own stations' figures; an active table adds the column "Eigene".

@@ -314,15 +314,7 @@ void ResultsPanel::rebuild() {
         select_table_records(records, filters, TableSort{sort_column_, sort_descending_}, &model_->own_stations());
     ++generation_;
     tooltip_.hide();
-    std::vector<CacheRecord> shown;
-    std::vector<WamoStatusKind> kinds;
-    shown.reserve(contents.shown.size());
-    kinds.reserve(contents.shown.size());
-    for (size_t i : contents.shown) {
-        shown.push_back(records[i]);
-        kinds.push_back(contents.wamo[i]);
-    }
-    model_->reset_rows(std::move(shown), std::move(kinds));
+    model_->reset_rows(records, contents.shown, contents.wamo);
     // The plots take the same WAMO status instead of listing the folder again.
     emit rows_shown(model_->records(), model_->kinds());
 }

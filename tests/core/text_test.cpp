@@ -37,6 +37,25 @@ TEST(HtmlEscape, EscapesMarkupCharacters) {
               "&lt;a href=&quot;x&quot;&gt;Tom &amp; Jerry&#x27;s&lt;/a&gt;");
 }
 
+TEST(AsciiCase, ContainsIgnoringCase) {
+    const struct {
+        const char* text;
+        const char* needle;
+        bool found;
+    } cases[] = {
+        {"WAMO-Abfrage FEHLGESCHLAGEN", "fehlgeschlagen", true},
+        {"Fehler: 503", "fehler", true},
+        {"ok", "fehler", false},
+        {"", "fehler", false},
+        {"fehle", "fehler", false},
+        {"Kein fehler", "", true},
+        {"Gr\xC3\xB6\xC3\x9F" "e FEHLER", "fehler", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(contains_ignoring_ascii_case(c.text, c.needle), c.found) << c.text << " / " << c.needle;
+    }
+}
+
 TEST(RegexWrapper, FindsGroupsAndReplaces) {
     static const Regex issued(R"(Issued\s+(?<year>\d{4})\s+(\w+))", Regex::CASELESS);
     const auto match = issued.search("M.P.E.C. issued 2024 December 20");
