@@ -168,7 +168,7 @@ void ResultsPanel::take_own_stations() {
     const bool active = model_->own_stations().active();
     if (active != was_active) {
         set_column_widths();
-        own_filter_->setVisible(active);
+        own_filter_->parentWidget()->setVisible(active);  // the box with its gap
         if (!active && sort_column_ == OWN_COLUMN_ID) sort_column_ = "pd";
     }
     rebuild();
@@ -277,7 +277,7 @@ QWidget* ResultsPanel::build_filter_row() {
     row = add_flow_group(flow, bar, "own_filter_group", 0);
     own_filter_ = new QCheckBox(qt_text(OWN_FILTER_LABEL), bar);
     own_filter_->setObjectName(object_names::OWN_FILTER);
-    own_filter_->setVisible(false);  // only while own stations are set
+    row->parentWidget()->setVisible(false);  // only while own stations are set
     connect(own_filter_, &QCheckBox::toggled, this,
             [this](bool) { session_.guarded("Filter nur eigene", [this] { rebuild(); }); });
     add_hover_text(own_filter_, OWN_FILTER_HOVER);
