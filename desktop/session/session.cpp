@@ -107,6 +107,8 @@ void Session::apply_record_change(const CacheRecord& before, const CacheRecord& 
     } else if (!fields.empty()) {
         emit records_changed(QStringList{qt_text(after.mpec)});
     }
+    // A WAMO report opened from the table may have cached the answers the own figures read.
+    if (rebuild || !fields.empty()) renew_own_stations();
 }
 
 // ---- Log and progress ------------------------------------------------------------------------

@@ -361,6 +361,13 @@ TEST(ResultsTableWindow, OwnStationsAddTheColumnEigeneAndTheFilterNurEigene) {
     click(app, "clear_filters_button");
     EXPECT_FALSE(own_filter->isChecked());
     EXPECT_EQ(results(app).shown_records().size(), 7u);
+
+    // A record changed from a detail window (a WAMO report may have cached answers) renews them.
+    const CacheRecord before = app.session().current_record(results(app).shown_records()[0]);
+    CacheRecord after = before;
+    after.wamo_status = "WAMO: 20 Obs in 2 Block(s)";
+    app.session().apply_record_change(before, after);
+    EXPECT_TRUE(testing::wait_for_signals(renewed, 2));
 }
 
 TEST(ResultsTableWindow, WithoutOwnStationsTheTableKeepsItsSeventeenColumns) {
