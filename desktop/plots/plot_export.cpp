@@ -27,7 +27,7 @@ std::optional<std::filesystem::path> ScatterPlot::ask_save_path(const std::strin
     if (!services_->save_file) return std::nullopt;
     PlotSaveRequest request;
     request.title = QStringLiteral("Grafik als %1 exportieren").arg(type);
-    request.proposed = QString::fromStdString(safe_filename(title) + "." + extension);
+    request.proposed = QString::fromStdString(safe_filename(title_) + "." + extension);
     request.default_suffix = QString::fromStdString(extension);
     request.filter = QStringLiteral("%1 (*.%2)").arg(type, QString::fromStdString(extension));
     ++open_plot_dialogs;

@@ -241,11 +241,7 @@ void PlotPanels::update_plots(const std::vector<CacheRecord>& display_records,
     for (size_t index = 0; index < PLOT_PANEL_COUNT; ++index) {
         const PanelSetup setup = resolve_panel_choice(choices_[index]);
         ScatterPlot* plot = plots_[index];
-        plot->title = setup.title;
-        plot->x_label = setup.x_metric;
-        plot->y_label = setup.y_metric;
-        plot->x_kind = std::string(setup.x_kind);
-        plot->y_kind = std::string(setup.y_kind);
+        plot->set_axes(setup.title, setup.x_metric, setup.y_metric, std::string(setup.x_kind), std::string(setup.y_kind));
         plot->set_log_getters(log_getter_for_metric(setup.x_metric), log_getter_for_metric(setup.y_metric));
         legends_[index]->setText(QString::fromUtf8(std::string(color_legend_text(setup.color_mode)).c_str()));
         plot->set_points(std::make_shared<const std::vector<PlotPoint>>(panel_points(display_records, bases, setup)));

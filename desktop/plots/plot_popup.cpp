@@ -33,11 +33,11 @@ void ScatterPlot::open_popup(const QPoint& pointer_global, bool animated) {
     auto* window = new QWidget(this, Qt::Window);
     window->setObjectName(QStringLiteral("plot_popup"));
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(QString::fromStdString(title));
+    window->setWindowTitle(QString::fromStdString(title_));
     popup_window_ = window;
     popup_is_hover_ = animated;
     connect(window, &QObject::destroyed, this, [this](QObject* gone) { popup_destroyed(gone); });
-    if (services_->register_window) services_->register_window(window, "Grafik: " + title);
+    if (services_->register_window) services_->register_window(window, "Grafik: " + title_);
 
     auto* grid = new QGridLayout(window);
     grid->setContentsMargins(8, 8, 8, 8);
@@ -46,7 +46,7 @@ void ScatterPlot::open_popup(const QPoint& pointer_global, bool animated) {
     auto* controls = new QHBoxLayout();
     controls->setContentsMargins(0, 0, 0, 6);
     controls->setSpacing(0);
-    auto* heading = new QLabel(QString::fromStdString(title), window);
+    auto* heading = new QLabel(QString::fromStdString(title_), window);
     heading->setTextFormat(Qt::PlainText);
     heading->setFont(plot_font(10, true));
     controls->addWidget(heading, 1);

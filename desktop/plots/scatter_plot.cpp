@@ -16,11 +16,11 @@ namespace orvanta {
 ScatterPlot::ScatterPlot(QWidget* parent, std::string title_text, std::string x_caption, std::string y_caption,
                          std::string color, ScatterPlotOptions options, std::shared_ptr<const PlotServices> services)
     : QWidget(parent),
-      title(std::move(title_text)),
-      x_label(std::move(x_caption)),
-      y_label(std::move(y_caption)),
-      x_kind(std::move(options.x_kind)),
-      y_kind(std::move(options.y_kind)),
+      title_(std::move(title_text)),
+      x_label_(std::move(x_caption)),
+      y_label_(std::move(y_caption)),
+      x_kind_(std::move(options.x_kind)),
+      y_kind_(std::move(options.y_kind)),
       color_(std::move(color)),
       log_x_getter_(std::move(options.log_x_getter)),
       log_y_getter_(std::move(options.log_y_getter)),
@@ -72,6 +72,16 @@ void ScatterPlot::set_log_getters(LogGetter log_x, LogGetter log_y) {
     redraw();
 }
 
+void ScatterPlot::set_axes(std::string title, std::string x_label, std::string y_label, std::string x_kind,
+                           std::string y_kind) {
+    title_ = std::move(title);
+    x_label_ = std::move(x_label);
+    y_label_ = std::move(y_label);
+    x_kind_ = std::move(x_kind);
+    y_kind_ = std::move(y_kind);
+    redraw();
+}
+
 void ScatterPlot::redraw() {
     drawing_.reset();
     update();
@@ -79,12 +89,12 @@ void ScatterPlot::redraw() {
 
 ScatterSettings ScatterPlot::settings() const {
     ScatterSettings settings;
-    settings.title = title;
-    settings.x_label = x_label;
-    settings.y_label = y_label;
+    settings.title = title_;
+    settings.x_label = x_label_;
+    settings.y_label = y_label_;
     settings.color = color_;
-    settings.x_kind = x_kind;
-    settings.y_kind = y_kind;
+    settings.x_kind = x_kind_;
+    settings.y_kind = y_kind_;
     settings.log_x = log_x_getter_ && log_x_getter_();
     settings.log_y = log_y_getter_ && log_y_getter_();
     return settings;
@@ -104,12 +114,12 @@ const std::vector<PlottedPoint>& ScatterPlot::plotted_points() {
 
 ScatterPlot* ScatterPlot::clone_into(QWidget* parent) const {
     ScatterPlotOptions options;
-    options.x_kind = x_kind;
-    options.y_kind = y_kind;
+    options.x_kind = x_kind_;
+    options.y_kind = y_kind_;
     options.log_x_getter = log_x_getter_;
     options.log_y_getter = log_y_getter_;
     options.popup_enabled = false;
-    auto* copy = new ScatterPlot(parent, title, x_label, y_label, color_, std::move(options), services_);
+    auto* copy = new ScatterPlot(parent, title_, x_label_, y_label_, color_, std::move(options), services_);
     copy->tooltip_ = tooltip_;
     copy->points_ = points_;
     return copy;

@@ -41,12 +41,14 @@ public:
     ScatterPlot(const ScatterPlot&) = delete;
     ScatterPlot& operator=(const ScatterPlot&) = delete;
 
-    // Set directly by the owner before it hands over log callbacks and points.
-    std::string title;
-    std::string x_label;
-    std::string y_label;
-    std::string x_kind;
-    std::string y_kind;
+    // The title, the axis captions and the axes' kinds ("number", "datetime", ...); drawn anew at
+    // the next paint.
+    void set_axes(std::string title, std::string x_label, std::string y_label, std::string x_kind, std::string y_kind);
+    const std::string& title() const { return title_; }
+    const std::string& x_label() const { return x_label_; }
+    const std::string& y_label() const { return y_label_; }
+    const std::string& x_kind() const { return x_kind_; }
+    const std::string& y_kind() const { return y_kind_; }
     const std::string& color() const { return color_; }
 
     // Hover texts on (true) or off; the texts go through the services' tooltip functions.
@@ -119,6 +121,11 @@ private:
     std::optional<std::filesystem::path> ask_save_path(const std::string& extension, const QString& type);
     void report_failure(const QString& what, const std::exception& error);
 
+    std::string title_;
+    std::string x_label_;
+    std::string y_label_;
+    std::string x_kind_;
+    std::string y_kind_;
     std::string color_;
     LogGetter log_x_getter_;
     LogGetter log_y_getter_;

@@ -61,10 +61,10 @@ TEST(PlotPanelsWidget, StartsWithTheThreeInitialPanels) {
             EXPECT_EQ(fixture.panels->choice_boxes()[panel * 3 + which]->currentText(), expected[panel][which]);
         }
         ScatterPlot* plot = fixture.panels->plot(panel);
-        EXPECT_EQ(plot->title, titles[panel]);
+        EXPECT_EQ(plot->title(), titles[panel]);
         EXPECT_EQ(plot->color(), colours[panel]);
-        EXPECT_EQ(plot->x_kind, kinds[panel][0]);
-        EXPECT_EQ(plot->y_kind, kinds[panel][1]);
+        EXPECT_EQ(plot->x_kind(), kinds[panel][0]);
+        EXPECT_EQ(plot->y_kind(), kinds[panel][1]);
         EXPECT_EQ(plot->points()->size(), 4u);
         EXPECT_EQ(fixture.panels->legend(panel)->text(), "Farbe: feste Plotfarbe; Kometen ungefuellt.");
         EXPECT_EQ(plot->points()->at(0).shared_details.get(),
@@ -97,7 +97,7 @@ TEST(PlotPanelsWidget, ChoosingAnEntryUpdatesOnceAndSwitchesApplyAtDrawingTime) 
     QComboBox* x = fixture.box("plot_1_x");
     x->setCurrentIndex(x->findText("Publ."));
     emit x->activated(x->currentIndex());
-    EXPECT_EQ(plot->x_kind, "datetime");
+    EXPECT_EQ(plot->x_kind(), "datetime");
     EXPECT_FALSE(plot->settings().log_x);
 }
 
@@ -110,7 +110,7 @@ TEST(PlotPanelsWidget, PresetRoundTripWithItsFourLogTexts) {
     // A choice the boxes cannot show is plotted with the fallback but saved unchanged.
     fixture.panels->set_choice(2, {"Quatsch", "RMS", "Quelle"});
     fixture.panels->update_plots(fixture.records);
-    EXPECT_EQ(fixture.panels->plot(2)->title, "Publ.-Eins. vs RMS");
+    EXPECT_EQ(fixture.panels->plot(2)->title(), "Publ.-Eins. vs RMS");
     fixture.panels->findChild<QCheckBox*>("plot_log_unc")->setChecked(true);
     fixture.panels->save_plot_preset();
     EXPECT_EQ(fixture.recorder->log.back(), "Plot-Preset gespeichert: " + path);
