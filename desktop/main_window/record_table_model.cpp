@@ -1,6 +1,5 @@
 #include "desktop/main_window/record_table_model.hpp"
 
-
 namespace orvanta {
 
 namespace {

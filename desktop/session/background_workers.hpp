@@ -1,8 +1,8 @@
 #pragma once
 // The workers of the session's background runs. Each runs on its own thread and never touches the
 // window: it gets copies, reports through the queue and always posts its closing message
-// ("startup_done"/"startup_error", "done"/"error", "wamo_done", "own_stations",
-// "website_done"/"website_error").
+// ("startup_done"/"startup_error", "done"/"error", "wamo_done", "website_done"/"website_error";
+// the own stations' worker "own_stations", or a log line when it failed).
 #include <memory>
 #include <optional>
 #include <string>
