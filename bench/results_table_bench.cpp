@@ -101,7 +101,7 @@ void BM_PopulateRecords(benchmark::State& state) {
     const QSignalBlocker quiet(s.results);
     for (auto _ : state) {
         s.results->rebuild();
-        benchmark::DoNotOptimize(s.results->shown_records().data());
+        benchmark::DoNotOptimize(&s.results->shown_records()[0]);
     }
     state.counters["shown"] = static_cast<double>(s.results->shown_records().size());
 }

@@ -5,7 +5,7 @@
 
 namespace orvanta {
 
-std::vector<RecordPlotBase> record_plot_bases(const std::vector<CacheRecord>& records,
+std::vector<RecordPlotBase> record_plot_bases(RecordRange records,
                                               std::span<const WamoStatusKind> known_kinds) {
     const std::vector<WamoStatusKind> kinds = known_kinds.size() == records.size()
                                                   ? std::vector<WamoStatusKind>(known_kinds.begin(), known_kinds.end())
@@ -21,7 +21,7 @@ std::vector<RecordPlotBase> record_plot_bases(const std::vector<CacheRecord>& re
     return bases;
 }
 
-std::vector<PlotPoint> panel_points(const std::vector<CacheRecord>& records, const std::vector<RecordPlotBase>& bases,
+std::vector<PlotPoint> panel_points(RecordRange records, const std::vector<RecordPlotBase>& bases,
                                     const PanelSetup& setup) {
     std::vector<PlotPoint> points;
     points.reserve(records.size());

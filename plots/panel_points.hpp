@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "core/record_range.hpp"
 #include "core/records.hpp"
 #include "plots/panel_choices.hpp"
 #include "plots/point_details.hpp"
@@ -21,14 +22,14 @@ struct RecordPlotBase {
 
 // `known_kinds`, when it holds one WAMO status per record (the table has them), saves listing the
 // WAMO folder again.
-std::vector<RecordPlotBase> record_plot_bases(const std::vector<CacheRecord>& records,
+std::vector<RecordPlotBase> record_plot_bases(RecordRange records,
                                               std::span<const WamoStatusKind> known_kinds = {});
 
 // One point per record (also those without a value on an axis, which the plot leaves out): the
 // two metric values, the MPEC, the comet flag, the colour of the colour mode, and the shared rows
 // followed by (X metric, its text), (Y metric, its text), ("Farbe", colour mode), whose labels the
 // panel's points share. `bases` holds one entry per record.
-std::vector<PlotPoint> panel_points(const std::vector<CacheRecord>& records, const std::vector<RecordPlotBase>& bases,
+std::vector<PlotPoint> panel_points(RecordRange records, const std::vector<RecordPlotBase>& bases,
                                     const PanelSetup& setup);
 
 }  // namespace orvanta

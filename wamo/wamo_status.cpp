@@ -37,7 +37,7 @@ WamoStatusKind wamo_status_kind_for_record(const CacheRecord& record, bool all_f
     return WamoStatusKind::missing;
 }
 
-std::vector<WamoStatusKind> wamo_status_kinds(std::span<const CacheRecord> records) {
+std::vector<WamoStatusKind> wamo_status_kinds(RecordRange records) {
     const FolderListing present(at_root(WAMO_CACHE_DIR));
     std::vector<WamoStatusKind> kinds;
     kinds.reserve(records.size());

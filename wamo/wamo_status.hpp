@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/record_range.hpp"
 #include "core/records.hpp"
 
 namespace orvanta {
@@ -20,7 +21,7 @@ WamoStatusKind wamo_status_kind_for_record(const CacheRecord& record);
 WamoStatusKind wamo_status_kind_for_record(const CacheRecord& record, bool all_file_exists);
 // The kinds of many records, in their order, from one listing of the WAMO cache folder instead of
 // one file look-up per record.
-std::vector<WamoStatusKind> wamo_status_kinds(std::span<const CacheRecord> records);
+std::vector<WamoStatusKind> wamo_status_kinds(RecordRange records);
 
 // "complete", "partial", "missing", "error".
 std::string_view wamo_status_kind_text(WamoStatusKind kind);

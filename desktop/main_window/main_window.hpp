@@ -5,6 +5,7 @@
 // connect_parts wires who talks to whom.
 #include <QMainWindow>
 
+#include "core/record_range.hpp"
 #include "desktop/session/session.hpp"
 #include "desktop/widgets/seams.hpp"
 #include "wamo/wamo_status.hpp"
@@ -72,7 +73,7 @@ private:
     // The close request: stops the runs, kills running Find_Orb processes, removes our PID file
     // and lets the window go.
     void on_close();
-    void show_rows(const std::vector<CacheRecord>& shown, const std::vector<WamoStatusKind>& kinds);
+    void show_rows(RecordRange shown, const std::vector<WamoStatusKind>& kinds);
     void show_cache_counts();
 
     DesktopSeams seams_;

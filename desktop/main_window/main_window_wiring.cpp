@@ -88,10 +88,10 @@ void MainWindow::connect_parts() {
     connect(log_panel_, &LogPanel::interrupt_requested, this, guarded("Unterbr.", [session] { session->interrupt(); }));
     connect(log_panel_, &LogPanel::cancel_requested, this, guarded("Abbrechen", [session] { session->cancel(); }));
     connect(log_panel_, &LogPanel::wamo_overview_requested, this, guarded("WAMO", [this] {
-                report_pages_->open_wamo_reports_overview(results_->shown_records());
+                report_pages_->open_wamo_reports_overview(results_->shown_records().to_vector());
             }));
     connect(log_panel_, &LogPanel::cache_inspector_requested, this,
-            guarded("Cache", [this] { report_pages_->open_cache_inspector(results_->shown_records()); }));
+            guarded("Cache", [this] { report_pages_->open_cache_inspector(results_->shown_records().to_vector()); }));
     connect(log_panel_, &LogPanel::clear_cache_requested, this,
             guarded("Cache löschen", [this] { CacheClearDialog::ask(*session_, this); }));
     connect(log_panel_, &LogPanel::validation_report_requested, this,
@@ -109,7 +109,7 @@ void MainWindow::show_cache_counts() {
     status_line_->set_hit_rate_text(QString::fromStdString(hit_rate_label(session_->stats())));
 }
 
-void MainWindow::show_rows(const std::vector<CacheRecord>& shown, const std::vector<WamoStatusKind>& kinds) {
+void MainWindow::show_rows(RecordRange shown, const std::vector<WamoStatusKind>& kinds) {
     const RunStatistics& stats = session_->stats();
     status_line_->set_hit_count(QString::fromStdString(hit_count_label(shown.size(), session_->records().size())));
     if (!no_fields(stats)) {

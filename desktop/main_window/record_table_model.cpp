@@ -20,22 +20,26 @@ Qt::Alignment cell_alignment(CellAlign align) {
 
 RecordTableModel::RecordTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void RecordTableModel::reset_rows(std::span<const CacheRecord> records, std::span<const size_t> shown,
+void RecordTableModel::reset_rows(SharedRecords records, std::vector<size_t> shown,
                                   std::span<const WamoStatusKind> kinds) {
+    if (records == nullptr) records = std::make_shared<const std::vector<CacheRecord>>();
     beginResetModel();
-    records_.resize(shown.size());
-    kinds_.resize(shown.size());
-    for (size_t row = 0; row < shown.size(); ++row) {
-        records_[row] = records[shown[row]];
-        kinds_[row] = kinds[shown[row]];
+    records_ = std::move(records);
+    shown_ = std::move(shown);
+    kinds_.resize(shown_.size());
+    for (size_t row = 0; row < shown_.size(); ++row) {
+        kinds_[row] = shown_[row] < kinds.size() ? kinds[shown_[row]] : WamoStatusKind::missing;
     }
     endResetModel();
 }
 
-void RecordTableModel::set_record(int row, const CacheRecord& record) {
-    if (row < 0 || static_cast<size_t>(row) >= records_.size()) return;
-    records_[static_cast<size_t>(row)] = record;
-    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+void RecordTableModel::take_newer_records(SharedRecords records) {
+    if (records == nullptr || records->size() != records_->size()) {
+        reset_rows(std::move(records), {}, {});
+        return;
+    }
+    records_ = std::move(records);
+    if (!shown_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 void RecordTableModel::set_own_stations(std::shared_ptr<const OwnStationTable> own) {
@@ -52,8 +56,8 @@ const ShownColumn* RecordTableModel::shown_column(int column) const {
 }
 
 const CacheRecord* RecordTableModel::record_at(int row) const {
-    if (row < 0 || static_cast<size_t>(row) >= records_.size()) return nullptr;
-    return &records_[static_cast<size_t>(row)];
+    if (row < 0 || static_cast<size_t>(row) >= shown_.size()) return nullptr;
+    return &(*records_)[shown_[static_cast<size_t>(row)]];
 }
 
 WamoStatusKind RecordTableModel::kind_at(int row) const {
@@ -63,7 +67,7 @@ WamoStatusKind RecordTableModel::kind_at(int row) const {
 
 int RecordTableModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid()) return 0;
-    return static_cast<int>(records_.size());
+    return static_cast<int>(shown_.size());
 }
 
 int RecordTableModel::columnCount(const QModelIndex& parent) const {

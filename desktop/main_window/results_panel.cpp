@@ -310,26 +310,31 @@ TableFilters ResultsPanel::current_filters() {
 void ResultsPanel::rebuild() {
     const TableFilters filters = current_filters();
     const std::vector<CacheRecord>& records = session_.records();
-    const TableContents contents =
+    TableContents contents =
         select_table_records(records, filters, TableSort{sort_column_, sort_descending_}, &model_->own_stations());
     ++generation_;
     tooltip_.hide();
-    model_->reset_rows(records, contents.shown, contents.wamo);
+    model_->reset_rows(session_.shared_records(), std::move(contents.shown), contents.wamo);
     // The plots take the same WAMO status instead of listing the folder again.
-    emit rows_shown(model_->records(), model_->kinds());
+    emit rows_shown(model_->shown_records(), model_->kinds());
 }
 
 void ResultsPanel::update_records(const QStringList& mpecs) {
-    for (const QString& mpec : mpecs) {
+    const auto shown = [this](const QString& mpec) {
         const std::string wanted = mpec.toStdString();
-        for (int row = 0; row < model_->rowCount(); ++row) {
-            const CacheRecord* shown = model_->record_at(row);
-            if (shown != nullptr && shown->mpec == wanted) model_->set_record(row, session_.current_record(*shown));
+        for (const CacheRecord& record : model_->shown_records()) {
+            if (record.mpec == wanted) return true;
         }
-    }
+        return false;
+    };
+    if (std::none_of(mpecs.begin(), mpecs.end(), shown)) return;
+    // The rows take the session's current records (the same positions, fields changed); the hover
+    // texts kept so far may be out of date.
+    ++generation_;
+    model_->take_newer_records(session_.shared_records());
 }
 
-const std::vector<CacheRecord>& ResultsPanel::shown_records() const { return model_->records(); }
+RecordRange ResultsPanel::shown_records() const { return model_->shown_records(); }
 
 void ResultsPanel::clear_filters() {
     for (QLineEdit* entry : {uncm_min_, rms_min_, dunc_min_, span_max_}) entry->clear();
@@ -348,7 +353,7 @@ void ResultsPanel::sort_by(const std::string& column_id) {
 
 std::vector<ExportRow> ResultsPanel::export_rows() const {
     std::vector<ExportRow> rows;
-    rows.reserve(model_->records().size());
+    rows.reserve(static_cast<size_t>(model_->rowCount()));
     for (int row = 0; row < model_->rowCount(); ++row) {
         const CacheRecord* record = model_->record_at(row);
         if (record != nullptr)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/record_range.hpp"
 #include "core/records.hpp"
 #include "desktop/widgets/hover_texts.hpp"
 #include "presentation/export_rows.hpp"
@@ -46,7 +47,7 @@ public:
 
     // The six steps: filter, sort, show, hit count, statistics labels (through rows_shown), plots.
     void rebuild();
-    // Rows of these MPECs take the session's current state of their record.
+    // When rows of these MPECs are shown, the rows take the session's current state of the records.
     void update_records(const QStringList& mpecs);
     void clear_filters();
     // Heading click: flips the direction of the sort column, or sorts by another column in its
@@ -59,7 +60,8 @@ public:
 
     // The filter settings as the fields and boxes read now (the day limit may reset its field).
     TableFilters current_filters();
-    const std::vector<CacheRecord>& shown_records() const;
+    // The shown records in row order (they stay valid until the next rebuild).
+    RecordRange shown_records() const;
     // The shown rows as export rows, in shown order.
     std::vector<ExportRow> export_rows() const;
     const std::string& sort_column() const { return sort_column_; }
@@ -70,8 +72,7 @@ public:
     const std::vector<ControlHoverText>& hover_texts() const { return hover_texts_; }
 
 signals:
-    void rows_shown(const std::vector<orvanta::CacheRecord>& shown,
-                    const std::vector<orvanta::WamoStatusKind>& wamo_kinds);
+    void rows_shown(orvanta::RecordRange shown, const std::vector<orvanta::WamoStatusKind>& wamo_kinds);
     void cell_activated(orvanta::CellAction action, const orvanta::CacheRecord& record);
 
 protected:

@@ -69,7 +69,7 @@ QComboBox* choice_box(QWidget* parent, const QString& name, int characters, auto
 }  // namespace
 
 PlotPanels::PlotPanels(QWidget* parent, std::shared_ptr<const PlotServices> services,
-                       std::function<const std::vector<CacheRecord>&()> display_records)
+                       std::function<RecordRange()> display_records)
     : QWidget(parent),
       services_(services ? std::move(services) : std::make_shared<const PlotServices>()),
       display_records_(std::move(display_records)) {
@@ -233,10 +233,13 @@ LogGetter PlotPanels::log_getter_for_metric(const std::string& metric) const {
     return [this, metric] { return log_scale_for_metric(switches_, metric); };
 }
 
-void PlotPanels::update_plots(const std::vector<CacheRecord>& display_records,
-                              std::span<const WamoStatusKind> wamo_kinds) {
+void PlotPanels::update_plots(RecordRange display_records, std::span<const WamoStatusKind> wamo_kinds) {
+    if (!display_records_) last_records_ = display_records.to_vector();
+    draw(display_records, wamo_kinds);
+}
+
+void PlotPanels::draw(RecordRange display_records, std::span<const WamoStatusKind> wamo_kinds) {
     ++updates_;
-    if (!display_records_ && &display_records != &last_records_) last_records_ = display_records;
     const std::vector<RecordPlotBase> bases = record_plot_bases(display_records, wamo_kinds);
     for (size_t index = 0; index < PLOT_PANEL_COUNT; ++index) {
         const PanelSetup setup = resolve_panel_choice(choices_[index]);
@@ -249,11 +252,7 @@ void PlotPanels::update_plots(const std::vector<CacheRecord>& display_records,
 }
 
 void PlotPanels::redraw_from_source() {
-    if (display_records_) {
-        update_plots(display_records_());
-    } else {
-        update_plots(last_records_);
-    }
+    draw(display_records_ ? display_records_() : RecordRange(last_records_), {});
 }
 
 void PlotPanels::refresh_plot_scaling() {

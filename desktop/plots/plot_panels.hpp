@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/record_range.hpp"
 #include "core/records.hpp"
 #include "desktop/plots/plot_services.hpp"
 #include "desktop/plots/scatter_plot.hpp"
@@ -31,11 +32,11 @@ public:
     // `display_records` gives the records the table shows (asked when a choice changes); without it
     // the panels keep the records of the last update_plots.
     PlotPanels(QWidget* parent, std::shared_ptr<const PlotServices> services,
-               std::function<const std::vector<CacheRecord>&()> display_records = {});
+               std::function<RecordRange()> display_records = {});
 
     // Redraws the three panels from the records (the detail rows and the WAMO status are built once
     // per record and shared by the panels).
-    void update_plots(const std::vector<CacheRecord>& display_records,
+    void update_plots(RecordRange display_records,
                       std::span<const WamoStatusKind> wamo_kinds = {});
     // Redraws the plots; their log callbacks read the switches at drawing time.
     void refresh_plot_scaling();
@@ -68,10 +69,11 @@ private:
     void bind_hover_text(QWidget* widget, const QString& text);
     void show_choices();
     void redraw_from_source();
+    void draw(RecordRange display_records, std::span<const WamoStatusKind> wamo_kinds);
     void log(const std::string& line) const;
 
     std::shared_ptr<const PlotServices> services_;
-    std::function<const std::vector<CacheRecord>&()> display_records_;
+    std::function<RecordRange()> display_records_;
     std::vector<CacheRecord> last_records_;  // only without a source of display records
     PanelChoices choices_ = initial_panel_choices();
     PlotSwitches switches_;

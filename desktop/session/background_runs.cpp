@@ -29,7 +29,7 @@ void Session::start_startup_load() {
 void Session::renew_own_stations() {
     if (options_.own_stations.codes.empty() || shut_down_) return;
     const long request = ++own_stations_request_;
-    start_background_thread([queue = queue_, stations = options_.own_stations.codes, records = records_, request]() mutable {
+    start_background_thread([queue = queue_, stations = options_.own_stations.codes, records = *records_, request]() mutable {
         own_stations_worker(queue, std::move(stations), std::move(records), request);
     });
 }
@@ -125,11 +125,11 @@ void Session::start_repair() {
         log("Reparatur nicht gestartet: es laeuft bereits ein Scan oder Hintergrundlauf.");
         return;
     }
-    if (records_.empty()) {
+    if (records_->empty()) {
         log("Reparatur nicht gestartet: keine Treffer im Cache geladen.");
         return;
     }
-    std::vector<CacheRecord> pending = find_missing_artifacts(records_);
+    std::vector<CacheRecord> pending = find_missing_artifacts(*records_);
     if (pending.empty()) {
         log("Reparatur: alle WAMO-Berichte und Find_Orb-Ausgaben sind vorhanden.");
         return;
@@ -141,7 +141,7 @@ void Session::start_repair() {
     const WorkerContext context = worker_context();
     const auto stop = wamo_signals_;
     try {
-        start_background_thread([context, stop, all = records_, pending = std::move(pending)]() mutable {
+        start_background_thread([context, stop, all = *records_, pending = std::move(pending)]() mutable {
             repair_missing_artifacts_worker(context, stop, std::move(all), std::move(pending));
         });
     } catch (...) {

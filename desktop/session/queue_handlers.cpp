@@ -113,7 +113,7 @@ void Session::on_done(LoadedRecords& loaded) {
     // Without a requested count the number of records stands in; an empty or zero count gives 1.
     const long requested = stats_.requested_mpec_limit.present()
                                ? stat_whole_number(stats_.requested_mpec_limit).value_or(0)
-                               : static_cast<long>(records_.size());
+                               : static_cast<long>(records_->size());
     const long total = std::max(1L, requested);
     const double percent = std::min(100.0, static_cast<double>(done) * 100.0 / static_cast<double>(total));
     set_progress(static_cast<double>(done), static_cast<double>(total),
@@ -126,7 +126,7 @@ void Session::on_done(LoadedRecords& loaded) {
         log("WAMO-Hintergrundberichte nicht gestartet: die Aktualisierung wurde unterbrochen, der Cache bleibt "
             "unveraendert.");
     } else {
-        start_wamo_reports(records_, true, options_.wamo_start_delay_seconds);
+        start_wamo_reports(*records_, true, options_.wamo_start_delay_seconds);
     }
 }
 
@@ -148,7 +148,7 @@ void Session::on_startup_done(LoadedRecords& loaded) {
         emit status_text(QStringLiteral("Start: Tabelle aufbauen"));
         replace_records(std::move(loaded.contents));
         set_progress(100, 100, "100.0 Prozent - Cache geladen");
-        log(fmt::format("Cache eingelesen: {} Treffer aus {}.", records_.size(), at_root(CACHE_FILE).string()));
+        log(fmt::format("Cache eingelesen: {} Treffer aus {}.", records_->size(), at_root(CACHE_FILE).string()));
         log_cache_audit();
         schedule_progress_reset(1200);
         log("WAMO-Hintergrundberichte werden beim Start nicht automatisch gestartet; vorhandene Cache-Berichte "
@@ -182,7 +182,7 @@ void Session::on_startup_error(const FailureReport& failure) {
 void Session::apply_record_updates(const WamoProgress& update) {
     for (const RecordFieldUpdate& change : update.updates) {
         if (change.fields.empty()) continue;
-        for (CacheRecord& record : records_) {
+        for (CacheRecord& record : records_for_change()) {
             if (record.mpec == change.record.mpec) apply_record_fields(record, change.record, change.fields);
         }
     }

@@ -48,10 +48,16 @@ Session::~Session() {
 // ---- State ---------------------------------------------------------------------------------
 
 CacheRecord Session::current_record(const CacheRecord& given) const {
-    for (const CacheRecord& record : records_) {
+    for (const CacheRecord& record : *records_) {
         if (record.mpec == given.mpec) return record;
     }
     return given;
+}
+
+std::vector<CacheRecord>& Session::records_for_change() {
+    // Only the window thread holds these pointers, so the count is exact.
+    if (records_.use_count() > 1) records_ = std::make_shared<std::vector<CacheRecord>>(*records_);
+    return *records_;
 }
 
 bool Session::is_active(RunKind kind) const { return (active_runs_ & run_bit(kind)) != 0; }
@@ -67,7 +73,7 @@ void Session::set_active(RunKind kind, bool active) {
 // ---- Records -------------------------------------------------------------------------------
 
 void Session::replace_records(CacheContents contents) {
-    records_ = std::move(contents.records);
+    records_ = std::make_shared<std::vector<CacheRecord>>(std::move(contents.records));
     stats_ = std::move(contents.stats);
     ++generation_;
     emit records_replaced();
@@ -75,7 +81,7 @@ void Session::replace_records(CacheContents contents) {
 }
 
 void Session::log_cache_audit() {
-    for (const std::string& line : cache_audit_lines(records_, stats_)) log(line);
+    for (const std::string& line : cache_audit_lines(*records_, stats_)) log(line);
 }
 
 void Session::load_cache() {
@@ -89,7 +95,7 @@ void Session::load_cache() {
         return;
     }
     replace_records(std::move(loaded));
-    log(fmt::format("Cache eingelesen: {} Treffer aus {}.", records_.size(), at_root(CACHE_FILE).string()));
+    log(fmt::format("Cache eingelesen: {} Treffer aus {}.", records_->size(), at_root(CACHE_FILE).string()));
     log_cache_audit();
     log("WAMO-Hintergrundberichte werden beim Cache-Laden nicht automatisch gestartet; fehlende Berichte entstehen "
         "nach Aktualisierungen oder per Doppelklick.");
@@ -98,7 +104,7 @@ void Session::load_cache() {
 void Session::apply_record_change(const CacheRecord& before, const CacheRecord& after, bool rebuild) {
     const std::vector<std::string> fields = changed_record_fields(before, after);
     if (!fields.empty()) {
-        for (CacheRecord& record : records_) {
+        for (CacheRecord& record : records_for_change()) {
             if (record.mpec == after.mpec) apply_record_fields(record, after, fields);
         }
     }

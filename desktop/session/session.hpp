@@ -66,7 +66,10 @@ public:
 
     // ---- State (window thread only) ----------------------------------------------------------
     // As last loaded or returned by a run, with the statistics that came with them.
-    const std::vector<CacheRecord>& records() const { return records_; }
+    const std::vector<CacheRecord>& records() const { return *records_; }
+    // The same records for a view that keeps them (the table's rows): the session never changes
+    // records it has handed out, it changes a copy and the view takes that when it is told.
+    std::shared_ptr<const std::vector<CacheRecord>> shared_records() const { return records_; }
     const RunStatistics& stats() const { return stats_; }
     // The own stations' figures of the records, worked out on a worker after every load, refresh
     // and WAMO run; inactive without own stations set.
@@ -178,7 +181,10 @@ private:
     void on_website_error(const FailureReport& failure);
 
     SessionOptions options_;
-    std::vector<CacheRecord> records_;
+    // The records to change: a copy first while a view still holds the current ones.
+    std::vector<CacheRecord>& records_for_change();
+
+    std::shared_ptr<std::vector<CacheRecord>> records_ = std::make_shared<std::vector<CacheRecord>>();
     RunStatistics stats_;
     std::shared_ptr<const OwnStationTable> own_stations_ = std::make_shared<const OwnStationTable>();
     long own_stations_request_ = 0;  // the newest request; older answers are dropped

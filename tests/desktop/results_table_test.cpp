@@ -300,6 +300,43 @@ int section_headed(MainWindow& app, const QString& heading) {
     return -1;
 }
 
+TEST(ResultsTableWindow, ARecordChangeReachesTheRowsAsDataChangedAndLeavesHeldRecordsAlone) {
+    ShownWindow window;
+    MainWindow& app = window.app;
+    QAbstractItemModelTester model_checks(results_view(app)->model(),
+                                          QAbstractItemModelTester::FailureReportingMode::Fatal);
+    show_records(app, sample_records());
+    const auto held = app.session().shared_records();
+    QSignalSpy changed(results_view(app)->model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(results_view(app)->model(), &QAbstractItemModel::modelReset);
+
+    const CacheRecord before = app.session().records()[1];
+    CacheRecord after = before;
+    after.object_name = "2026 NEU";
+    app.session().apply_record_change(before, after);
+
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(reset.count(), 0);
+    auto* model = results_view(app)->model();
+    const int object = static_cast<int>(*table_column_index("object"));
+    EXPECT_EQ(model->data(model->index(1, object)).toString().toStdString(), "2026 NEU");
+    EXPECT_EQ(results(app).shown_records()[1].object_name, "2026 NEU");
+    // Records handed out before stay as they were: the session changed a copy.
+    EXPECT_EQ((*held)[1].object_name, "2026 KB2");
+    EXPECT_EQ(app.session().records()[1].object_name, "2026 NEU");
+
+    // A change of a record the table does not show leaves the rows alone.
+    find<QComboBox>(app, "source_filter")->setCurrentText(QStringLiteral("PCCP"));
+    emit find<QComboBox>(app, "source_filter")->activated(0);
+    ASSERT_EQ(results(app).shown_records().size(), 1u);
+    changed.clear();
+    const CacheRecord hidden = app.session().records()[0];
+    CacheRecord renamed = hidden;
+    renamed.object_name = "2026 ANDERS";
+    app.session().apply_record_change(hidden, renamed);
+    EXPECT_EQ(changed.count(), 0);
+}
+
 TEST(ResultsTableWindow, OwnStationsAddTheColumnEigeneAndTheFilterNurEigene) {
     testing::ScopedEnv stations("ORVANTA_STATIONS", "G96, 703");
     ShownWindow window;

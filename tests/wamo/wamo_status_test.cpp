@@ -56,7 +56,7 @@ TEST(WamoStatus, KindsFollowTheirOrderOfTests) {
         EXPECT_EQ(wamo_status_kind_for_record(record), c.kind);
         EXPECT_EQ(wamo_status_label(record), c.label);
         // The listing of the folder gives the same kind as looking up the file.
-        EXPECT_EQ(wamo_status_kinds(std::span(&record, 1)), std::vector<WamoStatusKind>{c.kind});
+        EXPECT_EQ(wamo_status_kinds(std::span<const CacheRecord>(&record, 1)), std::vector<WamoStatusKind>{c.kind});
     }
     EXPECT_EQ(wamo_status_kind_text(WamoStatusKind::complete), "complete");
     EXPECT_EQ(wamo_status_kind_text(WamoStatusKind::partial), "partial");
