@@ -309,12 +309,12 @@ TableFilters ResultsPanel::current_filters() {
 
 void ResultsPanel::rebuild() {
     const TableFilters filters = current_filters();
-    const std::vector<CacheRecord>& records = session_.records();
+    auto records = session_.shared_records();
     TableContents contents =
-        select_table_records(records, filters, TableSort{sort_column_, sort_descending_}, &model_->own_stations());
+        select_table_records(*records, filters, TableSort{sort_column_, sort_descending_}, &model_->own_stations());
     ++generation_;
     tooltip_.hide();
-    model_->reset_rows(session_.shared_records(), std::move(contents.shown), contents.wamo);
+    model_->reset_rows(std::move(records), std::move(contents.shown), contents.wamo);
     // The plots take the same WAMO status instead of listing the folder again.
     emit rows_shown(model_->shown_records(), model_->kinds());
 }
