@@ -108,7 +108,7 @@ std::string cache_inspector_row(const CacheRecord& record) {
     return inspector_row(record, linker);
 }
 
-std::string cache_inspector_body(const std::vector<CacheRecord>& records) {
+std::string cache_inspector_body(RecordRange records) {
     const fs::path root = program_root();
     std::string body = "<p>Root: " + html_file_link(root, root.string()) +
                        "</p><table><thead><tr><th>MPEC</th><th>MPEC HTML</th><th>WAMO all</th><th>WAMO Bericht</th>"
@@ -119,7 +119,7 @@ std::string cache_inspector_body(const std::vector<CacheRecord>& records) {
     return body;
 }
 
-fs::path write_cache_inspector(const std::vector<CacheRecord>& records) {
+fs::path write_cache_inspector(RecordRange records) {
     return write_html_report(html_report_path("cache_inspektor"), "Cache-Inspektor", cache_inspector_body(records));
 }
 

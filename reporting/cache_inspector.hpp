@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/record_range.hpp"
 #include "core/records.hpp"
 
 namespace orvanta {
@@ -19,9 +20,9 @@ std::string cache_last_change_text(const CacheRecord& record);
 std::string cache_inspector_row(const CacheRecord& record);
 
 // "Root: " with a link to the program folder, then the table of the records.
-std::string cache_inspector_body(const std::vector<CacheRecord>& records);
+std::string cache_inspector_body(RecordRange records);
 
 // Writes the page "Cache-Inspektor" to reports/cache_inspektor.html and gives its path.
-std::filesystem::path write_cache_inspector(const std::vector<CacheRecord>& records);
+std::filesystem::path write_cache_inspector(RecordRange records);
 
 }  // namespace orvanta

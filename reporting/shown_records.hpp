@@ -1,14 +1,9 @@
 #pragma once
 // Which records the overview pages list: those the table shows, or all when it shows none.
-#include <vector>
-
-#include "core/records.hpp"
+#include "core/record_range.hpp"
 
 namespace orvanta {
 
-inline const std::vector<CacheRecord>& shown_or_all_records(const std::vector<CacheRecord>& shown,
-                                                           const std::vector<CacheRecord>& all) {
-    return shown.empty() ? all : shown;
-}
+inline RecordRange shown_or_all_records(RecordRange shown, RecordRange all) { return shown.empty() ? all : shown; }
 
 }  // namespace orvanta

@@ -52,7 +52,7 @@ std::string wamo_overview_row(const CacheRecord& record) {
     return overview_row(record, linker);
 }
 
-std::string wamo_overview_body(const std::vector<CacheRecord>& records) {
+std::string wamo_overview_body(RecordRange records) {
     std::string body =
         "<p>Doppelklick in der Spalte Letzte Einsendung erzeugt fehlende Einzelberichte.</p><table><thead><tr>"
         "<th>MPEC</th><th>Objekt</th><th>Status</th><th>Letzte Einsendung</th><th>Bericht</th><th>WAMO Cache</th>"
@@ -63,7 +63,7 @@ std::string wamo_overview_body(const std::vector<CacheRecord>& records) {
     return body;
 }
 
-fs::path write_wamo_reports_overview(const std::vector<CacheRecord>& records) {
+fs::path write_wamo_reports_overview(RecordRange records) {
     return write_html_report(html_report_path("wamo_berichte"), "WAMO-Berichte", wamo_overview_body(records));
 }
 

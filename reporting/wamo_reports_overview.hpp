@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/record_range.hpp"
 #include "core/records.hpp"
 #include "wamo/wamo_status.hpp"
 
@@ -15,9 +16,9 @@ namespace orvanta {
 std::string_view wamo_overview_status_word(WamoStatusKind kind);
 
 std::string wamo_overview_row(const CacheRecord& record);
-std::string wamo_overview_body(const std::vector<CacheRecord>& records);
+std::string wamo_overview_body(RecordRange records);
 
 // Writes the page "WAMO-Berichte" to reports/wamo_berichte.html and gives its path.
-std::filesystem::path write_wamo_reports_overview(const std::vector<CacheRecord>& records);
+std::filesystem::path write_wamo_reports_overview(RecordRange records);
 
 }  // namespace orvanta

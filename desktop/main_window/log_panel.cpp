@@ -43,7 +43,7 @@ constexpr std::string_view HOVER_REPAIR =
 }  // namespace
 
 LogPanel::LogPanel(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("log_block"));
+    setObjectName(object_names::LOG_PANEL);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -212,7 +212,7 @@ void MainWindow::build_parts() {
     services->show_tooltip = [this](const QString& text, const QPoint& at) { tooltip_->show(text, at); };
     services->hide_tooltip = [this] { tooltip_->hide(); };
     plot_panels_ = new PlotPanels(chart_row, services,
-                                  [this] { return results_->shown_records(); });
+                                  [this] { return PlotPanels::ShownRows{results_->shown_records(), results_->shown_kinds()}; });
     plot_panels_->setObjectName(object_names::PLOT_PANELS);
     chart_layout->addWidget(plot_panels_);
     grid->addWidget(chart_row, 4, 0, 1, 2);

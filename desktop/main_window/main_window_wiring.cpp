@@ -88,10 +88,10 @@ void MainWindow::connect_parts() {
     connect(log_panel_, &LogPanel::interrupt_requested, this, guarded("Unterbr.", [session] { session->interrupt(); }));
     connect(log_panel_, &LogPanel::cancel_requested, this, guarded("Abbrechen", [session] { session->cancel(); }));
     connect(log_panel_, &LogPanel::wamo_overview_requested, this, guarded("WAMO", [this] {
-                report_pages_->open_wamo_reports_overview(results_->shown_records().to_vector());
+                report_pages_->open_wamo_reports_overview(results_->shown_records());
             }));
     connect(log_panel_, &LogPanel::cache_inspector_requested, this,
-            guarded("Cache", [this] { report_pages_->open_cache_inspector(results_->shown_records().to_vector()); }));
+            guarded("Cache", [this] { report_pages_->open_cache_inspector(results_->shown_records()); }));
     connect(log_panel_, &LogPanel::clear_cache_requested, this,
             guarded("Cache löschen", [this] { CacheClearDialog::ask(*session_, this); }));
     connect(log_panel_, &LogPanel::validation_report_requested, this,

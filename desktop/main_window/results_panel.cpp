@@ -92,7 +92,7 @@ QLabel* plain_label(const QString& text, QWidget* parent) {
 
 ResultsPanel::ResultsPanel(Session& session, Tooltip& tooltip, QWidget* parent)
     : QWidget(parent), session_(session), tooltip_(tooltip) {
-    setObjectName(QStringLiteral("table_block"));
+    setObjectName(object_names::RESULTS_PANEL);
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
@@ -137,11 +137,9 @@ ResultsPanel::ResultsPanel(Session& session, Tooltip& tooltip, QWidget* parent)
             if (!id.empty()) sort_by(std::string(id));
         });
     });
-    connect(view_, &QTableView::clicked, this,
-            [this](const QModelIndex& index) { session_.guarded("Tabellenklick", [this, index] { on_click(index); }); });
-    connect(view_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-        session_.guarded("Tabellen-Doppelklick", [this, index] { on_double_click(index); });
-    });
+    // What a click asks for runs guarded where cell_activated is handled.
+    connect(view_, &QTableView::clicked, this, &ResultsPanel::on_click);
+    connect(view_, &QTableView::doubleClicked, this, &ResultsPanel::on_double_click);
 
     grid->addItem(new QSpacerItem(0, 6, QSizePolicy::Minimum, QSizePolicy::Fixed), 1, 0);
     grid->addWidget(build_export_bar(), 2, 0);
@@ -335,6 +333,8 @@ void ResultsPanel::update_records(const QStringList& mpecs) {
 }
 
 RecordRange ResultsPanel::shown_records() const { return model_->shown_records(); }
+
+const std::vector<WamoStatusKind>& ResultsPanel::shown_kinds() const { return model_->kinds(); }
 
 void ResultsPanel::clear_filters() {
     for (QLineEdit* entry : {uncm_min_, rms_min_, dunc_min_, span_max_}) entry->clear();

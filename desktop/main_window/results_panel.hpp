@@ -62,6 +62,8 @@ public:
     TableFilters current_filters();
     // The shown records in row order (they stay valid until the next rebuild).
     RecordRange shown_records() const;
+    // The WAMO status kind of each shown record, in row order.
+    const std::vector<WamoStatusKind>& shown_kinds() const;
     // The shown rows as export rows, in shown order.
     std::vector<ExportRow> export_rows() const;
     const std::string& sort_column() const { return sort_column_; }

@@ -57,7 +57,7 @@ constexpr std::string_view HOVER_STOP_DATE =
 }  // namespace
 
 ScanControls::ScanControls(bool website_build, QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("scan_controls"));
+    setObjectName(object_names::SCAN_CONTROLS);
     // The controls in groups that stay together; a window too narrow for one row puts the later
     // groups on a second row beside the logo instead of over the title.
     auto* flow = new FlowLayout(this, 0, 6);

@@ -31,7 +31,7 @@ QLabel* plain_label(const QString& text, QWidget* parent, const char* name) {
 }  // namespace
 
 StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("status_line"));
+    setObjectName(object_names::STATUS_LINE);
     auto* rows = new QVBoxLayout(this);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(2);

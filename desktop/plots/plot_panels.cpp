@@ -69,7 +69,7 @@ QComboBox* choice_box(QWidget* parent, const QString& name, int characters, auto
 }  // namespace
 
 PlotPanels::PlotPanels(QWidget* parent, std::shared_ptr<const PlotServices> services,
-                       std::function<RecordRange()> display_records)
+                       std::function<ShownRows()> display_records)
     : QWidget(parent),
       services_(services ? std::move(services) : std::make_shared<const PlotServices>()),
       display_records_(std::move(display_records)) {
@@ -252,7 +252,8 @@ void PlotPanels::draw(RecordRange display_records, std::span<const WamoStatusKin
 }
 
 void PlotPanels::redraw_from_source() {
-    draw(display_records_ ? display_records_() : RecordRange(last_records_), {});
+    const ShownRows shown = display_records_ ? display_records_() : ShownRows{last_records_, {}};
+    draw(shown.records, shown.wamo_kinds);
 }
 
 void PlotPanels::refresh_plot_scaling() {

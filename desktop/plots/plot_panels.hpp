@@ -29,10 +29,16 @@ class PlotPanels : public QWidget {
     Q_OBJECT
 
 public:
-    // `display_records` gives the records the table shows (asked when a choice changes); without it
+    // The records the table shows with their WAMO status kinds (empty: worked out anew).
+    struct ShownRows {
+        RecordRange records;
+        std::span<const WamoStatusKind> wamo_kinds;
+    };
+
+    // `display_records` gives the rows the table shows (asked when a choice changes); without it
     // the panels keep the records of the last update_plots.
     PlotPanels(QWidget* parent, std::shared_ptr<const PlotServices> services,
-               std::function<RecordRange()> display_records = {});
+               std::function<ShownRows()> display_records = {});
 
     // Redraws the three panels from the records (the detail rows and the WAMO status are built once
     // per record and shared by the panels).
@@ -73,7 +79,7 @@ private:
     void log(const std::string& line) const;
 
     std::shared_ptr<const PlotServices> services_;
-    std::function<RecordRange()> display_records_;
+    std::function<ShownRows()> display_records_;
     std::vector<CacheRecord> last_records_;  // only without a source of display records
     PanelChoices choices_ = initial_panel_choices();
     PlotSwitches switches_;

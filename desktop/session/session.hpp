@@ -123,7 +123,6 @@ public:
     // "[HH:MM:SS] message" for the log; the message for the status line.
     void log(const std::string& message);
     void set_progress(double value, double maximum = 100, std::optional<std::string> text = std::nullopt);
-    void set_status(const QString& text) { emit status_text(text); }
     void set_scan_counts(const QString& scanned, const QString& matches) { emit scan_counts(scanned, matches); }
     // Runs something on the window thread so that no exception leaves it: a failure is logged and
     // announced.

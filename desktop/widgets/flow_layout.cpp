@@ -54,10 +54,6 @@ QLayoutItem* FlowLayout::takeAt(int index) {
 
 Qt::Orientations FlowLayout::expandingDirections() const { return {}; }
 
-bool FlowLayout::hasHeightForWidth() const { return false; }
-
-int FlowLayout::heightForWidth(int width) const { return arrange(QRect(0, 0, width, 0), false).first; }
-
 QSize FlowLayout::sizeHint() const {
     int width = 0;
     int height = 0;
@@ -85,7 +81,7 @@ QSize FlowLayout::minimumSize() const {
 
 void FlowLayout::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);
-    const int height = arrange(rect, true).first;
+    const int height = arrange(rect);
     // The height of the lines at this width becomes the owner's minimum, so that the layouts
     // above make room for a second line (and give it back when the width allows one line).
     if (QWidget* owner = parentWidget(); owner != nullptr && owner->minimumHeight() != height) {
@@ -93,7 +89,7 @@ void FlowLayout::setGeometry(const QRect& rect) {
     }
 }
 
-std::pair<int, int> FlowLayout::arrange(const QRect& rect, bool apply) const {
+int FlowLayout::arrange(const QRect& rect) const {
     const QMargins margins = contentsMargins();
     const QRect area = rect.marginsRemoved(margins);
     const int width = std::max(1, area.width());
@@ -144,19 +140,17 @@ std::pair<int, int> FlowLayout::arrange(const QRect& rect, bool apply) const {
     }
     if (!lines.empty()) total += vertical_spacing_ * static_cast<int>(lines.size() - 1);
 
-    if (apply) {
-        int y = area.y() + std::max(0, (area.height() - total) / 2);
-        for (size_t index = 0; index < lines.size(); ++index) {
-            int x = area.x();
-            for (const Placed& placed : lines[index]) {
-                const int height = std::min(heights[index], item_height(placed.item, placed.width));
-                placed.item->setGeometry(QRect(x, y + (heights[index] - height) / 2, placed.width, height));
-                x += placed.width + horizontal_spacing_;
-            }
-            y += heights[index] + vertical_spacing_;
+    int y = area.y() + std::max(0, (area.height() - total) / 2);
+    for (size_t index = 0; index < lines.size(); ++index) {
+        int x = area.x();
+        for (const Placed& placed : lines[index]) {
+            const int height = std::min(heights[index], item_height(placed.item, placed.width));
+            placed.item->setGeometry(QRect(x, y + (heights[index] - height) / 2, placed.width, height));
+            x += placed.width + horizontal_spacing_;
         }
+        y += heights[index] + vertical_spacing_;
     }
-    return {total + margins.top() + margins.bottom(), static_cast<int>(lines.size())};
+    return total + margins.top() + margins.bottom();
 }
 
 QHBoxLayout* add_flow_group(FlowLayout* flow, QWidget* parent, const char* name, int gap_after) {

@@ -26,9 +26,8 @@ public:
     QLayoutItem* takeAt(int index) override;
 
     Qt::Orientations expandingDirections() const override;
-    // Not a height-for-width layout for the layouts around it: it sets its widget's minimum height.
-    bool hasHeightForWidth() const override;
-    int heightForWidth(int width) const override;
+    // Not a height-for-width layout for the layouts around it: it sets its widget's minimum height
+    // when it places its items.
     // All items on one line.
     QSize sizeHint() const override;
     // The widest item: narrower than that nothing fits.
@@ -36,9 +35,8 @@ public:
     void setGeometry(const QRect& rect) override;
 
 private:
-    // Places the items in `rect` (only measures when `apply` is false); gives the height used and
-    // the number of lines.
-    std::pair<int, int> arrange(const QRect& rect, bool apply) const;
+    // Places the items in `rect`; gives the height used.
+    int arrange(const QRect& rect) const;
 
     QList<QLayoutItem*> items_;
     int horizontal_spacing_;

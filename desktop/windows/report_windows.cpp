@@ -27,7 +27,7 @@ bool is_file(const fs::path& path) {
 
 ReportPages::ReportPages(const WindowHost& host, QObject* parent) : QObject(parent), host_(host) {}
 
-void ReportPages::open_wamo_reports_overview(const std::vector<CacheRecord>& shown) {
+void ReportPages::open_wamo_reports_overview(RecordRange shown) {
     Session& session = host_.session();
     session.guarded("WAMO-Berichte", [&] {
         const fs::path page = write_wamo_reports_overview(shown_or_all_records(shown, session.records()));
@@ -65,7 +65,7 @@ void ReportPages::open_scan_report() {
     });
 }
 
-void ReportPages::open_cache_inspector(const std::vector<CacheRecord>& shown) {
+void ReportPages::open_cache_inspector(RecordRange shown) {
     Session& session = host_.session();
     session.guarded("Cache-Inspektor", [&] {
         const fs::path page = write_cache_inspector(shown_or_all_records(shown, session.records()));

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/record_range.hpp"
 #include "core/records.hpp"
 #include "desktop/windows/text_windows.hpp"
 
@@ -17,10 +18,10 @@ public:
     ReportPages(const WindowHost& host, QObject* parent = nullptr);
 
     // `shown`: the rows the table shows (all records when it shows none).
-    void open_wamo_reports_overview(const std::vector<CacheRecord>& shown);
+    void open_wamo_reports_overview(RecordRange shown);
     void open_validation_report();
     void open_scan_report();
-    void open_cache_inspector(const std::vector<CacheRecord>& shown);
+    void open_cache_inspector(RecordRange shown);
 
 private:
     WindowHost host_;

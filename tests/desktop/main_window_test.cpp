@@ -107,7 +107,7 @@ TEST(MainWindow, HeaderControlsInTheirOrder) {
     MainWindow& app = harness.app();
     testing::show_and_wait(app);
     std::vector<std::string> texts;
-    for (QWidget* widget : left_to_right(named(app, "scan_controls"))) {
+    for (QWidget* widget : left_to_right(named(app, object_names::SCAN_CONTROLS))) {
         if (widget->objectName() == "mpec_count_spin") {
             texts.push_back("[" + static_cast<CountSpinBox*>(widget)->edit()->text().toStdString() + "]");
         } else if (qobject_cast<QSlider*>(widget) != nullptr) {
@@ -132,7 +132,7 @@ TEST(MainWindow, HeaderControlsInTheirOrder) {
     const auto row_of = [&](int y) {
         std::vector<std::string> names;
         std::vector<QWidget*> widgets;
-        for (auto* child : named(app, "status_line")->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        for (auto* child : named(app, object_names::STATUS_LINE)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             if (child->isVisible() && child->geometry().contains(child->geometry().center().x(), y))
                 widgets.push_back(child);
         std::sort(widgets.begin(), widgets.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
@@ -220,7 +220,7 @@ TEST(MainWindow, WebsiteButtonOnlyInTheDeveloperInstallation) {
     EXPECT_EQ(website->text().toStdString(), "Website bauen");
     testing::show_and_wait(app);
     // The last of the header's controls (on a second row where the first has no room).
-    QLayout* controls = named(app, "scan_controls")->layout();
+    QLayout* controls = named(app, object_names::SCAN_CONTROLS)->layout();
     ASSERT_NE(controls, nullptr);
     EXPECT_EQ(controls->itemAt(controls->count() - 1)->widget(), website->parentWidget());
     EXPECT_EQ(website->parentWidget()->findChildren<QWidget*>().size(), 1);

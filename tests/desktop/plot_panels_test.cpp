@@ -41,7 +41,7 @@ struct PanelsFixture {
 
     PanelsFixture() {
         panels = std::make_unique<PlotPanels>(nullptr, recording_services(recorder),
-                                              [this]() -> const std::vector<CacheRecord>& { return records; });
+                                              [this] { return PlotPanels::ShownRows{records, {}}; });
         panels->resize(1200, 320);
         panels->update_plots(records);
     }

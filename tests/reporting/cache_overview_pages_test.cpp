@@ -76,7 +76,8 @@ TEST(CacheInspector, TextReportWithoutHtmlIsLinkedAndNamesAreEscaped) {
 
 TEST(CacheInspector, PageWithRootLinkHeaderAndRows) {
     TempProgramFolder folder;
-    const fs::path path = write_cache_inspector({record_for("2026-K12"), record_for("2026-K13")});
+    const std::vector<CacheRecord> records{record_for("2026-K12"), record_for("2026-K13")};
+    const fs::path path = write_cache_inspector(records);
     EXPECT_EQ(path, folder / "reports/cache_inspektor.html");
     const std::string page = read_text_file(path);
     EXPECT_NE(page.find("<title>Cache-Inspektor</title>"), std::string::npos);
@@ -133,8 +134,8 @@ TEST(WamoReportsOverview, PageListsTheShownRecordsOrAllWhenNoneAreShown) {
     TempProgramFolder folder;
     const std::vector<CacheRecord> all = {record_for("2026-K12"), record_for("2026-K13")};
     const std::vector<CacheRecord> shown = {record_for("2026-K13")};
-    EXPECT_EQ(&shown_or_all_records(shown, all), &shown);
-    EXPECT_EQ(&shown_or_all_records({}, all), &all);
+    EXPECT_EQ(&shown_or_all_records(shown, all)[0], &shown[0]);
+    EXPECT_EQ(&shown_or_all_records({}, all)[0], &all[0]);
 
     const fs::path path = write_wamo_reports_overview(shown_or_all_records(shown, all));
     EXPECT_EQ(path, folder / "reports/wamo_berichte.html");
