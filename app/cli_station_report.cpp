@@ -5,8 +5,6 @@
 #include "mpec_analysis/own_stations.hpp"
 #include "record_store/cache_store.hpp"
 #include "reporting/station_report.hpp"
-#include "reporting/station_statistics.hpp"
-#include "reporting/station_tables.hpp"
 
 namespace orvanta {
 
@@ -18,7 +16,7 @@ int cli_station_report(std::ostream& out, std::ostream& err) {
     const StationReport report = write_station_report(cache.records, load_observatory_names(), std::nullopt, &own);
     out << "Stationsbericht geschrieben: " << report.html_path.string() << '\n'
         << "Stationsbericht (Text) geschrieben: " << report.text_path.string() << '\n';
-    if (own.active()) out << own_stations_summary(publication_delay_statistics(cache.records, &own)) << '\n';
+    if (!report.own_summary.empty()) out << report.own_summary << '\n';
     out.flush();
     return 0;
 }

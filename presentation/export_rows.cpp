@@ -46,9 +46,9 @@ ExportRow export_row_for_record(const CacheRecord& record, WamoStatusKind wamo) 
 ExportRow export_row_for_record(const CacheRecord& record, WamoStatusKind wamo, const OwnStationTable* own) {
     ExportRow row = export_row_for_record(record, wamo);
     if (own == nullptr || !own->active()) return row;
-    constexpr size_t after_submission_delay = 11;  // behind "Publikation minus letzte Einsendung"
-    static_assert(TABLE_COLUMN_COUNT > after_submission_delay);
-    row.insert(row.begin() + after_submission_delay,
+    // Behind "Publikation minus letzte Einsendung", as the table shows it behind "Publ.-Eins.".
+    static const size_t after_submission_delay = *table_column_index("pd_ls") + 1;
+    row.insert(row.begin() + static_cast<std::ptrdiff_t>(after_submission_delay),
                {std::string(OWN_COLUMN_HEADER), own_station_full_value(own->find(record.mpec))});
     return row;
 }
@@ -56,7 +56,8 @@ ExportRow export_row_for_record(const CacheRecord& record, WamoStatusKind wamo, 
 std::vector<ExportRow> export_rows_for_records(const std::vector<CacheRecord>& records, const OwnStationTable* own) {
     std::vector<ExportRow> rows;
     rows.reserve(records.size());
-    for (const auto& record : records) rows.push_back(export_row_for_record(record, wamo_status_kind_for_record(record), own));
+    const std::vector<WamoStatusKind> kinds = wamo_status_kinds(records);  // one listing of the WAMO folder
+    for (size_t i = 0; i < records.size(); ++i) rows.push_back(export_row_for_record(records[i], kinds[i], own));
     return rows;
 }
 

@@ -117,7 +117,7 @@ StationReport write_station_report(const std::vector<CacheRecord>& records, cons
     body += "<h2>" + html_escape(month_title) + "</h2>" + table_html(months);
     const fs::path html_path =
         write_html_report(html_report_path(STATION_REPORT_NAME), "Orvanta Stationsbericht", body);
-    return StationReport{text_path, html_path, text};
+    return StationReport{text_path, html_path, text, statistics.own ? own_stations_summary(statistics) : std::string()};
 }
 
 }  // namespace orvanta

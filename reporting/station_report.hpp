@@ -20,6 +20,7 @@ struct StationReport {
     std::filesystem::path text_path;
     std::filesystem::path html_path;
     std::string text;
+    std::string own_summary;  // the own stations' summary line; empty without own stations
 };
 
 // Writes reports/stationen.txt and reports/stationen.html (both replaced, atomically) over all
