@@ -147,6 +147,11 @@ std::optional<double> days_between(std::optional<Instant> later, std::optional<I
     return days_between(a, b);
 }
 
+std::optional<double> exact_days_between(std::optional<Instant> later, std::optional<Instant> earlier) {
+    if (!later || !earlier) return std::nullopt;
+    return std::chrono::duration<double>(*later - *earlier).count() / 86400.0;
+}
+
 std::string local_time_text(system_clock::time_point when, std::string_view format) {
     const std::time_t t = system_clock::to_time_t(when);
     std::tm local{};

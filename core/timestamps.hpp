@@ -33,6 +33,8 @@ std::optional<PreciseInstant> parse_iso_datetime_precise(std::string_view text);
 // Days from `earlier` to `later`, rounded to 3 decimals; negative when `later` lies before.
 std::optional<double> days_between(std::optional<PreciseInstant> later, std::optional<PreciseInstant> earlier);
 std::optional<double> days_between(std::optional<Instant> later, std::optional<Instant> earlier);
+// The same to the second, not rounded.
+std::optional<double> exact_days_between(std::optional<Instant> later, std::optional<Instant> earlier);
 
 // A valid calendar date and time of day in UTC, or absent (2026-02-30, 25:00 ...).
 std::optional<Instant> make_utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);

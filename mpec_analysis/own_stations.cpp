@@ -17,11 +17,6 @@ namespace orvanta {
 
 namespace {
 
-std::optional<double> days_from(std::optional<Instant> later, std::optional<Instant> earlier) {
-    if (!later || !earlier) return std::nullopt;
-    return std::chrono::duration<double>(*later - *earlier).count() / 86400.0;
-}
-
 bool is_own(std::span<const std::string> stations, std::string_view station) {
     return std::find(stations.begin(), stations.end(), station) != stations.end();
 }
@@ -45,13 +40,13 @@ std::optional<Json> read_answer(const std::filesystem::path& path) {
 }  // namespace
 
 std::optional<double> OwnStationFigures::days_pub_minus_first() const {
-    return days_from(publication, first_observation);
+    return exact_days_between(publication, first_observation);
 }
 std::optional<double> OwnStationFigures::days_pub_minus_last() const {
-    return days_from(publication, last_observation);
+    return exact_days_between(publication, last_observation);
 }
 std::optional<double> OwnStationFigures::days_pub_minus_last_submission() const {
-    return days_from(publication, last_submission);
+    return exact_days_between(publication, last_submission);
 }
 
 OwnStationFigures own_station_figures_from(std::span<const ObservationRecord> observations,

@@ -22,10 +22,8 @@ std::optional<double> span_days(const std::optional<std::string>& from, const st
 
 std::optional<double> delay_days(const std::optional<std::string>& later, const std::optional<std::string>& earlier,
                                  std::optional<double> stored) {
-    const auto end = parse_iso_datetime(later);
-    const auto start = parse_iso_datetime(earlier);
-    if (!start || !end) return stored;
-    return std::chrono::duration<double>(*end - *start).count() / 86400.0;
+    const auto days = exact_days_between(parse_iso_datetime(later), parse_iso_datetime(earlier));
+    return days ? days : stored;
 }
 
 }  // namespace
