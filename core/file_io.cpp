@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <mutex>
 #include <system_error>
 
 #include "core/text.hpp"
@@ -35,6 +36,38 @@ void write_all(int fd, std::string_view content, const fs::path& path) {
 
 std::atomic<unsigned long> temp_counter{0};
 
+std::mutex observer_mutex;
+DiskStepObserver disk_step_observer;
+std::atomic<bool> observed{false};
+
+void report_step(DiskStep step, const fs::path& path) {
+    if (!observed.load(std::memory_order_relaxed)) return;
+    DiskStepObserver observer;
+    {
+        const std::lock_guard lock(observer_mutex);
+        observer = disk_step_observer;
+    }
+    if (observer) observer(step, path);
+}
+
+void sync_file(int fd, const fs::path& path) {
+    if (::fsync(fd) != 0) raise_os_error("Schreiben fehlgeschlagen", path, errno);
+    report_step(DiskStep::sync_file, path);
+}
+
+// Flushes the folder's entries (a rename or a new file in it). File systems that cannot flush a
+// folder (EINVAL) have nothing to flush; an input/output error is a failed write.
+void sync_folder(const fs::path& folder) {
+    const fs::path name = folder.empty() ? fs::path(".") : folder;
+    const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    const int result = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (result != 0 && error == EIO) raise_os_error("Schreiben fehlgeschlagen", folder, error);
+    if (result == 0) report_step(DiskStep::sync_folder, folder);
+}
+
 constexpr std::string_view TEMP_MARK = ".tmp.";
 
 // The name write_file_atomic gives the temporary file of `path`: ".{name}.tmp.{pid}.{n}".
@@ -52,7 +85,7 @@ void write_file_atomic(const fs::path& path, std::string_view content) {
     if (fd < 0) raise_os_error("Datei kann nicht angelegt werden", temp, errno);
     try {
         write_all(fd, content, temp);
-        if (::fsync(fd) != 0) raise_os_error("Schreiben fehlgeschlagen", temp, errno);
+        sync_file(fd, temp);
     } catch (...) {
         ::close(fd);
         ::unlink(temp.c_str());
@@ -68,6 +101,16 @@ void write_file_atomic(const fs::path& path, std::string_view content) {
         ::unlink(temp.c_str());
         raise_os_error("Datei kann nicht ersetzt werden", path, error);
     }
+    report_step(DiskStep::rename, path);
+    sync_folder(path.parent_path());
+}
+
+DiskStepObserver set_disk_step_observer(DiskStepObserver observer) {
+    const std::lock_guard lock(observer_mutex);
+    DiskStepObserver replaced = std::move(disk_step_observer);
+    disk_step_observer = std::move(observer);
+    observed.store(static_cast<bool>(disk_step_observer));
+    return replaced;
 }
 
 size_t remove_leftover_temp_files(const fs::path& folder, std::string_view name_prefix) {
@@ -83,12 +126,13 @@ size_t remove_leftover_temp_files(const fs::path& folder, std::string_view name_
     return removed;
 }
 
-void append_to_file(const fs::path& path, std::string_view content) {
+void append_to_file(const fs::path& path, std::string_view content, AppendSync sync) {
     if (path.has_parent_path()) fs::create_directories(path.parent_path());
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) raise_os_error("Datei kann nicht geoeffnet werden", path, errno);
     try {
         write_all(fd, content, path);
+        if (sync == AppendSync::flush) sync_file(fd, path);
     } catch (...) {
         ::close(fd);
         throw;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -249,8 +250,9 @@ std::optional<Json> read_scan_resume() {
     return stored;
 }
 
-ScanResumeWriter::ScanResumeWriter(long limit, std::optional<Instant> stop_before)
-    : limit_(limit), stop_before_(stop_before) {}
+ScanResumeWriter::ScanResumeWriter(long limit, std::optional<Instant> stop_before,
+                                   std::function<Clock::time_point()> now)
+    : limit_(limit), stop_before_(stop_before), now_(std::move(now)), last_flush_(now_()) {}
 
 void ScanResumeWriter::write(const std::vector<RecentMpec>& entries, const std::vector<ScanSkippedItem>& skipped,
                              std::string_view stop_reason) {
@@ -277,6 +279,7 @@ void ScanResumeWriter::write_whole(const std::vector<RecentMpec>& entries,
                                    const std::vector<ScanSkippedItem>& skipped, std::string_view stop_reason) {
     const std::string text = scan_resume_text(limit_, stop_before_, entries, skipped, stop_reason, now_utc());
     write_file_atomic(at_root(SCAN_RESUME_FILE), text);
+    last_flush_ = now_();
     // From here on a journal left over names another file and is ignored; it is removed only to
     // keep the folder tidy.
     remove_journal();
@@ -316,8 +319,12 @@ void ScanResumeWriter::append_step(const std::vector<RecentMpec>& entries,
         // A new journal comes whole with its first step, so that it never lacks its first line.
         write_file_atomic(journal_path(), journal_header_ + line);
         journal_bytes_ = journal_header_.size() + line.size();
+        last_flush_ = now_();
     } else {
-        append_to_file(journal_path(), line);
+        const Clock::time_point now = now_();
+        const bool flush = now - last_flush_ >= std::chrono::seconds(1);
+        append_to_file(journal_path(), line, flush ? AppendSync::flush : AppendSync::none);
+        if (flush) last_flush_ = now;
         journal_bytes_ += line.size();
     }
     entry_count_ = entries.size();

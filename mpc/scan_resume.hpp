@@ -1,7 +1,9 @@
 #pragma once
 // The resume file of the recent-MPEC scan, cache/scan_resume.json: what the last scan collected,
 // so that the next scan over the same index continues where it stopped.
+#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,9 +72,14 @@ std::optional<Json> read_scan_resume();
 // the last skipped item written so far; the scan changes its lists otherwise only by putting
 // entries in between or dropping skipped items, which always changes one of these. finish writes the file whole at the end. After a crash or a kill at
 // any moment, read_scan_resume gives the state of the last write that returned, or the one before.
+// Journal lines reach the disk in groups: a line is flushed (fsync) when at least a second has
+// passed since the last flush, so that a power cut loses about the last second of steps (whole
+// writes are flushed every time).
 class ScanResumeWriter {
 public:
-    ScanResumeWriter(long limit, std::optional<Instant> stop_before);
+    using Clock = std::chrono::steady_clock;
+    ScanResumeWriter(long limit, std::optional<Instant> stop_before,
+                     std::function<Clock::time_point()> now = Clock::now);
     void write(const std::vector<RecentMpec>& entries, const std::vector<ScanSkippedItem>& skipped,
                std::string_view stop_reason = "");
     // The file write_scan_resume writes for the same arguments; no journal is left.
@@ -86,6 +93,8 @@ private:
 
     long limit_;
     std::optional<Instant> stop_before_;
+    std::function<Clock::time_point()> now_;
+    Clock::time_point last_flush_;
     // What the file and its journal hold together; nothing until this scan first wrote the file.
     bool written_ = false;
     bool stop_reason_written_ = false;

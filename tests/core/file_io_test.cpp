@@ -3,6 +3,7 @@
 
 #include "core/file_io.hpp"
 #include "core/json_io.hpp"
+#include "tests/support/disk_steps.hpp"
 #include "tests/support/test_env.hpp"
 
 namespace orvanta {
@@ -24,6 +25,31 @@ TEST(AtomicWrite, ReplacesTheFileWholeAndLeavesNoTemporaryFile) {
     write_file_atomic(file, std::string(1 << 20, 'x'));
     EXPECT_EQ(read_file_bytes(file).size(), 1u << 20);
     EXPECT_EQ(names_in(file.parent_path()), std::vector<std::string>{"data.json"});
+}
+
+// A power cut keeps the old file or the new one: the new data are on the disk before the rename
+// makes them the file, and the folder's new entry is flushed before the write returns. An append
+// asked to flush reaches the disk before it returns; a plain one costs no flush.
+TEST(AtomicWrite, FlushesTheDataBeforeTheRenameAndTheFolderAfterIt) {
+    testing::TempProgramFolder folder;
+    const fs::path file = folder / "cache/mpec_cache.json";
+    write_file_atomic(file, "alt");
+    testing::DiskStepRecorder recorder;
+    write_file_atomic(file, "neu");
+    const auto steps = recorder.take();
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].first, DiskStep::sync_file);
+    EXPECT_EQ(steps[0].second.parent_path(), file.parent_path());
+    EXPECT_TRUE(steps[0].second.filename().string().starts_with(".mpec_cache.json.tmp.")) << steps[0].second;
+    EXPECT_EQ(steps[1], testing::DiskStepRecorder::Step(DiskStep::rename, file));
+    EXPECT_EQ(steps[2], testing::DiskStepRecorder::Step(DiskStep::sync_folder, file.parent_path()));
+
+    const fs::path journal = folder / "cache/journal";
+    append_to_file(journal, "eins\n");
+    EXPECT_TRUE(recorder.take().empty());
+    append_to_file(journal, "zwei\n", AppendSync::flush);
+    EXPECT_EQ(recorder.take(), (std::vector<testing::DiskStepRecorder::Step>{{DiskStep::sync_file, journal}}));
+    EXPECT_EQ(read_file_bytes(journal), "eins\nzwei\n");
 }
 
 TEST(AtomicWrite, FailureRaisesTheSystemErrorAndKeepsTheOldFile) {

@@ -23,6 +23,7 @@
 #include "core/file_io.hpp"
 #include "core/json_io.hpp"
 #include "mpc/recent_mpecs.hpp"
+#include "tests/support/disk_steps.hpp"
 #include "tests/support/test_env.hpp"
 
 namespace orvanta {
@@ -187,6 +188,38 @@ TEST_F(ScanResumeFile, WritesStayLinearInTheLengthOfTheScan) {
     const auto state = read_scan_resume();
     ASSERT_TRUE(state);
     EXPECT_EQ((*state)["recent_mpecs"], entries_json(steps.all));
+}
+
+// A power cut loses about the last second of steps, not more: the journal's lines reach the disk
+// in groups, once a second passed since the last flush (the journal's first line comes with a new
+// journal, written whole and flushed); steps in between cost no flush.
+TEST_F(ScanResumeFile, JournalLinesReachTheDiskOncePerSecond) {
+    const ScanSteps steps(22);
+    std::vector<RecentMpec> list;
+    std::vector<ScanSkippedItem> skipped;
+    ScanResumeWriter::Clock::time_point now{std::chrono::hours(3)};
+    ScanResumeWriter writer(100, std::nullopt, [&] { return now; });
+    steps.state(2, list, skipped);
+    writer.write(list, skipped);  // the file, written whole
+    testing::DiskStepRecorder recorder;
+    std::vector<size_t> flushed_steps;
+    size_t new_journals = 0;
+    for (size_t step = 1; step <= 20; ++step) {
+        now += std::chrono::milliseconds(300);
+        steps.advance(list, skipped);
+        writer.write(list, skipped);
+        for (const auto& [kind, path] : recorder.take()) {
+            if (kind == DiskStep::sync_file && path == journal()) flushed_steps.push_back(step);
+            if (kind == DiskStep::rename && path == journal()) ++new_journals;
+            EXPECT_NE(path, this->path()) << "the file was written whole at step " << step;
+        }
+    }
+    EXPECT_EQ(new_journals, 1u);
+    // The journal came with step 1 (0.3 s); then every fourth step is the first a second later.
+    EXPECT_EQ(flushed_steps, (std::vector<size_t>{5, 9, 13, 17}));
+    const auto state = read_scan_resume();
+    ASSERT_TRUE(state);
+    EXPECT_EQ((*state)["recent_mpecs"].size(), list.size());
 }
 
 TEST_F(ScanResumeFile, JournalLinesCutShortOrOfAnotherFileAreLeftOut) {
