@@ -78,6 +78,11 @@ std::vector<fs::path> cache_clear_selection(const std::vector<CacheArea>& areas,
     return unique_existing_paths(selected);
 }
 
+std::string cache_clear_backups_text(const BackupFolderSummary& backups) {
+    return fmt::format("Sicherungen der Cache-Datei (cache/backups, bleiben erhalten): {}.",
+                       backup_summary_text(backups));
+}
+
 CacheAreaSizes measure_cache_areas(const std::vector<CacheArea>& areas) {
     // Every distinct path is measured once; areas that share a path share its figures.
     std::map<fs::path, StorageStats> measured;
@@ -98,6 +103,7 @@ CacheAreaSizes measure_cache_areas(const std::vector<CacheArea>& areas) {
         sizes.areas.push_back(std::move(area_stats));
     }
     for (const auto& path : all_cache_area_paths(areas)) add(sizes.everything, measure(path));
+    sizes.backups = backup_folder_summary();
     return sizes;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/storage_stats.hpp"
+#include "record_store/cache_backups.hpp"
 #include "record_store/safe_removal.hpp"
 
 namespace orvanta {
@@ -36,7 +37,11 @@ std::vector<std::filesystem::path> cache_clear_selection(const std::vector<Cache
 struct CacheAreaSizes {
     StorageStats everything;
     std::vector<StorageStats> areas;  // one per area, in order
+    BackupFolderSummary backups;      // the cache file's backups, which belong to no area
 };
+
+// The dialog's line about the backups, which clearing keeps.
+std::string cache_clear_backups_text(const BackupFolderSummary& backups);
 
 // Measures every distinct path once and adds the figures up per area and for everything.
 CacheAreaSizes measure_cache_areas(const std::vector<CacheArea>& areas);

@@ -3,9 +3,12 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
+#include <utility>
 #include <unordered_map>
 
 #include "core/error.hpp"
@@ -13,6 +16,7 @@
 #include "core/paths.hpp"
 #include "core/settings.hpp"
 #include "core/timestamps.hpp"
+#include "record_store/cache_backups.hpp"
 #include "record_store/cache_lock.hpp"
 #include "record_store/cache_stats.hpp"
 #include "record_store/record_artifacts.hpp"
@@ -63,35 +67,26 @@ void merge_by_identifier(std::vector<CacheRecord>& stored, const std::vector<Ite
     }
 }
 
-void copy_file_times(const fs::path& from, const fs::path& to) {
-    struct stat info {};
-    if (::stat(from.c_str(), &info) != 0) return;
-    const timespec times[2] = {info.st_atim, info.st_mtim};
-    ::utimensat(AT_FDCWD, to.c_str(), times, 0);
-}
-
 const Json* find_key(const Json& object, const char* key) {
     const auto it = object.find(key);
     return it == object.end() ? nullptr : &*it;
 }
 
-std::optional<fs::path> backup_unlocked() {
-    const fs::path cache_file = at_root(CACHE_FILE);
-    if (!fs::exists(cache_file)) return std::nullopt;
-    const fs::path backup_dir = at_root(CACHE_BACKUP_DIR);
-    fs::create_directories(backup_dir);
-    const auto now = std::chrono::system_clock::now();
-    const std::string stamp = local_time_text(now, "%Y%m%d_%H%M%S");
-    fs::path target = backup_dir / fmt::format("mpec_cache_{}.json", stamp);
-    while (fs::exists(target)) {
-        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                            std::chrono::high_resolution_clock::now().time_since_epoch())
-                            .count();
-        target = backup_dir / fmt::format("mpec_cache_{}_{}.json", stamp, ns);
-    }
-    write_file_atomic(target, read_file_bytes(cache_file));
-    copy_file_times(cache_file, target);
-    return target;
+std::mutex clock_mutex;
+CacheClock cache_clock = [] { return std::chrono::system_clock::now(); };
+
+std::chrono::system_clock::time_point cache_now() {
+    const std::lock_guard lock(clock_mutex);
+    return cache_clock();
+}
+
+// A backup that is a second name of the present cache file (made just now for a write that then
+// failed) goes again: the file it names stays as it is.
+void drop_unused_backup(const fs::path& backup) {
+    struct stat file_info {};
+    struct stat backup_info {};
+    if (::stat(at_root(CACHE_FILE).c_str(), &file_info) != 0 || ::lstat(backup.c_str(), &backup_info) != 0) return;
+    if (file_info.st_dev == backup_info.st_dev && file_info.st_ino == backup_info.st_ino) ::unlink(backup.c_str());
 }
 
 void append_history_unlocked(const RunStatistics& stats, long incoming_count, long total_count) {
@@ -190,9 +185,28 @@ void write_stored_file(const CacheContents& contents, long incoming, const LogFn
             "Cache: {} uebrig gebliebene temporaere Datei(en) eines abgebrochenen Schreibvorgangs entfernt.",
             leftovers));
     }
-    backup_unlocked();
-    write_file_atomic(cache_file, dump_pretty(document));
+    const auto now = cache_now();
+    std::optional<fs::path> backup;
+    try {
+        backup = make_cache_backup(now);
+    } catch (const fs::filesystem_error& error) {
+        throw OrvantaError(fmt::format(
+            "Cache-Datei nicht geschrieben: die Sicherung der bisherigen Datei in {} ist nicht moeglich ({}). Die "
+            "bisherige Datei bleibt unveraendert.",
+            relative_to_root(at_root(CACHE_BACKUP_DIR)), error.code().message()));
+    }
+    try {
+        write_file_atomic(cache_file, dump_pretty(document));
+    } catch (...) {
+        if (backup) drop_unused_backup(*backup);
+        throw;
+    }
     append_history_unlocked(contents.stats, incoming, static_cast<long>(contents.records.size()));
+    if (backup) {
+        const BackupRetentionSetting retention = backup_retention_setting();
+        if (!retention.error.empty()) log(retention.error);
+        prune_cache_backups(retention.rule, local_time_text(now, "%Y%m%d_%H%M%S"), backup->filename().string(), log);
+    }
 }
 
 // Applies the listed fields of `update` to `stored` through the JSON form.
@@ -217,7 +231,12 @@ void check_field_names(const std::vector<RecordFieldUpdate>& updates) {
 
 std::optional<fs::path> backup_cache_file() {
     const CacheWriteLock lock;
-    return backup_unlocked();
+    return make_cache_backup(cache_now());
+}
+
+CacheClock set_cache_clock(CacheClock clock) {
+    const std::lock_guard lock(clock_mutex);
+    return std::exchange(cache_clock, std::move(clock));
 }
 
 void append_run_history(const RunStatistics& merged_stats, long incoming_count, long total_count) {

@@ -5,6 +5,7 @@
 // run-history append.
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,10 +59,18 @@ bool wait_for_cache_write(std::chrono::milliseconds limit);
 CacheContents load_cache_records_with_stats();
 std::vector<CacheRecord> load_cache_records();
 
-// Copies the cache file with its file times to cache/backups/mpec_cache_{YYYYmmdd_HHMMSS}.json
-// (local time; "_{ns}" added when that name exists); nothing without a cache file. Holds the
-// cache locks.
+// Keeps the cache file with its file times as cache/backups/mpec_cache_{YYYYmmdd_HHMMSS}.json
+// (local time; "_{ns}" added when that name exists; record_store/cache_backups.hpp); nothing
+// without a cache file. Holds the cache locks. Every write makes one before it replaces the file,
+// and after the write lets old backups go by the retention rule (ORVANTA_BACKUPS_KEEP,
+// record_store/backup_retention.hpp), never the one just made. A backup folder that cannot take
+// the backup stops the write with OrvantaError; the old file stays.
 std::optional<std::filesystem::path> backup_cache_file();
+
+// The clock that names the backups and dates their retention; tests of long runs replace it and
+// get the one replaced.
+using CacheClock = std::function<std::chrono::system_clock::time_point()>;
+CacheClock set_cache_clock(CacheClock clock);
 
 // Appends one compact line with sorted keys to cache/run_history.jsonl. Holds the cache locks.
 void append_run_history(const RunStatistics& merged_stats, long incoming_count, long total_count);

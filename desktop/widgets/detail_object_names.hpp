@@ -15,6 +15,7 @@ inline constexpr const char* WINDOW_BUTTON = "window_button";  // the given butt
 
 inline constexpr const char* CLEAR_CACHE_DIALOG = "clear_cache_dialog";
 inline constexpr const char* CLEAR_CACHE_TEXT = "clear_cache_text";
+inline constexpr const char* CLEAR_CACHE_BACKUPS = "clear_cache_backups";
 inline constexpr const char* CLEAR_CACHE_ALL = "clear_cache_all";
 inline constexpr const char* CLEAR_CACHE_AREA = "clear_cache_area_";  // followed by the area key
 inline constexpr const char* CLEAR_CACHE_CANCEL = "clear_cache_cancel";

@@ -66,6 +66,10 @@ CacheClearDialog::CacheClearDialog(Session& session, QWidget* main_window, std::
         connect(box, &QCheckBox::toggled, this, [this] { area_changed(); });
     }
     connect(all_box_, &QCheckBox::toggled, this, [this](bool ticked) { set_all(ticked); });
+    auto* backups = new QLabel(qt(cache_clear_backups_text(sizes.backups)), this);
+    backups->setObjectName(object_names::CLEAR_CACHE_BACKUPS);
+    backups->setTextFormat(Qt::PlainText);
+    boxes->addWidget(backups);
     grid->addLayout(boxes, 2, 0, 1, 2);
 
     auto* cancel = new QPushButton(QStringLiteral("Abbruch"), this);
