@@ -180,6 +180,7 @@ void wamo_reports_worker(WorkerContext context, std::shared_ptr<WamoSignals> sto
             }
             if (cadence.record_done()) {
                 const auto failure = write_run_records(run, RunStatistics{});
+                cadence.written();
                 queue.post("wamo_update",
                            WamoProgress{failure ? fmt::format("[WAMO] Zwischenstand konnte nicht gespeichert werden: {}",
                                                               *failure)
@@ -298,6 +299,7 @@ void repair_missing_artifacts_worker(WorkerContext context, std::shared_ptr<Wamo
             }
             if (cadence.record_done()) {
                 const auto failure = write_run_records(run, RunStatistics{});
+                cadence.written();
                 queue.post("wamo_update",
                            WamoProgress{failure ? fmt::format(
                                                       "[Reparatur] Zwischenstand konnte nicht gespeichert werden: {}",

@@ -56,5 +56,42 @@ TEST(CacheWriteCadence, TimeCountsFromTheRunsStartAndFromEachWrite) {
     EXPECT_TRUE(cadence.record_done());
 }
 
+// Writes of a large file take long: the pause after each write grows with it, so that writing
+// takes at most 5 % of the run, whatever the file's size; quick writes keep the 30 seconds.
+TEST(CacheWriteCadence, WritingTakesAtMostItsShareOfTheRun) {
+    struct Case {
+        const char* name;
+        milliseconds write_takes;
+        milliseconds per_record;
+        size_t records;
+        size_t expected_writes;
+    };
+    const Case cases[] = {
+        {"quick writes: every 30 seconds", milliseconds(100), milliseconds(1000), 600, 20},
+        {"writes of 3 s: every minute", milliseconds(3000), milliseconds(1000), 600, 11},
+        {"writes of 20 s: every 380 s", milliseconds(20000), milliseconds(1000), 3000, 8},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Clock::time_point now{};
+        const Clock::time_point start = now;
+        CacheWriteCadence cadence([&] { return now; });
+        size_t writes = 0;
+        milliseconds writing{0};
+        for (size_t record = 1; record <= test.records; ++record) {
+            now += test.per_record;
+            if (cadence.record_done()) {
+                ++writes;
+                now += test.write_takes;
+                writing += test.write_takes;
+                cadence.written();
+            }
+        }
+        EXPECT_EQ(writes, test.expected_writes);
+        EXPECT_LE(static_cast<double>(writing.count()), 0.05 * static_cast<double>((now - start).count()) / 1e6 + 1e-9 +
+                                                            static_cast<double>(test.write_takes.count()));
+    }
+}
+
 }  // namespace
 }  // namespace orvanta
