@@ -1,12 +1,15 @@
 // Loading (with every record completed from its cached files) and writing the cache file of
-// 1,000 and 10,000 records, against reading the same files raw.
+// 1,000 and 10,000 records, against reading the same files raw; the cache writes of a long WAMO
+// run.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <sys/resource.h>
 
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
+#include "bench/bytes_written.hpp"
 #include "record_store/cache_store.hpp"
+#include "record_store/write_cadence.hpp"
 #include "tests/support/synthetic_mpec_page.hpp"
 #include "tests/support/test_env.hpp"
 
@@ -82,9 +85,55 @@ void BM_WriteCache(benchmark::State& state) {
     state.counters["peak_rss_MB"] = static_cast<double>(peak_rss_kb()) / 1024.0;
 }
 
+// The cache writes of a WAMO run over all records, without the WAMO queries: each record takes
+// 0.25 s of a simulated clock (the run's pause of 0.2 s and a stored answer), each intermediate
+// write of the changed records (update_cache_fields, as the run makes it) takes its real time.
+// Second argument: the share of the run's time that writing may take, in percent; 100 keeps only
+// the floor of ten records and 30 s (the cadence before writes were spaced by their duration).
+void BM_WamoRunWrites(benchmark::State& state) {
+    CacheFolder cache(static_cast<int>(state.range(0)));
+    const double share = static_cast<double>(state.range(1)) / 100.0;
+    using Clock = CacheWriteCadence::Clock;
+    long writes = 0;
+    double write_seconds = 0.0;
+    double run_seconds = 0.0;
+    std::uintmax_t bytes = 0;
+    for (auto _ : state) {
+        const FolderSnapshot before(at_root(CACHE_DIR));
+        Clock::time_point now{};
+        CacheWriteCadence cadence([&] { return now; }, 10, std::chrono::seconds(30), share);
+        std::vector<RecordFieldUpdate> changes;
+        writes = 0;
+        write_seconds = 0.0;
+        for (CacheRecord& record : cache.records) {
+            now += std::chrono::milliseconds(250);
+            record.wamo_status = "WAMO: 41 Zeilen gefunden";
+            changes.push_back({record, {"wamo_status"}});
+            if (!cadence.record_done()) continue;
+            const auto started = Clock::now();
+            update_cache_fields(changes, RunStatistics{});
+            const auto took = Clock::now() - started;
+            now += took;
+            write_seconds += std::chrono::duration<double>(took).count();
+            ++writes;
+            cadence.written();
+        }
+        update_cache_fields(changes, RunStatistics{});  // the run's last write
+        ++writes;
+        run_seconds = std::chrono::duration<double>(now.time_since_epoch()).count();
+        bytes = FolderSnapshot(at_root(CACHE_DIR)).bytes_written_since(before);
+    }
+    state.counters["writes"] = static_cast<double>(writes);
+    state.counters["written_MB"] = static_cast<double>(bytes) / 1e6;
+    state.counters["cache_file_MB"] = static_cast<double>(fs::file_size(at_root(CACHE_FILE))) / 1e6;
+    state.counters["write_share_pct"] = 100.0 * write_seconds / run_seconds;
+    state.counters["simulated_run_s"] = run_seconds;
+}
+
 BENCHMARK(BM_LoadCache)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ReadSameFilesRaw)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_WriteCache)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_WamoRunWrites)->Args({10000, 100})->Args({10000, 5})->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 

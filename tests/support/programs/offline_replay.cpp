@@ -1,13 +1,16 @@
 // The offline replay server, built with the tests: serves a folder of MPC pages and WAMO answers on
 // 127.0.0.1, so that the program's refresh runs end to end on a machine without internet.
 //
-//   offline_replay [--port N] [--data DIR] [--with-real-fixtures]
+//   offline_replay [--port N] [--data DIR] [--with-real-fixtures] [--synthetic N]
 //
 //   --port N               port on 127.0.0.1 (default 8765; 0 takes a free one)
 //   --data DIR             folder of pages and answers (default: the committed set,
 //                          tests/fixtures/replay/)
 //   --with-real-fixtures   also serve the real circulars of ../shared/fixtures/mpc-real/mpec/,
 //                          listed at the end of the index
+//   --synthetic N          instead: a synthetic MPC of N circulars, every tenth announcing a
+//                          former NEOCP object (the refresh benchmarks' archive, for measuring a
+//                          whole --fetch-once process)
 //
 // Once it listens it prints its base URL ("http://127.0.0.1:8765") as the one line of standard
 // output, a summary on standard error, and serves until it is ended (SIGINT or SIGTERM). Point the
@@ -24,6 +27,7 @@
 #include <string_view>
 
 #include "tests/support/fake_server.hpp"
+#include "tests/support/synthetic_mpc.hpp"
 #include "tests/support/test_env.hpp"
 
 namespace {
@@ -31,15 +35,17 @@ namespace {
 using namespace orvanta::testing;
 
 constexpr std::string_view USAGE =
-    "Aufruf: offline_replay [--port N] [--data ORDNER] [--with-real-fixtures]\n"
+    "Aufruf: offline_replay [--port N] [--data ORDNER] [--with-real-fixtures] [--synthetic N]\n"
     "  --port N               Port auf 127.0.0.1 (Vorgabe 8765; 0 waehlt einen freien)\n"
     "  --data ORDNER          Ordner mit MPC-Seiten und WAMO-Antworten (Vorgabe: tests/fixtures/replay/)\n"
-    "  --with-real-fixtures   zusaetzlich die echten MPEC-Seiten aus ../shared/fixtures/mpc-real/mpec/\n";
+    "  --with-real-fixtures   zusaetzlich die echten MPEC-Seiten aus ../shared/fixtures/mpc-real/mpec/\n"
+    "  --synthetic N          statt dessen ein synthetisches MPC mit N Rundschreiben (jedes zehnte ein Treffer)\n";
 
 struct Arguments {
     int port = 8765;
     std::filesystem::path data;
     bool with_real_fixtures = false;
+    size_t synthetic = 0;
 };
 
 // Reads the command line; a German message for anything it does not understand.
@@ -67,6 +73,18 @@ Arguments parse_arguments(int argc, char** argv) {
             arguments.data = value();
         } else if (option == "--with-real-fixtures") {
             arguments.with_real_fixtures = true;
+        } else if (option == "--synthetic") {
+            const std::string text = value();
+            size_t used = 0;
+            long count = 0;
+            try {
+                count = std::stol(text, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used != text.size() || count < 1 || count > 1000000)
+                throw std::invalid_argument(fmt::format("Ungueltige Anzahl: {} (erlaubt 1 bis 1000000).", text));
+            arguments.synthetic = static_cast<size_t>(count);
         } else {
             throw std::invalid_argument(fmt::format("Unbekannte Option: {}", option));
         }
@@ -116,6 +134,14 @@ int main(int argc, char** argv) {
             std::cerr << fmt::format("Port {} auf 127.0.0.1 ist nicht verfuegbar ({}).\n", arguments.port,
                                      error.what());
             return 1;
+        }
+        if (arguments.synthetic > 0) {
+            serve_synthetic_mpc(*server, synthetic_mpec_chain(arguments.synthetic), 20);
+            std::cout << server->base_url() << std::endl;
+            std::cerr << fmt::format("Synthetisches MPC: {} MPEC-Seiten. Ende mit Strg+C.\n", arguments.synthetic);
+            int received = 0;
+            sigwait(&stop_signals, &received);
+            return 0;
         }
         const OfflineReplaySummary summary = install_offline_replay(*server, options);
         std::cout << server->base_url() << std::endl;
