@@ -172,13 +172,31 @@ std::optional<RecentMpec> recent_mpec_from_dict(const Json& value) {
     return entry;
 }
 
-std::string load_mpec_page(const RecentMpec& entry, const LogFn& log) {
+namespace {
+
+const Regex& mpec_identifier() {
     static const Regex identifier(R"re([0-9]{4}-[A-Za-z0-9]+)re");
+    return identifier;
+}
+
+const Regex& mpec_web_link() {
     static const Regex web_link(R"re(https?://.+)re", Regex::CASELESS);
-    if (!identifier.full_match(entry.mpec)) {
+    return web_link;
+}
+
+}  // namespace
+
+bool mpec_page_cached(const RecentMpec& entry) {
+    std::error_code error;
+    return mpec_identifier().full_match(entry.mpec) && mpec_web_link().full_match(entry.link) &&
+           std::filesystem::exists(mpec_cache_path(entry.mpec), error);
+}
+
+std::string load_mpec_page(const RecentMpec& entry, const LogFn& log) {
+    if (!mpec_identifier().full_match(entry.mpec)) {
         throw OrvantaError(fmt::format("Ungueltige MPEC-Kennung: {}", entry.mpec));
     }
-    if (!web_link.full_match(entry.link)) {
+    if (!mpec_web_link().full_match(entry.link)) {
         throw OrvantaError(fmt::format("Ungueltiger Link fuer MPEC {}: {}", entry.mpec, entry.link));
     }
     return fetch_text_cached(entry.link, mpec_cache_path(entry.mpec), true, log, MPEC_PAGE_TIMEOUT_SECONDS,

@@ -46,4 +46,8 @@ std::optional<RecentMpec> recent_mpec_from_dict(const Json& value);
 // or the web).
 std::string load_mpec_page(const RecentMpec& entry, const LogFn& log = log_noop);
 
+// Whether load_mpec_page would take the entry's page from cache/mpec_html/ without reading it:
+// the identifier and the link are valid and the stored page is there.
+bool mpec_page_cached(const RecentMpec& entry);
+
 }  // namespace orvanta

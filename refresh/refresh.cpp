@@ -144,6 +144,8 @@ void RefreshRun::cache_pages(const std::vector<RecentMpec>& entries, std::set<st
             log(fmt::format("Abbruch angefordert beim MPEC-Seitencache nach {}/{}.", i, examined_));
             return;
         }
+        // A page already in the page cache needs no reading here (the analysis reads the matches).
+        if (loaded.count(entry.mpec) == 0 && mpec_page_cached(entry)) loaded.insert(entry.mpec);
         if (loaded.count(entry.mpec) == 0) {
             log(fmt::format("[{}/{}] Cache MPEC {}: {}", position, examined_, entry.mpec, entry.title));
             try {
