@@ -111,9 +111,10 @@ std::string cache_inspector_row(const CacheRecord& record) {
 
 std::string cache_inspector_body(RecordRange records) {
     const fs::path root = program_root();
-    std::string body = "<p>Root: " + html_file_link(root, root.string()) + "</p><p>Sicherungen der Cache-Datei (" +
-                       html_file_link(at_root(CACHE_BACKUP_DIR), "cache/backups") +
-                       "): " + html_escape(backup_summary_text(backup_folder_summary())) + "</p><table><thead><tr><th>MPEC</th><th>MPEC HTML</th><th>WAMO all</th><th>WAMO Bericht</th>"
+    std::string body = "<p>Root: " + html_file_link(root, root.string()) +
+                       "</p><p>Sicherungen der Cache-Datei (cache/backups): " +
+                       html_escape(backup_summary_text(backup_folder_summary())) +
+                       "</p><table><thead><tr><th>MPEC</th><th>MPEC HTML</th><th>WAMO all</th><th>WAMO Bericht</th>"
                        "<th>Find_Orb</th><th>WAMO</th><th>Letzte Aenderung</th></tr></thead><tbody>";
     FileLinker linker;
     for (const auto& record : records) body += inspector_row(record, linker);

@@ -82,12 +82,20 @@ TEST(CacheInspector, PageWithRootLinkHeaderAndRows) {
     const std::string page = read_text_file(path);
     EXPECT_NE(page.find("<title>Cache-Inspektor</title>"), std::string::npos);
     EXPECT_NE(page.find("<p>Root: <a href=\"" + file_uri(folder.path()) + "\">" + folder.path().string() +
-                        "</a></p><table><thead><tr><th>MPEC</th><th>MPEC HTML</th><th>WAMO all</th>"
+                        "</a></p><p>Sicherungen der Cache-Datei (cache/backups): keine Sicherungen</p>"
+                        "<table><thead><tr><th>MPEC</th><th>MPEC HTML</th><th>WAMO all</th>"
                         "<th>WAMO Bericht</th><th>Find_Orb</th><th>WAMO</th><th>Letzte Aenderung</th></tr></thead>"
                         "<tbody><tr><td>2026-K12</td>"),
               std::string::npos);
     EXPECT_NE(page.find("<tr><td>2026-K13</td>"), std::string::npos);
     EXPECT_NE(page.find("</tbody></table></body></html>"), std::string::npos);
+
+    // The backups' number and size; a look-alike name does not count.
+    write_file_atomic(folder / "cache/backups/mpec_cache_20260525_140301.json", std::string(1024, 'x'));
+    write_file_atomic(folder / "cache/backups/mpec_cache_20260526_140301_17.json", std::string(1024, 'y'));
+    write_file_atomic(folder / "cache/backups/mpec_cache_20260526_140301.json.alt", "z");
+    const std::string with_backups = read_text_file(write_cache_inspector(records));
+    EXPECT_NE(with_backups.find("(cache/backups): 2 Sicherungen, 2.00 KB</p>"), std::string::npos);
 }
 
 TEST(WamoReportsOverview, StatusWordsForEveryKind) {
