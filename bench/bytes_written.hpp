@@ -1,7 +1,9 @@
 #pragma once
 // What a run wrote into a folder, from two listings of it: the size of every file that is new or
-// was replaced (another inode), and the growth of files appended to. A second name of a file that
-// was there before (a hard link) writes nothing; a changed file in place counts whole.
+// was written again (another inode or another modification time; a replaced file may get the
+// inode of the one it replaced), and only the growth of the files the program appends to (the
+// run history, the scan's journal). A new name of a file that was there before (a hard link)
+// writes nothing.
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -32,9 +34,11 @@ public:
         for (const auto& [path, file] : files_) {
             const auto old = before.files_.find(path);
             if (old == before.files_.end() || old->second.inode != file.inode) {
-                if (!inodes_before.count(file.inode)) bytes += file.size;  // new bytes, not a new name
+                if (old != before.files_.end() || !inodes_before.count(file.inode)) bytes += file.size;
             } else if (old->second.mtime_ns != file.mtime_ns) {
-                bytes += file.size >= old->second.size ? file.size - old->second.size : file.size;
+                const bool appended = (path.ends_with(".jsonl") || path.ends_with(".journal")) &&
+                                      file.size >= old->second.size;
+                bytes += appended ? file.size - old->second.size : file.size;
             }
         }
         return bytes;
