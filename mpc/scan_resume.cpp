@@ -184,6 +184,28 @@ void remove_journal() {
     std::filesystem::remove(journal_path(), ignored);
 }
 
+// The stored file's text when it holds exactly these values apart from the time of its last
+// change ("updated_at", the first key); nothing otherwise.
+std::optional<std::string> unchanged_resume_text(long limit, std::optional<Instant> stop_before,
+                                                 const std::vector<RecentMpec>& entries,
+                                                 const std::vector<ScanSkippedItem>& skipped,
+                                                 std::string_view stop_reason) {
+    auto stored = read_text_file_if_exists(at_root(SCAN_RESUME_FILE));
+    if (!stored) return std::nullopt;
+    constexpr std::string_view KEY = "\"updated_at\": \"";
+    const size_t key = stored->find(KEY);
+    if (key == std::string::npos || key > 16) return std::nullopt;
+    const size_t start = key + KEY.size();
+    const size_t end = stored->find('"', start);
+    if (end == std::string::npos) return std::nullopt;
+    const auto updated_at = parse_iso_datetime(std::string_view(*stored).substr(start, end - start));
+    if (!updated_at) return std::nullopt;
+    if (scan_resume_text(limit, stop_before, entries, skipped, stop_reason, *updated_at) != *stored) {
+        return std::nullopt;
+    }
+    return stored;
+}
+
 }  // namespace
 
 Json scan_skipped_item_to_json(const ScanSkippedItem& item) {
@@ -277,8 +299,16 @@ void ScanResumeWriter::finish(const std::vector<RecentMpec>& entries, const std:
 
 void ScanResumeWriter::write_whole(const std::vector<RecentMpec>& entries,
                                    const std::vector<ScanSkippedItem>& skipped, std::string_view stop_reason) {
-    const std::string text = scan_resume_text(limit_, stop_before_, entries, skipped, stop_reason, now_utc());
-    write_file_atomic(at_root(SCAN_RESUME_FILE), text);
+    std::string text = scan_resume_text(limit_, stop_before_, entries, skipped, stop_reason, now_utc());
+    // A file that already says the same (a refresh that took up the stored scan and found nothing
+    // new) stays as it is, with the time it was last changed.
+    std::optional<std::string> unchanged;
+    if (journal_bytes_ == 0) unchanged = unchanged_resume_text(limit_, stop_before_, entries, skipped, stop_reason);
+    if (unchanged) {
+        text = std::move(*unchanged);
+    } else {
+        write_file_atomic(at_root(SCAN_RESUME_FILE), text);
+    }
     last_flush_ = now_();
     // From here on a journal left over names another file and is ignored; it is removed only to
     // keep the folder tidy.

@@ -193,6 +193,36 @@ TEST_F(ScanResumeFile, WritesStayLinearInTheLengthOfTheScan) {
 // A power cut loses about the last second of steps, not more: the journal's lines reach the disk
 // in groups, once a second passed since the last flush (the journal's first line comes with a new
 // journal, written whole and flushed); steps in between cost no flush.
+// A scan that took up the stored one and found nothing new leaves the file as it is (not even a new
+// "updated_at"): an unchanged hourly refresh writes nothing here. Any other value writes it.
+TEST_F(ScanResumeFile, AnUnchangedScanLeavesTheFileAsItIs) {
+    const ScanSteps steps(40);
+    std::vector<RecentMpec> list;
+    std::vector<ScanSkippedItem> skipped;
+    steps.state(40, list, skipped);
+    store(scan_resume_text(100, std::nullopt, list, skipped, "fertig", *parse_iso_datetime("2026-05-25T14:03:00Z")));
+    const std::string before = read_text_file(path());
+    struct stat old_info {};
+    ASSERT_EQ(::stat(path().c_str(), &old_info), 0);
+    {
+        ScanResumeWriter writer(100, std::nullopt);
+        testing::DiskStepRecorder recorder;
+        writer.finish(list, skipped, "fertig");
+        EXPECT_TRUE(recorder.take().empty());
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_ino, old_info.st_ino);
+    EXPECT_EQ(read_text_file(path()), before);
+
+    ScanResumeWriter writer(100, std::nullopt);
+    writer.finish(list, skipped, "anders");
+    const auto state = read_scan_resume();
+    ASSERT_TRUE(state);
+    EXPECT_EQ((*state)["stop_reason"], "anders");
+    EXPECT_NE((*state)["updated_at"], "2026-05-25T14:03:00Z");
+}
+
 TEST_F(ScanResumeFile, JournalLinesReachTheDiskOncePerSecond) {
     const ScanSteps steps(22);
     std::vector<RecentMpec> list;
