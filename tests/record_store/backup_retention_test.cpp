@@ -4,12 +4,8 @@
 // linked folder, a file that cannot be deleted).
 #include "record_store/backup_retention.hpp"
 
-#include <fcntl.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +21,7 @@
 #include "record_store/cache_store.hpp"
 #include "tests/support/record_builder.hpp"
 #include "tests/support/test_env.hpp"
+#include "tests/support/undeletable.hpp"
 
 namespace orvanta {
 namespace {
@@ -168,34 +165,6 @@ TEST(BackupRetention, TheSettingWidensTheRuleOrTurnsDeletionOff) {
     }
 }
 
-// A file flag that makes the file undeletable, even for root; removed again at the end.
-class UndeletableFile {
-public:
-    explicit UndeletableFile(const fs::path& path) : path_(path) { ok_ = set(true); }
-    ~UndeletableFile() {
-        if (ok_) set(false);
-    }
-    UndeletableFile(const UndeletableFile&) = delete;
-    UndeletableFile& operator=(const UndeletableFile&) = delete;
-    bool ok() const { return ok_; }
-
-private:
-    bool set(bool on) {
-        const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return false;
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (done) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return done;
-    }
-    fs::path path_;
-    bool ok_ = false;
-};
-
 Names names_in(const fs::path& folder) {
     Names names;
     for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
@@ -304,8 +273,9 @@ TEST(BackupPruning, CacheWritesKeepTheRuleAndLoseNothingOnABadFolder) {
     const std::string stuck_name = clock.backup_name(1);
     const fs::path stuck = at_root(CACHE_BACKUP_DIR) / stuck_name;
     {
-        UndeletableFile undeletable(stuck);
-        if (!undeletable.ok()) GTEST_SKIP() << "file flags cannot be set here";
+        // Folder protection would stop the new backup too: only the file's own flag (root) serves.
+        testing::Undeletable undeletable(stuck, false);
+        if (!undeletable.works()) GTEST_SKIP() << "file flags cannot be set here";
         clock.advance(std::chrono::hours(1));
         write_cache({record("2026-K20")}, RunStatistics{}, log_fn);
         ASSERT_EQ(log.size(), 1u);

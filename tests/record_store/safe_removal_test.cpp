@@ -2,9 +2,6 @@
 // on past entries it cannot delete, and the paths made unique.
 #include "record_store/safe_removal.hpp"
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -12,6 +9,7 @@
 #include "core/error.hpp"
 #include "core/file_io.hpp"
 #include "tests/support/test_env.hpp"
+#include "tests/support/undeletable.hpp"
 
 namespace orvanta {
 namespace {
@@ -35,46 +33,6 @@ public:
 
 private:
     fs::path path_;
-};
-
-// Makes a file impossible to delete for the life of the object: write protection of its folder
-// for an ordinary user, the immutable flag of the file for root (who ignores write protection).
-class Undeletable {
-public:
-    explicit Undeletable(fs::path file) : file_(std::move(file)) {
-        if (::geteuid() != 0) {
-            fs::permissions(file_.parent_path(), fs::perms::owner_write, fs::perm_options::remove);
-            works_ = true;
-            return;
-        }
-        works_ = set_immutable(true);
-    }
-    ~Undeletable() {
-        if (!works_) return;
-        if (::geteuid() != 0) {
-            fs::permissions(file_.parent_path(), fs::perms::owner_write, fs::perm_options::add);
-        } else {
-            set_immutable(false);
-        }
-    }
-    bool works() const { return works_; }
-
-private:
-    bool set_immutable(bool on) const {
-        const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return false;
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (done) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return done;
-    }
-
-    fs::path file_;
-    bool works_ = false;
 };
 
 TEST(SafeRemoveCachePath, RefusesEveryPathNotStrictlyBelowTheProgramFolder) {
@@ -156,7 +114,7 @@ TEST(SafeRemoveCachePath, GoesOnPastAnEntryItCannotDeleteAndCountsIt) {
     write_file_atomic(folder / "cache/wamo/z_all.json", "{}");
     CacheRemoval removal;
     {
-        Undeletable stuck(folder / "cache/wamo/locked/stuck.json");
+        testing::Undeletable stuck(folder / "cache/wamo/locked/stuck.json");
         if (!stuck.works()) GTEST_SKIP() << "cannot make a file undeletable on this file system";
         removal = safe_remove_cache_path(folder / "cache/wamo");
     }
