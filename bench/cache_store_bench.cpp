@@ -99,7 +99,16 @@ void BM_WamoRunWrites(benchmark::State& state) {
     double run_seconds = 0.0;
     std::uintmax_t bytes = 0;
     for (auto _ : state) {
-        const FolderSnapshot before(at_root(CACHE_DIR));
+        bytes = 0;
+        // Each write on its own: a file written and replaced later counts at every write.
+        const auto write = [&](const std::vector<RecordFieldUpdate>& changes) {
+            const FolderSnapshot before(at_root(CACHE_DIR));
+            const auto started = Clock::now();
+            update_cache_fields(changes, RunStatistics{});
+            const auto took = Clock::now() - started;
+            bytes += FolderSnapshot(at_root(CACHE_DIR)).bytes_written_since(before);
+            return took;
+        };
         Clock::time_point now{};
         CacheWriteCadence cadence([&] { return now; }, 10, std::chrono::seconds(30), share);
         std::vector<RecordFieldUpdate> changes;
@@ -110,18 +119,15 @@ void BM_WamoRunWrites(benchmark::State& state) {
             record.wamo_status = "WAMO: 41 Zeilen gefunden";
             changes.push_back({record, {"wamo_status"}});
             if (!cadence.record_done()) continue;
-            const auto started = Clock::now();
-            update_cache_fields(changes, RunStatistics{});
-            const auto took = Clock::now() - started;
+            const auto took = write(changes);
             now += took;
             write_seconds += std::chrono::duration<double>(took).count();
             ++writes;
             cadence.written();
         }
-        update_cache_fields(changes, RunStatistics{});  // the run's last write
+        write(changes);  // the run's last write
         ++writes;
         run_seconds = std::chrono::duration<double>(now.time_since_epoch()).count();
-        bytes = FolderSnapshot(at_root(CACHE_DIR)).bytes_written_since(before);
     }
     state.counters["writes"] = static_cast<double>(writes);
     state.counters["written_MB"] = static_cast<double>(bytes) / 1e6;
