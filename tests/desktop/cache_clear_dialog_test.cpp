@@ -81,6 +81,11 @@ TEST(ClearCacheDialog, ShowsSizesAreasAndIsRegisteredModalAndPlaced) {
     EXPECT_EQ(labels, (std::vector<std::string>{"Hauptcache und Scanstand", "MPEC- und Rohdaten",
                                                 "WAMO-Cache und WAMO-Berichte", "Find_Orb-Cache", "Sonstige Berichte"}));
     EXPECT_EQ(area(dialog, "findorb")->text().toStdString(), "Find_Orb-Cache: 2 B, 2 Datei(en)");
+    const QLabel* backups = dialog->findChild<QLabel*>(object_names::CLEAR_CACHE_BACKUPS);
+    ASSERT_NE(backups, nullptr);
+    EXPECT_EQ(backups->text().toStdString().rfind("Sicherungen der Cache-Datei (cache/backups, bleiben erhalten): ", 0),
+              0u)
+        << backups->text().toStdString();
     const QRect main = harness.app().geometry();
     EXPECT_EQ(dialog->x(), main.x() + std::max(20, (main.width() - dialog->sizeHint().width()) / 2));
 }
