@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <sstream>
@@ -141,9 +142,11 @@ TEST(FetchOnceOutput, OnATerminalOneProgressLineIsRedrawnAndThePipeGetsPlainLine
     EXPECT_NE(screen.find("\r\x1b[KGecacht "), std::string::npos);
     EXPECT_NE(screen.find("Lade aktuelle NEOCP-Liste ...\r\n"), std::string::npos) << "log lines stay whole";
     EXPECT_NE(screen.find("\r\nGescannt: 20 MPECs\r\n"), std::string::npos) << "the summary follows the erased line";
+    // Progress lines (those not ended by a line break) never wrap.
     for (size_t at = screen.find("\r\x1b[K"); at != std::string::npos; at = screen.find("\r\x1b[K", at + 1)) {
-        const size_t end = screen.find_first_of("\r\n", at + 4);
-        EXPECT_LT((end == std::string::npos ? screen.size() : end) - (at + 4), 100u) << "never wraps";
+        const size_t end = std::min(screen.find('\r', at + 4), screen.size());
+        if (screen.compare(end, 2, "\r\n") == 0) continue;  // a log line
+        EXPECT_LT(end - (at + 4), 100u) << "never wraps";
     }
 
     const fs::path scratch = mpc.folder / "scratch";
