@@ -4,18 +4,36 @@
 #include <fmt/ostream.h>
 
 #include <algorithm>
+#include <optional>
 
+#include "app/cli_log_kind.hpp"
+#include "app/cli_terminal_screen.hpp"
 #include "refresh/refresh.hpp"
 #include "core/paths.hpp"
 #include "formatting/value_format.hpp"
 
 namespace orvanta {
 
-int cli_fetch_once(long mpec_count, std::ostream& out) {
+int cli_fetch_once(long mpec_count, std::ostream& out, const FetchOnceOutput& how) {
     RefreshOptions options;
     options.mpec_count = mpec_count;
-    options.log = [&out](std::string_view line) { out << line << '\n' << std::flush; };
+    std::optional<TerminalScreen> screen;
+    if (how.terminal) screen.emplace(out, how.terminal_width);
+    options.log = [&](std::string_view line) {
+        if (how.quiet && log_line_kind(line) == LogLineKind::info) return;
+        if (screen) {
+            screen->log_line(line);
+        } else {
+            out << line << '\n' << std::flush;
+        }
+    };
+    if (screen && !how.quiet) {
+        options.progress = [&](long scanned, long total, long matches, long, long, std::string_view label) {
+            screen->progress(scanned, total, matches, label);
+        };
+    }
     const CacheContents result = refresh_cache(options);
+    if (screen) screen->clear();
 
     const FieldValue& scanned = result.stats.recent_mpecs_scanned;
     const std::string examined = scanned.present() ? scanned.text().value_or(scanned.json().dump()) : "";

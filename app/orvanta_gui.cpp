@@ -2,6 +2,8 @@
 // the station report, "--program-folder" names the program folder; otherwise the desktop window
 // opens.
 #include <CLI/CLI.hpp>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <iostream>
 
@@ -20,6 +22,8 @@ int main(int argc, char** argv) {
     long mpec_count = 200;
     app.add_flag("--fetch-once", fetch_once, "Daten einmal im Terminal laden und Cache schreiben");
     app.add_option("--mpec-count", mpec_count, "Anzahl der zu ladenden MPECs")->capture_default_str();
+    bool quiet = false;
+    app.add_flag("--quiet", quiet, "Mit --fetch-once nur Warnungen, Fehler und die Zusammenfassung ausgeben");
     bool station_report = false;
     app.add_flag("--station-report", station_report, "Stationsbericht nach reports/stationen.html und .txt schreiben");
     bool show_program_folder = false;
@@ -41,7 +45,15 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (fetch_once || station_report) orvanta::prepare_program_folder();
-        if (fetch_once) return orvanta::cli_fetch_once(mpec_count, std::cout);
+        if (fetch_once) {
+            orvanta::FetchOnceOutput how;
+            how.quiet = quiet;
+            how.terminal = ::isatty(STDOUT_FILENO) == 1;
+            winsize size{};
+            if (how.terminal && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+                how.terminal_width = size.ws_col;
+            return orvanta::cli_fetch_once(mpec_count, std::cout, how);
+        }
         if (station_report) return orvanta::cli_station_report(std::cout);
         return orvanta::run_desktop_program(argc, argv);
     } catch (const std::exception& error) {

@@ -10,11 +10,10 @@ inline constexpr std::string_view APP_NAME = "Orvanta";
 inline constexpr std::string_view APP_VERSION = "2026.05.25.2";
 inline constexpr std::string_view APP_TITLE = "Orvanta 2026.05.25.2 - NEOCP/PCCP MPEC Cache";
 
-// Sent with every request to the MPC.
-inline constexpr std::array<std::pair<std::string_view, std::string_view>, 2> HTTP_HEADERS{{
-    {"User-Agent", "Orvanta/0.1 (+local cache; contact: local user)"},
-    {"Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"},
-}};
+// Sent with every request to the MPC, after the User-Agent (user_agent() in core/settings).
+inline constexpr std::string_view HTTP_ACCEPT = "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
+// The contact the User-Agent names when ORVANTA_CONTACT is not set.
+inline constexpr std::string_view DEFAULT_CONTACT = "local user";
 
 // Top of the logarithmic scale for the number of MPECs to scan.
 inline constexpr long MAX_SCALE_MPECS = 100000;

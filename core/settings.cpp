@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <fmt/format.h>
+
+#include "core/constants.hpp"
 #include "core/text.hpp"
 
 namespace orvanta {
@@ -29,6 +32,34 @@ std::string wamo_api_url() {
 std::string dev_machine_name() { return setting("ORVANTA_DEV_MACHINE", ""); }
 std::string dev_program_folder() { return setting("ORVANTA_DEV_FOLDER", ""); }
 std::string online_website_url() { return setting("ORVANTA_WEBSITE_URL", ""); }
+
+std::string contact_for_user_agent(std::string_view setting_text) {
+    constexpr size_t MAX_CONTACT = 200;
+    std::string contact;
+    for (const char c : setting_text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool blank = byte < 0x20 || byte == 0x7F || c == '(' || c == ')' || c == '\\';
+        if (blank) {
+            if (!contact.empty() && contact.back() != ' ') contact += ' ';
+        } else if (c != ' ' || (!contact.empty() && contact.back() != ' ')) {
+            contact += c;
+        }
+    }
+    contact = std::string(trim(contact));
+    if (contact.size() > MAX_CONTACT) {
+        contact.resize(MAX_CONTACT);
+        // Not inside a UTF-8 sequence.
+        while (!contact.empty() && (static_cast<unsigned char>(contact.back()) & 0xC0) == 0x80) contact.pop_back();
+        if (!contact.empty() && static_cast<unsigned char>(contact.back()) >= 0xC0) contact.pop_back();
+        contact = std::string(trim(contact));
+    }
+    return contact.empty() ? std::string(DEFAULT_CONTACT) : contact;
+}
+
+std::string user_agent() {
+    return fmt::format("Orvanta/{} (+local cache; contact: {})", APP_VERSION,
+                       contact_for_user_agent(setting("ORVANTA_CONTACT", "")));
+}
 
 namespace {
 bool is_digit(char c) { return c >= '0' && c <= '9'; }

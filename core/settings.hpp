@@ -15,6 +15,14 @@ std::string dev_machine_name();    // ORVANTA_DEV_MACHINE, machine of a local de
 std::string dev_program_folder();  // ORVANTA_DEV_FOLDER, program folder of a local developer installation
 std::string online_website_url();  // ORVANTA_WEBSITE_URL, the program's public website; empty: none configured
 
+// The User-Agent of every request to the MPC: "Orvanta/{APP_VERSION} (+local cache; contact: {contact})"
+// with ORVANTA_CONTACT (an e-mail address or web page by which the MPC can reach the user) as the
+// contact, "local user" when it is not set. Control characters, parentheses and backslashes of the
+// setting become blanks (they would end the header or its comment), runs of blanks one, and it is
+// cut to 200 characters.
+std::string user_agent();
+std::string contact_for_user_agent(std::string_view setting_text);
+
 // ORVANTA_STATIONS: the observer's own MPC observatory codes, separated by commas and/or blanks
 // ("G96, 703"). A code is three characters, a digit or capital letter followed by two digits;
 // small letters are taken as capitals. Each code counts once, in the order first given.

@@ -3,9 +3,11 @@
 #include <curl/curl.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "core/constants.hpp"
+#include "core/settings.hpp"
 #include "core/text.hpp"
 
 namespace orvanta {
@@ -17,12 +19,26 @@ void global_init() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// Collects the (decompressed) body up to its limit; a longer one ends the transfer at once, so a
+// small compressed answer that unpacks to gigabytes never reaches memory.
+struct BodySink {
+    std::string* body = nullptr;
+    size_t limit = 0;
+    bool over_limit = false;
+};
+
 size_t on_body(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
+    auto* sink = static_cast<BodySink*>(user);
+    const size_t length = size * count;
+    if (length > sink->limit - std::min(sink->limit, sink->body->size())) {
+        sink->over_limit = true;
+        return 0;  // not all taken: libcurl ends the transfer with CURLE_WRITE_ERROR
+    }
+    sink->body->append(data, length);
+    return length;
 }
 
-// Keeps the reason phrase of the latest status line (redirects send several).
+// Keeps the reason phrase and the headers of the latest answer (redirects send several).
 size_t on_header(char* data, size_t size, size_t count, void* user) {
     const std::string_view line(data, size * count);
     auto* response = static_cast<HttpResponse*>(user);
@@ -31,8 +47,32 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
         const size_t second_space = first_space == std::string_view::npos ? first_space : line.find(' ', first_space + 1);
         response->reason =
             second_space == std::string_view::npos ? std::string() : std::string(trim(line.substr(second_space + 1)));
+        response->etag.clear();
+        response->last_modified.clear();
+        response->retry_after.clear();
+        response->content_encoding.clear();
+        return size * count;
+    }
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos) return size * count;
+    const std::string name = to_lower_ascii(trim(line.substr(0, colon)));
+    const std::string value(trim(line.substr(colon + 1)));
+    if (name == "etag") {
+        response->etag = value;
+    } else if (name == "last-modified") {
+        response->last_modified = value;
+    } else if (name == "retry-after") {
+        response->retry_after = value;
+    } else if (name == "content-encoding") {
+        response->content_encoding = value;
     }
     return size * count;
+}
+
+// "64 MiB", or the bytes for limits below one MiB.
+std::string size_text(size_t bytes) {
+    constexpr size_t MIB = size_t{1024} * 1024;
+    return bytes >= MIB && bytes % MIB == 0 ? fmt::format("{} MiB", bytes / MIB) : fmt::format("{} Bytes", bytes);
 }
 
 std::string lower(std::string_view text) { return to_lower_ascii(text); }
@@ -60,8 +100,7 @@ HttpResponse HttpSession::perform(const HttpRequest& request) {
     char error_buffer[CURL_ERROR_SIZE] = {0};
 
     // Fixed headers first; the request's own replace those of the same name.
-    Headers headers;
-    for (const auto& [name, value] : HTTP_HEADERS) headers.emplace_back(name, value);
+    Headers headers{{"User-Agent", user_agent()}, {"Accept", std::string(HTTP_ACCEPT)}};
     for (const auto& [name, value] : request.headers) {
         bool replaced = false;
         for (auto& header : headers) {
@@ -89,8 +128,11 @@ HttpResponse HttpSession::perform(const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_buffer);
+    // "": every compression this libcurl can undo is offered, and the body arrives decompressed.
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    BodySink sink{&response.body, request.max_body_bytes};
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response);
     if (request.method == "POST") {
@@ -114,6 +156,18 @@ HttpResponse HttpSession::perform(const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, nullptr);
 
+    if (code == CURLE_WRITE_ERROR && sink.over_limit) {
+        throw HttpError(fmt::format("Antwort zu gross: mehr als {} (entpackt); Uebertragung abgebrochen",
+                                    size_text(request.max_body_bytes)),
+                        0);
+    }
+    if (code == CURLE_BAD_CONTENT_ENCODING) {
+        const std::string detail = error_buffer[0] != '\0' ? std::string(error_buffer) : curl_easy_strerror(code);
+        throw HttpError(fmt::format("Antwort nicht lesbar: laut Content-Encoding \"{}\" komprimiert, laesst sich "
+                                    "aber nicht entpacken ({})",
+                                    response.content_encoding, detail),
+                        0);
+    }
     if (code != CURLE_OK) {
         const std::string detail = error_buffer[0] != '\0' ? std::string(error_buffer) : std::string();
         std::string message = curl_easy_strerror(code);
@@ -130,7 +184,7 @@ HttpResponse HttpSession::perform(const HttpRequest& request) {
     if (response.status >= 400) {
         std::string message = fmt::format("HTTP {}", response.status);
         if (!response.reason.empty()) message += " " + response.reason;
-        throw HttpError(message, response.status);
+        throw HttpError(message, response.status, response.retry_after);
     }
     return response;
 }

@@ -9,6 +9,7 @@
 #include "core/regex.hpp"
 #include "core/settings.hpp"
 #include "mpc/previous_designations.hpp"
+#include "mpc/raw_copy_validators.hpp"
 
 namespace orvanta {
 
@@ -34,6 +35,8 @@ std::optional<Json> parse_json_or_none(std::string_view text) {
 
 }  // namespace
 
+std::filesystem::path previous_page_copy_path() { return at_root(RAW_CACHE_DIR) / "previous_neocp_objects.html"; }
+
 std::filesystem::path previous_search_cache_path(std::string_view term) {
     return at_root(PREVIOUS_SEARCH_CACHE_DIR) / safe_cache_name(term, ".json");
 }
@@ -47,6 +50,37 @@ std::string previous_designations_form_token(std::string_view page) {
 PreviousDesignationClient::PreviousDesignationClient(LogFn log)
     : log_(std::move(log)), url_(previous_designations_url()) {
     ensure_cache_dirs();
+    const auto copy = previous_page_copy_path();
+    // Asked only if changed since the copy; a 304 serves the copy, whose form token goes with
+    // cookies that this session does not hold: the first search that needs the server then
+    // fetches the form anew (form_is_fresh).
+    if (auto stored = validated_copy(copy, url_)) {
+        HttpRequest request;
+        request.url = url_;
+        request.timeout = REQUEST_TIMEOUT;
+        request.headers = conditional_headers(stored->validators);
+        HttpResponse response;
+        try {
+            response = session_.perform(request);
+        } catch (const HttpError& error) {
+            throw OrvantaError(fmt::format("Konnte URL nicht laden: {} ({})", url_, error.what()));
+        }
+        if (response.status == 304 && std::filesystem::exists(copy)) {
+            page_ = std::move(stored->text);
+            token_ = previous_designations_form_token(page_);
+            form_is_fresh_ = false;
+            log_(fmt::format("Cache geschrieben: {}", relative_to_root(copy)));
+            return;
+        }
+        if (response.status != 304) {
+            take_form(response);
+            return;
+        }
+    }
+    fetch_form();
+}
+
+void PreviousDesignationClient::fetch_form() {
     HttpRequest request;
     request.url = url_;
     request.timeout = REQUEST_TIMEOUT;
@@ -56,11 +90,20 @@ PreviousDesignationClient::PreviousDesignationClient(LogFn log)
     } catch (const HttpError& error) {
         throw OrvantaError(fmt::format("Konnte URL nicht laden: {} ({})", url_, error.what()));
     }
+    if (response.status == 304) {
+        throw OrvantaError(fmt::format("Konnte URL nicht laden: {} (HTTP 304 Not Modified ohne bedingte Anfrage)", url_));
+    }
+    take_form(response);
+}
+
+void PreviousDesignationClient::take_form(const HttpResponse& response) {
     page_ = decode_body(response, "utf-8");
-    const auto copy = at_root(RAW_CACHE_DIR) / "previous_neocp_objects.html";
+    const auto copy = previous_page_copy_path();
     write_file_atomic(copy, page_);
+    store_validators(copy, url_, page_, validators_of(response));
     log_(fmt::format("Cache geschrieben: {}", relative_to_root(copy)));
     token_ = previous_designations_form_token(page_);
+    form_is_fresh_ = true;
 }
 
 std::vector<PreviousDesignation> PreviousDesignationClient::initial_rows() const {
@@ -79,6 +122,18 @@ std::vector<PreviousDesignation> PreviousDesignationClient::search(std::string_v
         log_(fmt::format("Cache-Datei unlesbar, frage neu: {}", shown));
     }
     if (token_.empty()) return {};
+    if (!form_is_fresh_) {
+        // The form came from the copy: its session cookies and token are fetched now.
+        const std::string initial_page = page_;
+        try {
+            fetch_form();
+        } catch (const OrvantaError& error) {
+            last_search_sent_request_ = true;
+            throw OrvantaError(fmt::format("Konnte fruehere Bezeichnungen fuer {} nicht abfragen: {}", term, error.what()));
+        }
+        page_ = initial_page;  // the rows of the refresh stay those it started with
+        if (token_.empty()) return {};
+    }
 
     HttpRequest request;
     request.method = "POST";

@@ -17,8 +17,9 @@ namespace orvanta {
 class PreviousDesignationClient {
 public:
     // Fetches the page at once (no retries), keeps a copy in cache/raw/previous_neocp_objects.html
-    // and reads the form token. A failed request throws OrvantaError
-    // "Konnte URL nicht laden: {url} ({error})".
+    // and reads the form token. The request asks for the page only if it changed since the copy
+    // (its ETag / Last-Modified kept beside it); a "304 Not Modified" takes the copy, with the same
+    // log line. A failed request throws OrvantaError "Konnte URL nicht laden: {url} ({error})".
     explicit PreviousDesignationClient(LogFn log = log_noop);
 
     // The rows of the page fetched at creation.
@@ -35,19 +36,29 @@ public:
     // Whether the last search went to the server (false when the stored answer served it or no
     // request could be sent), so a caller can pace only real requests.
     bool last_search_sent_request() const { return last_search_sent_request_; }
+    // Whether the form (token and session cookies) came from the server in this session rather
+    // than from the copy; a search fetches it first when not.
+    bool form_is_fresh() const { return form_is_fresh_; }
 
     const std::string& url() const { return url_; }
     const std::string& form_token() const { return token_; }
     const std::string& page_text() const { return page_; }
 
 private:
+    void fetch_form();
+    void take_form(const HttpResponse& response);
+
     LogFn log_;
     std::string url_;
     HttpSession session_;
     std::string token_;
     std::string page_;
     bool last_search_sent_request_ = false;
+    bool form_is_fresh_ = false;
 };
+
+// The raw copy of the previous-designations page.
+std::filesystem::path previous_page_copy_path();
 
 // The file that holds the stored search answer of a term.
 std::filesystem::path previous_search_cache_path(std::string_view term);

@@ -11,6 +11,7 @@
 
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
+#include "core/text_digest.hpp"
 #include "mpc/recent_mpecs.hpp"
 
 namespace orvanta {
@@ -101,16 +102,6 @@ std::string join_resume_text(const Json& head, const std::string& entries_text) 
 constexpr size_t JOURNAL_FOLD_FLOOR = 64 * 1024;
 
 std::filesystem::path journal_path() { return at_root(SCAN_RESUME_JOURNAL_FILE); }
-
-// FNV-1a over the bytes: tells the file a journal extends from any other.
-std::string text_digest(std::string_view text) {
-    std::uint64_t hash = 14695981039346656037ULL;
-    for (const char c : text) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ULL;
-    }
-    return fmt::format("{:016x}", hash);
-}
 
 Json journal_header(std::string_view resume_text) {
     Json header = Json::object();

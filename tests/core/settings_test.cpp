@@ -1,8 +1,11 @@
 // ORVANTA_STATIONS: the observer's own observatory codes as typed by people, with the German
-// warning for entries that are no code.
+// warning for entries that are no code. ORVANTA_CONTACT in the User-Agent.
 #include "core/settings.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include "core/constants.hpp"
 
 #include "tests/support/test_env.hpp"
 
@@ -44,6 +47,32 @@ TEST(OwnStationsSetting, WarnsInGermanNamingTheIgnoredEntries) {
     EXPECT_EQ(own_stations_setting(), OwnStationsSetting{});
     testing::ScopedEnv set("ORVANTA_STATIONS", "703 j95");
     EXPECT_EQ(own_stations_setting().codes, (Codes{"703", "J95"}));
+}
+
+TEST(UserAgent, NamesTheVersionAndACleanedContact) {
+    struct Case {
+        std::string setting;
+        std::string contact;
+    };
+    const Case cases[] = {
+        {"", "local user"},
+        {"ada@example.org", "ada@example.org"},
+        {"  Ada Lovelace   <ada@example.org>  ", "Ada Lovelace <ada@example.org>"},
+        {"ada@example.org\r\nX-Injected: 1", "ada@example.org X-Injected: 1"},
+        {"(ada) \\ \t", "ada"},
+        {"\n\t ", "local user"},
+        {std::string(300, 'a'), std::string(200, 'a')},
+        {"https://example.org/sternwarte", "https://example.org/sternwarte"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(contact_for_user_agent(c.setting), c.contact) << c.setting;
+    }
+    {
+        testing::ScopedEnv contact("ORVANTA_CONTACT", "ada@example.org");
+        EXPECT_EQ(user_agent(), fmt::format("Orvanta/{} (+local cache; contact: ada@example.org)", APP_VERSION));
+    }
+    testing::ScopedEnv unset("ORVANTA_CONTACT", "");
+    EXPECT_EQ(user_agent(), fmt::format("Orvanta/{} (+local cache; contact: local user)", APP_VERSION));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/file_io.hpp"
 #include "core/json_io.hpp"
 #include "core/paths.hpp"
+#include "core/settings.hpp"
 #include "mpc/http_client.hpp"
 #include "mpc/previous_designations.hpp"
 #include "tests/support/fake_previous_designations.hpp"
@@ -91,7 +92,7 @@ TEST_F(PreviousDesignationClientTest, SearchCarriesCookieAndTokenAndIsStoredForG
     EXPECT_EQ(search.header("referer"), page_url());
     EXPECT_EQ(search.header("content-type"), "application/x-www-form-urlencoded");
     EXPECT_EQ(search.header("x-requested-with"), "XMLHttpRequest");
-    EXPECT_EQ(search.header("user-agent"), HTTP_HEADERS[0].second);
+    EXPECT_EQ(search.header("user-agent"), user_agent());
 
     const auto stored_file = folder / "cache/previous_designations/2026_KG1.json";
     const std::string stored = read_text_file(stored_file);
@@ -224,6 +225,42 @@ TEST_F(PreviousDesignationClientTest, FailedRequestsRaiseGermanErrorsWithoutRetr
     EXPECT_EQ(posts().size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(previous_search_cache_path("2026 KG1")));
     EXPECT_EQ(client.search("2026 KG1").size(), 3u);
+}
+
+TEST_F(PreviousDesignationClientTest, AnUnchangedPageComesFromItsCopyAndASearchFetchesTheFormFirst) {
+    server.set_gzip(true);
+    server.set_conditional(true);
+    serve_previous_designations(server, form());
+    const auto gets = [&] {
+        int count = 0;
+        for (const auto& request : server.requests()) count += request.method == "GET" ? 1 : 0;
+        return count;
+    };
+    const PreviousDesignationClient first(logger());
+    const auto copy = folder / "cache/raw/previous_neocp_objects.html";
+    const std::string page = read_text_file(copy);
+    EXPECT_TRUE(first.form_is_fresh());
+
+    log.clear();
+    PreviousDesignationClient later(logger());
+    EXPECT_NE(server.requests().back().header("if-none-match"), "");
+    EXPECT_FALSE(later.form_is_fresh()) << "answered 304";
+    EXPECT_EQ(later.page_text(), first.page_text());
+    EXPECT_EQ(later.initial_rows(), first.initial_rows());
+    EXPECT_EQ(later.form_token(), TOKEN);
+    EXPECT_EQ(read_text_file(copy), page);
+    EXPECT_EQ(log, std::vector<std::string>{"Cache geschrieben: cache/raw/previous_neocp_objects.html"});
+    EXPECT_EQ(gets(), 2);
+
+    // The first search that goes to the server takes the form (cookies, token) from it first.
+    const auto rows = later.search("2026 KG1");
+    EXPECT_EQ(trksubs(rows), (std::vector<std::string>{"A11xZ9q", "A11xZ9r", "C4KX2P2"}));
+    EXPECT_TRUE(later.form_is_fresh());
+    EXPECT_EQ(gets(), 3);
+    EXPECT_EQ(server.requests()[2].header("if-none-match"), "");
+    EXPECT_EQ(later.initial_rows(), first.initial_rows());
+    later.search("2026 XX1");
+    EXPECT_EQ(gets(), 3);
 }
 
 }  // namespace

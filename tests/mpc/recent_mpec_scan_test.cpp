@@ -481,6 +481,38 @@ TEST_F(RecentMpecScanTest, ResumedScanAsksAgainForPagesTheServerFailedOn) {
     }
 }
 
+TEST_F(RecentMpecScanTest, ResumedScanFollowsHolesBehindARetriedHole) {
+    // K15, K14 and K13 fail in the first scan (a server outage of three pages in a row); in the
+    // second one only K13 still fails; in the third all answer.
+    const auto chain = testing::synthetic_mpec_chain(20);
+    testing::serve_mpec_chain(server_, chain, 5);
+    for (const char* mpec : {"2026-K15", "2026-K14", "2026-K13"}) server_.fail_next(chain_mpec_path(mpec), 2);
+    const RecentMpecScan first = load_recent_mpecs(options(12));
+    ASSERT_EQ(identifiers(first.entries),
+              (std::vector<std::string>{"2026-K20", "2026-K19", "2026-K18", "2026-K17", "2026-K16", "2026-K12",
+                                        "2026-K11", "2026-K10", "2026-K09", "2026-K08", "2026-K07", "2026-K06"}));
+    ASSERT_EQ(resume()["skipped"].size(), 6u);
+
+    server_.fail_next(chain_mpec_path("2026-K13"), 2);
+    int requests = server_.request_count();
+    RecentMpecScan again = load_recent_mpecs(options(12));
+    EXPECT_EQ(identifiers(again.entries),
+              (std::vector<std::string>{"2026-K20", "2026-K19", "2026-K18", "2026-K17", "2026-K16", "2026-K15",
+                                        "2026-K14", "2026-K12", "2026-K11", "2026-K10", "2026-K09", "2026-K08"}));
+    EXPECT_EQ(server_.request_count(), requests + 5);  // the index, K15, K14, two tries of K13
+    const auto failed_k13 = ScanSkippedItem{
+        "2026-K13", url("2026-K13"),
+        fmt::format("Konnte URL nicht laden: {} (HTTP 503 Service Unavailable)", url("2026-K13"))};
+    const auto computed_k12 = ScanSkippedItem{"2026-K12", url("2026-K12"), "Berechneter Vorgaenger nach Fehler bei 2026-K13"};
+    EXPECT_EQ(resume()["skipped"], (Json{scan_skipped_item_to_json(failed_k13), scan_skipped_item_to_json(computed_k12)}));
+
+    requests = server_.request_count();
+    again = load_recent_mpecs(options(12));
+    EXPECT_EQ(identifiers(again.entries), identifiers(chain, 0, 12));
+    EXPECT_EQ(resume()["skipped"], Json::array());
+    EXPECT_EQ(server_.request_count(), requests + 2);
+}
+
 TEST_F(RecentMpecScanTest, IndexWithoutEntriesRaisesAndWritesNothing) {
     server_.page("/mpec/RecentMPECs.html", "<html><body>The following list is empty.</body></html>");
     try {

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <cstring>
@@ -12,8 +13,78 @@
 
 #include "core/file_io.hpp"
 #include "core/text.hpp"
+#include "core/text_digest.hpp"
 
 namespace orvanta::testing {
+
+namespace {
+
+// Deflates in gzip form what `feed` hands over piece by piece (an empty piece ends the input).
+template <typename Feed>
+std::string gzip_stream(Feed feed) {
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("deflateInit2 failed");
+    std::string out;
+    char buffer[65536];
+    for (;;) {
+        const std::string_view piece = feed();
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
+        stream.avail_in = static_cast<uInt>(piece.size());
+        const int flush = piece.empty() ? Z_FINISH : Z_NO_FLUSH;
+        int result = Z_OK;
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(buffer);
+            stream.avail_out = sizeof(buffer);
+            result = deflate(&stream, flush);
+            out.append(buffer, sizeof(buffer) - stream.avail_out);
+        } while (stream.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
+        if (flush == Z_FINISH) break;
+    }
+    deflateEnd(&stream);
+    return out;
+}
+
+std::string header_value(const std::vector<std::pair<std::string, std::string>>& headers, std::string_view lower_name) {
+    for (const auto& [name, value] : headers)
+        if (to_lower_ascii(name) == lower_name) return value;
+    return {};
+}
+
+bool names_etag(const std::string& if_none_match, const std::string& etag) {
+    if (trim(if_none_match) == "*") return true;
+    size_t begin = 0;
+    while (begin <= if_none_match.size()) {
+        size_t end = if_none_match.find(',', begin);
+        if (end == std::string::npos) end = if_none_match.size();
+        std::string_view tag = trim(std::string_view(if_none_match).substr(begin, end - begin));
+        if (tag.starts_with("W/")) tag.remove_prefix(2);
+        if (tag == etag) return true;
+        begin = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string gzip_compress(std::string_view bytes) {
+    bool given = false;
+    return gzip_stream([&]() -> std::string_view {
+        if (given) return {};
+        given = true;
+        return bytes.empty() ? std::string_view() : bytes;
+    });
+}
+
+std::string gzip_of_zeros(size_t size) {
+    const std::string zeros(size_t{1} << 20, '\0');
+    size_t left = size;
+    return gzip_stream([&]() -> std::string_view {
+        const size_t piece = std::min(left, zeros.size());
+        left -= piece;
+        return std::string_view(zeros.data(), piece);
+    });
+}
 
 FakeResponse FakeResponse::html(std::string body, std::string content_type) {
     FakeResponse response;
@@ -108,9 +179,12 @@ void FakeServer::serve_folder(const std::string& url_prefix, const std::filesyst
     });
 }
 
-void FakeServer::fail_next(const std::string& path, int times, int status, std::string reason) {
+void FakeServer::fail_next(const std::string& path, int times, int status, std::string reason,
+                           std::string retry_after) {
     std::lock_guard lock(mutex_);
-    failures_[path] = {times, FakeResponse::error(status, std::move(reason))};
+    FakeResponse failure = FakeResponse::error(status, std::move(reason));
+    if (!retry_after.empty()) failure.headers.emplace_back("Retry-After", std::move(retry_after));
+    failures_[path] = {times, std::move(failure)};
 }
 
 int FakeServer::request_count() const {
@@ -224,7 +298,8 @@ void FakeServer::serve_connection(int fd) {
         requests_.push_back(request);
         times_.emplace_back(request.path, std::chrono::steady_clock::now());
     }
-    const FakeResponse response = answer(request);
+    FakeResponse response = answer(request);
+    apply_manners(request, response);
     if (response.delay.count() > 0) {
         // Wait in small steps so a closing server does not hang on a slow answer.
         const auto until = std::chrono::steady_clock::now() + response.delay;
@@ -236,9 +311,40 @@ void FakeServer::serve_connection(int fd) {
     for (const auto& [name, value] : response.headers) out += name + ": " + value + "\r\n";
     out += "Content-Length: " + std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n";
     out += response.body;
+    bytes_sent_ += static_cast<long long>(out.size());
     send_all(fd, out);
     ::shutdown(fd, SHUT_WR);
     ::close(fd);
+}
+
+void FakeServer::apply_manners(const FakeRequest& request, FakeResponse& response) const {
+    if (response.status != 200) return;
+    if (conditional_ && request.method == "GET") {
+        std::string etag = header_value(response.headers, "etag");
+        if (etag.empty()) {
+            etag = "\"" + text_digest(response.body) + "\"";
+            response.headers.emplace_back("ETag", etag);
+        }
+        const std::string if_none_match = request.header("if-none-match");
+        const std::string if_modified_since = request.header("if-modified-since");
+        const std::string last_modified = header_value(response.headers, "last-modified");
+        const bool unchanged = !if_none_match.empty()
+                                   ? names_etag(if_none_match, etag)
+                                   : !if_modified_since.empty() && if_modified_since == last_modified;
+        if (unchanged) {
+            response.status = 304;
+            response.reason = "Not Modified";
+            response.content_type.clear();
+            response.body.clear();
+            return;
+        }
+    }
+    if (gzip_ && !response.body.empty() && request.header("accept-encoding").find("gzip") != std::string::npos &&
+        header_value(response.headers, "content-encoding").empty()) {
+        response.body = gzip_compress(response.body);
+        response.headers.emplace_back("Content-Encoding", "gzip");
+        response.headers.emplace_back("Vary", "Accept-Encoding");
+    }
 }
 
 FakeResponse FakeServer::answer(const FakeRequest& request) {
