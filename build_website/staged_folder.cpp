@@ -56,16 +56,6 @@ void write_all(int fd, std::string_view content, const fs::path& path) {
     }
 }
 
-// Flushes the file system that holds the folder: one call for all the files written into it.
-void sync_file_system(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) raise_os_error("Ordner kann nicht geöffnet werden", folder, errno);
-    const int result = ::syncfs(fd);
-    const int error = errno;
-    ::close(fd);
-    if (result != 0) raise_os_error("Schreiben fehlgeschlagen", folder, error);
-}
-
 }  // namespace
 
 StagedFolder::StagedFolder(fs::path target) : target_(std::move(target)) {
@@ -96,8 +86,6 @@ void StagedFolder::write(std::string_view name, std::string_view content) {
 }
 
 void StagedFolder::commit() {
-    // One flush for every file of the new folder, before it becomes visible under the target's name.
-    sync_file_system(staging_);
     std::error_code error;
     if (!fs::exists(target_, error)) {
         fs::rename(staging_, target_);

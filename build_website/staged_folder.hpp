@@ -1,8 +1,9 @@
 #pragma once
-// A folder of many files written as a whole: the files go into a new folder beside it, which is
-// flushed to disk at once and then takes the old folder's place in one step. Readers see the old
-// folder or the new one, never a mixture and never a file half written; thousands of small pages
-// cost one flush instead of one each.
+// A folder of many files written as a whole: the files go into a new folder beside it, which then
+// takes the old folder's place in one step. Readers see the old folder or the new one, never a
+// mixture and never a file half written. The files are not flushed one by one (a flush each made
+// 10,000 pages take 40 s, a flush of the whole file system depends on what else the machine
+// writes): after a power failure the folder may need the next build, which writes it anew.
 #include <filesystem>
 #include <string_view>
 
@@ -22,8 +23,7 @@ public:
     // std::filesystem::filesystem_error.
     void write(std::string_view name, std::string_view content);
 
-    // Flushes the file system that holds the new folder and puts the new folder in the target's
-    // place (exchanging the two where the file system can, else moving the old one aside first),
+    // Puts the new folder in the target's place (exchanging the two where the file system can, else moving the old one aside first),
     // then removes the old one.
     void commit();
 
