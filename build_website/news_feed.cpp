@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "build_website/mpec_pages.hpp"
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
 #include "core/settings.hpp"
@@ -69,11 +70,6 @@ std::string percent_encoded(std::string_view text) {
 
 std::string rfc3339(Instant instant) { return iso_text(PreciseInstant{instant}); }
 
-std::string circular_link(const CacheRecord& record) {
-    if (!record.link.empty()) return record.link;
-    return mpec_link_for_designation(record.mpec).value_or(recent_mpecs_url());
-}
-
 }  // namespace
 
 std::vector<const CacheRecord*> feed_records(const std::vector<CacheRecord>& published, size_t limit) {
@@ -125,6 +121,8 @@ std::string feed_entry_summary(const CacheRecord& record) {
 std::string news_feed_xml(const std::vector<CacheRecord>& published, std::string_view site_url,
                           std::optional<Instant> now) {
     const std::string site = with_trailing_slash(site_url);
+    // Without the site's address the entries' pages stand relative to the feed, which lies beside them.
+    const std::string page_base = site_url.empty() ? std::string() : site;
     const std::vector<const CacheRecord*> entries = feed_records(published);
     const Instant updated = entries.empty() ? now.value_or(now_utc())
                                             : *parse_iso_datetime(entries.front()->publication_datetime);
@@ -148,7 +146,9 @@ std::string news_feed_xml(const std::vector<CacheRecord>& published, std::string
         xml += "  <entry>\n";
         xml += fmt::format("    <title>{}</title>\n", markup(feed_entry_title(*record)));
         xml += fmt::format("    <link rel=\"alternate\" type=\"text/html\" href=\"{}\"/>\n",
-                           markup(circular_link(*record)));
+                           markup(page_base + mpec_page_link(record->mpec)));
+        xml += fmt::format("    <link rel=\"related\" type=\"text/html\" href=\"{}\"/>\n",
+                           markup(mpc_page_url(*record)));
         xml += fmt::format("    <id>{}</id>\n", markup(feed_entry_id(site, record->mpec)));
         xml += fmt::format("    <published>{}</published>\n", time);
         xml += fmt::format("    <updated>{}</updated>\n", time);

@@ -110,7 +110,11 @@ std::string station_page_html(const PublicationDelayStatistics& statistics, cons
     if (!stations.rows.empty()) scripts += sortable_script(STATION_TABLE_ID);
     if (!own_records.rows.empty()) scripts += sortable_script(OWN_TABLE_ID);
     if (!months.rows.empty()) scripts += sortable_script(MONTH_TABLE_ID);
-    return website_page("Orvanta Stationen", content, scripts);
+    return website_page({"Orvanta Stationen",
+                         "Publikationszeiten des MPC je Entdeckungsstation und je Monat: Median, Quartile und Anteil "
+                         "innerhalb von 24 Stunden, mit der Entwicklung über die Zeit.",
+                         "stationen.html"},
+                        content, scripts);
 }
 
 fs::path write_station_page(const std::vector<CacheRecord>& records, const ObservatoryNames& names,

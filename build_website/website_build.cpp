@@ -3,8 +3,12 @@
 #include <filesystem>
 #include <iostream>
 
+#include "build_website/debian_package.hpp"
+#include "build_website/mpec_pages.hpp"
 #include "build_website/news_feed.hpp"
 #include "build_website/public_snapshot.hpp"
+#include "build_website/site_head.hpp"
+#include "build_website/site_icons.hpp"
 #include "build_website/station_page.hpp"
 #include "build_website/website_layout.hpp"
 #include "build_website/website_pages.hpp"
@@ -69,22 +73,32 @@ void build(const WebsiteProgressFn& progress, const WebsiteBuildOptions& options
     const std::string table = table_html(published, progress, total, &own);
     if (progress) progress(total, total);
 
+    const std::optional<std::string> debian_package = publish_debian_package();
     const std::string index_page = index_page_html(static_cast<long>(chosen.records.size()),
-                                                   static_cast<long>(published.size()), chosen.stats, table);
+                                                   static_cast<long>(published.size()), chosen.stats, table,
+                                                   debian_package);
     const std::string graphics_page = graphics_page_html(plots);
     write_file_atomic(at_root(WEBSITE_START_PAGE), index_page);
     write_file_atomic(site / "grafiken.html", graphics_page);
-    write_file_atomic(site / "datenstand.html", data_status_html(published, chosen.stats));
+    write_file_atomic(site / "datenstand.html", data_status_html(published, chosen.stats, debian_package));
     // The page shows the published records, like every page of the site; the local report covers
     // all chosen records.
     const ObservatoryNames names = load_observatory_names();
     const fs::path stations = write_station_page(published, names, &own);
     write_station_report(chosen.records, names, std::nullopt, &own);
 
+    write_file_atomic(at_root(STYLE_SHEET_FILE), page_css());
+    write_site_icons();
+    const std::vector<std::string> mpec_pages = write_mpec_pages(published, names, &own);
+    std::vector<std::string> sitemap{"index.html", "grafiken.html", "stationen.html", "datenstand.html", "hilfe.html"};
+    sitemap.insert(sitemap.end(), mpec_pages.begin(), mpec_pages.end());
+    write_sitemap(sitemap);
+
     std::cout << "Website gebaut: " << at_root(WEBSITE_START_PAGE).string() << '\n'
               << "Grafiken gebaut: " << (site / "grafiken.html").string() << '\n'
               << "Datenstand gebaut: " << (site / "datenstand.html").string() << '\n'
               << "Stationen gebaut: " << stations.string() << '\n'
+              << "MPEC-Seiten gebaut: " << mpec_pages.size() << " in " << at_root(MPEC_PAGES_DIR).string() << '\n'
               << "Feed gebaut: " << feed.string() << std::endl;
 }
 

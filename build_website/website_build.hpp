@@ -22,9 +22,11 @@ struct WebsiteBuildOptions {
 };
 
 // Writes hilfe.html, data/orvanta.json, the plots, feed.xml, index.html, grafiken.html,
-// datenstand.html and the station page (with the own stations of ORVANTA_STATIONS when set),
+// datenstand.html, the station page (with the own stations of ORVANTA_STATIONS when set), a page
+// per published MPEC in mpec/, style.css, the icons, pakete/ with the Debian package when one was
+// built, and with ORVANTA_WEBSITE_URL sitemap.xml,
 // reporting (0, total), one step per table row and (total, total), total being the number of
-// chosen records (at least 1). Prints the paths of the three main pages. Any failure ends the
+// chosen records (at least 1). Prints the paths of the pages written. Any failure ends the
 // build and reaches the caller.
 void build(const WebsiteProgressFn& progress = {}, const WebsiteBuildOptions& options = {});
 

@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <array>
 
+#include "build_website/mpec_pages.hpp"
 #include "build_website/png_plots.hpp"
 #include "build_website/website_layout.hpp"
 #include "core/paths.hpp"
-#include "plots/plot_preset.hpp"
 #include "plots/plot_metrics.hpp"
-#include "presentation/record_values.hpp"
+#include "plots/plot_preset.hpp"
+#include "plots/scatter_svg.hpp"
 
 namespace orvanta {
 
@@ -26,6 +27,19 @@ constexpr Rgb TEAL{12, 136, 116};
 
 constexpr std::string_view DEFAULT_X_METRIC = "Publ.-Eins.";
 constexpr std::string_view DEFAULT_Y_METRIC = "UncM";
+constexpr std::string_view PUBLICATION_METRIC = "Publ.";
+
+// One plot: where it goes, what it shows, and which metrics its axes take.
+struct PlotSpec {
+    std::string file;
+    std::string title;
+    std::string x_caption;
+    std::string y_caption;
+    std::string x_metric;
+    std::string y_metric;
+    Rgb colour;
+    bool over_publication_date = false;  // the calendar-axis PNG; only records with both values
+};
 
 bool is_metric_name(const std::optional<std::string>& name) {
     if (!name) return false;
@@ -33,48 +47,101 @@ bool is_metric_name(const std::optional<std::string>& name) {
     return std::find(names.begin(), names.end(), *name) != names.end();
 }
 
-std::optional<double> hours_pub_minus_last_submission(const CacheRecord& record) {
-    return days_to_hours(record.days_pub_minus_last_submission);
-}
-
-std::optional<double> observation_count(const CacheRecord& record) {
-    return static_cast<double>(record.observation_count);
-}
-
-using Value = std::optional<double> (*)(const CacheRecord&);
-
-std::vector<PlotPoint> scatter_points(const std::vector<CacheRecord>& records, Value x, Value y) {
+// The records a plot shows as points, in order, with their points.
+struct PlotData {
+    std::vector<const CacheRecord*> records;
     std::vector<PlotPoint> points;
-    points.reserve(records.size());
+};
+
+PlotData plot_data(const std::vector<CacheRecord>& records, const PlotSpec& spec) {
+    PlotData data;
+    data.records.reserve(records.size());
+    data.points.reserve(records.size());
     for (const CacheRecord& record : records) {
         PlotPoint point;
-        point.x = x(record);
-        point.y = y(record);
+        point.x = plot_metric_value(record, spec.x_metric);
+        point.y = plot_metric_value(record, spec.y_metric);
+        if (spec.over_publication_date && (!point.x || !point.y)) continue;
         point.label = record.mpec;
         point.is_comet = record.is_comet;
-        points.push_back(std::move(point));
+        data.records.push_back(&record);
+        data.points.push_back(std::move(point));
     }
-    return points;
+    return data;
 }
 
-// Publication moments (hours since the epoch) with the value, for records where both exist.
-std::vector<PlotPoint> publication_points(const std::vector<CacheRecord>& records, Value y) {
-    std::vector<PlotPoint> points;
-    for (const CacheRecord& record : records) {
-        PlotPoint point;
-        point.x = datetime_plot_value(record.publication_datetime);
-        point.y = y(record);
-        if (!point.x || !point.y) continue;
-        point.label = record.mpec;
-        point.is_comet = record.is_comet;
-        points.push_back(std::move(point));
-    }
-    return points;
+std::string hex(Rgb colour) { return fmt::format("#{:02x}{:02x}{:02x}", colour.red, colour.green, colour.blue); }
+
+// The page's pictures: the width of a phone's column keeps 15-pixel text readable at about 10
+// pixels; on wide screens the page shows two of them side by side. The card above names the plot.
+const SvgLayout& page_layout() {
+    static const SvgLayout layout = [] {
+        SvgLayout l;
+        l.min_width = 480;
+        l.min_height = 340;
+        l.margins = PlotMargins{88, 18, 16, 52};
+        l.font_family = "Segoe UI, Arial, sans-serif";
+        l.title_size = 0;
+        l.tick_size = 15;
+        l.caption_size = 15;
+        l.x_label_below = 21;
+        l.y_label_drop = 5;
+        l.caption_above_bottom = 10;
+        l.y_caption_x = 20;
+        l.point_radius = 4;
+        l.scalable = true;
+        l.css_class = "plot-svg";
+        l.empty_text = "Keine Daten";
+        return l;
+    }();
+    return layout;
 }
 
-}  // namespace
+// Kinds other than "signed" and "datetime" show negative values at 0, as the PNG plots do; the
+// point's title keeps the value itself.
+std::optional<double> as_drawn(std::optional<double> value, std::string_view kind) {
+    if (!value || kind == "signed" || kind == "datetime") return value;
+    return std::max(0.0, *value);
+}
 
-std::vector<std::pair<std::string, fs::path>> write_preset_plot_files(const std::vector<CacheRecord>& records) {
+std::string page_svg(const PlotSpec& spec, const PlotData& data) {
+    ScatterSettings settings;
+    settings.title = spec.title;
+    settings.x_label = spec.x_caption;
+    settings.y_label = spec.y_caption;
+    settings.color = hex(spec.colour);
+    settings.x_kind = plot_metric_kind(spec.x_metric);
+    settings.y_kind = plot_metric_kind(spec.y_metric);
+    std::vector<PlotPoint> points = data.points;
+    for (PlotPoint& point : points) {
+        point.x = as_drawn(point.x, settings.x_kind);
+        point.y = as_drawn(point.y, settings.y_kind);
+    }
+    const auto links = [&](size_t index) {
+        const CacheRecord& record = *data.records[index];
+        std::string title = "MPEC " + record.mpec;
+        if (!record.object_name.empty()) title += " · " + record.object_name;
+        title += fmt::format("\n{}: {}\n{}: {}", spec.x_caption, plot_metric_display(record, spec.x_metric),
+                             spec.y_caption, plot_metric_display(record, spec.y_metric));
+        return SvgPointLink{std::move(title), mpec_page_link(record.mpec)};
+    };
+    return scatter_svg(settings, points, 0, 0, page_layout(), links);
+}
+
+WebsitePlot draw_plot(const std::vector<CacheRecord>& records, const PlotSpec& spec) {
+    const PlotData data = plot_data(records, spec);
+    const fs::path path = at_root(WEBSITE_PLOTS_DIR) / spec.file;
+    if (spec.over_publication_date) {
+        draw_publication_png(path, spec.title, spec.y_caption, data.points, plot_metric_kind(spec.y_metric),
+                             spec.colour);
+    } else {
+        draw_scatter_png(path, spec.title, spec.x_caption, spec.y_caption, data.points, spec.colour,
+                         plot_metric_kind(spec.x_metric), plot_metric_kind(spec.y_metric));
+    }
+    return WebsitePlot{spec.title, fmt::format("plots/{}", spec.file), page_svg(spec, data)};
+}
+
+std::vector<PlotSpec> preset_plot_specs() {
     std::optional<PlotPreset> preset;
     try {
         preset = read_plot_preset(at_root(PLOT_PRESET_FILE));
@@ -84,61 +151,48 @@ std::vector<std::pair<std::string, fs::path>> write_preset_plot_files(const std:
     if (!preset) return {};
 
     constexpr std::array<Rgb, 3> colours{BLUE, GREEN, RED};
-    std::vector<std::pair<std::string, fs::path>> written;
+    std::vector<PlotSpec> specs;
     for (size_t index = 0; index < std::min<size_t>(3, preset->plots.size()); ++index) {
         const auto& entry = preset->plots[index];
         if (!entry) continue;
         const std::string x_metric = is_metric_name(entry->x) ? *entry->x : std::string(DEFAULT_X_METRIC);
         const std::string y_metric = is_metric_name(entry->y) ? *entry->y : std::string(DEFAULT_Y_METRIC);
-        std::vector<PlotPoint> points;
-        points.reserve(records.size());
-        for (const CacheRecord& record : records) {
-            PlotPoint point;
-            point.x = plot_metric_value(record, x_metric);
-            point.y = plot_metric_value(record, y_metric);
-            point.label = record.mpec;
-            point.is_comet = record.is_comet;
-            points.push_back(std::move(point));
-        }
         const size_t number = index + 1;
-        const std::string title = fmt::format("GUI-Plot {}: {} vs {}", number, x_metric, y_metric);
-        const fs::path path = at_root(WEBSITE_PLOTS_DIR) / fmt::format("gui-plot-{}.png", number);
-        draw_scatter_png(path, title, x_metric, y_metric, points, colours[index], plot_metric_kind(x_metric),
-                         plot_metric_kind(y_metric));
-        written.emplace_back(title, path);
+        specs.push_back(PlotSpec{fmt::format("gui-plot-{}.png", number),
+                                 fmt::format("GUI-Plot {}: {} vs {}", number, x_metric, y_metric), x_metric, y_metric,
+                                 x_metric, y_metric, colours[index]});
+    }
+    return specs;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, fs::path>> write_preset_plot_files(const std::vector<CacheRecord>& records) {
+    std::vector<std::pair<std::string, fs::path>> written;
+    for (const PlotSpec& spec : preset_plot_specs()) {
+        draw_plot(records, spec);
+        written.emplace_back(spec.title, at_root(WEBSITE_PLOTS_DIR) / spec.file);
     }
     return written;
 }
 
-std::vector<std::pair<std::string, std::string>> write_plot_files(const std::vector<CacheRecord>& records) {
-    const fs::path folder = at_root(WEBSITE_PLOTS_DIR);
-    std::vector<std::pair<std::string, std::string>> plots;
-    const auto scatter = [&](std::string_view file, std::string_view title, std::string_view x_caption,
-                             std::string_view y_caption, Value x, Value y, std::string_view x_kind,
-                             std::string_view y_kind, Rgb colour) {
-        draw_scatter_png(folder / file, title, x_caption, y_caption, scatter_points(records, x, y), colour, x_kind,
-                         y_kind);
-        plots.emplace_back(title, fmt::format("plots/{}", file));
+std::vector<WebsitePlot> write_plot_files(const std::vector<CacheRecord>& records) {
+    const std::string pub_sub = "Publikation minus letzte Einsendung";
+    const std::string pub_date = "Publikationsdatum des MPEC";
+    std::vector<PlotSpec> specs{
+        {"publ-eins-uncm.png", pub_sub + " vs UncM", pub_sub, "UncM", "Publ.-Eins.", "UncM", BLUE},
+        {"publ-eins-beob.png", pub_sub + " vs Anz.", pub_sub, "Anz.", "Publ.-Eins.", "Anz.", GREEN},
+        {"beob-uncm.png", "Anz. vs UncM", "Anz.", "UncM", "Anz.", "UncM", RED},
+        {"publikationsdatum-uncm.png", pub_date + " vs UncM", pub_date, "UncM", std::string(PUBLICATION_METRIC),
+         "UncM", PURPLE, true},
+        {"publikationsdatum-publ-erste.png", pub_date + " vs Publ.-Erste", pub_date, "Publ.-Erste",
+         std::string(PUBLICATION_METRIC), "Publ.-Erste", TEAL, true},
     };
-    const auto publication = [&](std::string_view file, std::string_view title, std::string_view y_caption, Value y,
-                                 std::string_view y_kind, Rgb colour) {
-        draw_publication_png(folder / file, title, y_caption, publication_points(records, y), y_kind, colour);
-        plots.emplace_back(title, fmt::format("plots/{}", file));
-    };
+    for (PlotSpec& spec : preset_plot_specs()) specs.push_back(std::move(spec));
 
-    scatter("publ-eins-uncm.png", "Publikation minus letzte Einsendung vs UncM", "Publikation minus letzte Einsendung",
-            "UncM", hours_pub_minus_last_submission, plot_uncertainty, "hours", "unc", BLUE);
-    scatter("publ-eins-beob.png", "Publikation minus letzte Einsendung vs Anz.", "Publikation minus letzte Einsendung",
-            "Anz.", hours_pub_minus_last_submission, observation_count, "hours", "obs", GREEN);
-    scatter("beob-uncm.png", "Anz. vs UncM", "Anz.", "UncM", observation_count, plot_uncertainty, "obs", "unc", RED);
-    publication("publikationsdatum-uncm.png", "Publikationsdatum des MPEC vs UncM", "UncM", plot_uncertainty, "unc",
-                PURPLE);
-    publication("publikationsdatum-publ-erste.png", "Publikationsdatum des MPEC vs Publ.-Erste", "Publ.-Erste",
-                [](const CacheRecord& record) { return days_to_hours(record.days_pub_minus_first); }, "hours", TEAL);
-
-    for (const auto& [title, path] : write_preset_plot_files(records)) {
-        plots.emplace_back(title, fmt::format("plots/{}", path.filename().string()));
-    }
+    std::vector<WebsitePlot> plots;
+    plots.reserve(specs.size());
+    for (const PlotSpec& spec : specs) plots.push_back(draw_plot(records, spec));
     return plots;
 }
 

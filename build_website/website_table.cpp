@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "build_website/mpec_pages.hpp"
 #include "build_website/web_text.hpp"
 #include "formatting/value_format.hpp"
 #include "presentation/own_station_column.hpp"
@@ -169,6 +170,12 @@ std::string table_html(const std::vector<CacheRecord>& records, const WebsitePro
         ++row_number;
         html += "<tr>";
         for (const TableCell& cell : record_cells(record)) {
+            if (cell.key == "mpec") {
+                // The MPEC leads to its page on the website.
+                html += "<td data-sort=\"" + safe(cell.sort) + "\"><a href=\"" + safe(mpec_page_link(record.mpec)) +
+                        "\">" + safe(cell.text) + "</a></td>";
+                continue;
+            }
             html += "<td data-sort=\"" + safe(cell.sort) + "\">" + safe(cell.text) + "</td>";
             if (with_own && cell.key == "pub_sub") {
                 const OwnCell extra = own_cell(record, *own);

@@ -46,7 +46,7 @@ struct OwnCell {
 OwnCell own_cell(const CacheRecord& record, const OwnStationTable& own);
 
 // <table id="mpec-table"> with a header row and one row per record, every text escaped, no line
-// breaks. After each row the progress callback receives (min(row number, total), total); the total
+// breaks; each MPEC cell links to the MPEC's page (mpec_page_link). After each row the progress callback receives (min(row number, total), total); the total
 // is `progress_total` when given and not 0, else the number of records, at least 1. With an
 // active `own` table the column "Eigene" stands after "Publ.-Eins.".
 std::string table_html(const std::vector<CacheRecord>& records, const WebsiteProgressFn& progress = {},

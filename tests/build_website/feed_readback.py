@@ -33,6 +33,7 @@ def main(path):
             "id": entry.get("id"),
             "title": entry.get("title"),
             "link": entry.get("link"),
+            "links": [[link.get("rel"), link.get("type"), link.get("href")] for link in entry.get("links", [])],
             "updated": entry.get("updated"),
             "updated_parsed": list(entry.updated_parsed[:6]) if entry.get("updated_parsed") else None,
             "published": entry.get("published"),

@@ -155,10 +155,18 @@ TEST(NewsFeed, FeedReaderReadsTheEntriesOfTheRecords) {
         EXPECT_EQ(entry["summary"], feed_entry_summary(record));
     }
     EXPECT_EQ(entries[1]["title"], "2026 KÄ1 <Tom & \"Jerry\"> 'Ö' (MPEC 2026-K11)");
-    EXPECT_EQ(entries[1]["link"], records[1].link);
+    // Each entry leads to the MPEC's page on the website and names the circular at the MPC.
+    EXPECT_EQ(entries[1]["link"], "https://orvanta.example.org/mpec/2026-K11.html");
+    EXPECT_EQ(entries[1]["links"], Json::parse(R"([["alternate", "text/html", "https://orvanta.example.org/mpec/2026-K11.html"],
+                                                  ["related", "text/html", ")" + records[1].link + R"("]])"));
     // A character XML does not allow becomes the replacement character.
     EXPECT_EQ(entries[0]["title"], "Komet ]]> & <![CDATA[ \xEF\xBF\xBD (MPEC 2026-K12)");
-    EXPECT_EQ(entries[0]["link"], "https://minorplanetcenter.net/mpec/K26/K26K12.html");
+    EXPECT_EQ(entries[0]["link"], "https://orvanta.example.org/mpec/2026-K12.html");
+    EXPECT_EQ(entries[0]["links"][1][2], "https://minorplanetcenter.net/mpec/K26/K26K12.html");
+    for (const Json& entry : entries) {
+        const std::string page = entry["link"].get<std::string>().substr(std::string("https://orvanta.example.org/").size());
+        EXPECT_TRUE(fs::exists(folder / "website" / page)) << page;
+    }
     EXPECT_EQ(entries[2]["summary"],
               "Publikation minus erste Beobachtung 35:00, minus letzte Beobachtung 33:00, minus letzte Einsendung "
               "30:00 (Stunden:Minuten)");

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <set>
 
 #include "build_website/font_files.hpp"
 #include "build_website/website_plots.hpp"
 #include "core/error.hpp"
 #include "core/paths.hpp"
+#include "plots/axis_ticks.hpp"
 #include "plots/date_axis.hpp"
 #include "tests/build_website/png_image.hpp"
 #include "tests/build_website/website_test_support.hpp"
@@ -144,8 +147,10 @@ TEST(PngPlots, FixedAndPresetPlotsGoToTheWebsiteFolder) {
         {"GUI-Plot 1: Publ. vs RMS", "plots/gui-plot-1.png"},
         {"GUI-Plot 3: Publ.-Eins. vs UncM", "plots/gui-plot-3.png"},
     };
-    EXPECT_EQ(plots, expected);
-    for (const auto& [title, link] : plots) EXPECT_TRUE(Image(folder / ("website/" + link)).decoded()) << link;
+    std::vector<std::pair<std::string, std::string>> titles_and_links;
+    for (const WebsitePlot& plot : plots) titles_and_links.emplace_back(plot.title, plot.link);
+    EXPECT_EQ(titles_and_links, expected);
+    for (const auto& [title, link] : titles_and_links) EXPECT_TRUE(Image(folder / ("website/" + link)).decoded()) << link;
     EXPECT_FALSE(fs::exists(folder / "website/plots/gui-plot-2.png"));
 
     // Without UncM values the UncM plots show no data; the others show their points.
@@ -159,6 +164,67 @@ TEST(PngPlots, FixedAndPresetPlotsGoToTheWebsiteFolder) {
     }
     fs::remove(folder / "cache/plot_preset.json");
     EXPECT_EQ(write_plot_files(records).size(), 5u);
+}
+
+
+// The pictures of the graphics page: the export's SVG code in the page's layout, every point with
+// its MPEC, object and both values as title and a link to the MPEC's page.
+TEST(WebsitePlots, PagePicturesNameAndLinkEveryPoint) {
+    TempProgramFolder folder;
+    fs::create_directories(folder / "website/plots");
+    std::vector<CacheRecord> records;
+    for (int i = 0; i < 24; ++i) {
+        CacheRecord record = web_record(fmt::format("2026-K{:02d}", i + 10), 2 + i % 26);
+        // Publications over two years, a month apart.
+        record.publication_datetime = fmt::format("{}-{:02d}-15T12:00:00Z", 2025 + i / 12, 1 + i % 12);
+        records.push_back(record);
+    }
+    records[0].object_name = "2026 A<B>";
+    records[1].days_pub_minus_last_submission = -0.2;  // published before the last submission
+    records[2].mpec_uncertainty = std::nullopt;          // no UncM: not in the UncM plots
+    records[3].is_comet = true;
+    const auto plots = write_plot_files(records);
+    ASSERT_EQ(plots.size(), 5u);
+
+    const std::string& uncm = plots[0].svg;
+    EXPECT_TRUE(uncm.starts_with("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 480 340\" "
+                                 "class=\"plot-svg\" role=\"img\" aria-label=\"Publikation minus letzte Einsendung vs "
+                                 "UncM\">"));
+    EXPECT_EQ(testing::count_of(uncm, "<a href=\"mpec/"), 23u);
+    EXPECT_EQ(testing::count_of(uncm, "<title>"), 23u);
+    EXPECT_NE(uncm.find("<a href=\"mpec/2026-K10.html\"><circle "), std::string::npos);
+    EXPECT_NE(uncm.find("<title>MPEC 2026-K10 · 2026 A&lt;B&gt;\nPublikation minus letzte Einsendung: 30:00\n"
+                        "UncM: 2.00</title></circle></a>"),
+              std::string::npos)
+        << uncm;
+    // A negative delay stands at 0 like in the PNG; its title keeps the value.
+    EXPECT_NE(uncm.find("<a href=\"mpec/2026-K11.html\"><circle cx=\"88.0\" "), std::string::npos);
+    EXPECT_NE(uncm.find("Publikation minus letzte Einsendung: -04:48"), std::string::npos);
+    // Comets hollow.
+    EXPECT_NE(uncm.find("fill=\"#ffffff\" stroke=\"#1f77b4\" stroke-width=\"1\"><title>MPEC 2026-K13"),
+              std::string::npos);
+    // Text the page can read: the captions and labels at 15 units of a picture 480 wide.
+    EXPECT_NE(uncm.find("font-family=\"Segoe UI, Arial, sans-serif\" font-size=\"15\""), std::string::npos);
+    EXPECT_EQ(uncm.find("font-size=\"11\""), std::string::npos);
+
+    // The date axis: month labels, none running into its neighbour.
+    const std::string& dates = plots[3].svg;
+    EXPECT_EQ(plots[3].title, "Publikationsdatum des MPEC vs UncM");
+    std::vector<std::pair<double, std::string>> labels;
+    const std::string marker = "text-anchor=\"middle\" font-family=\"Segoe UI, Arial, sans-serif\" font-size=\"15\" "
+                               "fill=\"#51606d\">";
+    for (size_t at = dates.find(marker); at != std::string::npos; at = dates.find(marker, at + 1)) {
+        const size_t x = dates.rfind("<text x=\"", at) + 9;
+        const size_t end = dates.find('<', at);
+        labels.emplace_back(std::stod(dates.substr(x)), dates.substr(at + marker.size(), end - at - marker.size()));
+    }
+    ASSERT_GE(labels.size(), 3u);
+    for (const auto& [x, text] : labels) EXPECT_EQ(text.size(), 7u) << text;  // "05/2025"
+    for (size_t i = 1; i < labels.size(); ++i) {
+        EXPECT_GE(labels[i].first - labels[i - 1].first, tick_label_width(labels[i].second, 15))
+            << labels[i - 1].second << " " << labels[i].second;
+    }
+    EXPECT_EQ(testing::count_of(dates, "<title>"), 23u);
 }
 
 #else

@@ -2,9 +2,8 @@
 // index.html over file:// inside a small driver page, clicks headers and reads the row order.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "build_website/website_build.hpp"
+#include "tests/build_website/chromium.hpp"
 #include "tests/build_website/website_test_support.hpp"
 #include "tests/support/test_env.hpp"
 
@@ -12,10 +11,10 @@ namespace orvanta {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::CHROMIUM;
+using testing::run_in_chromium;
 using testing::TempProgramFolder;
 using testing::web_record;
-
-constexpr const char* CHROMIUM = "/usr/bin/chromium";
 
 // Clicks headers by their title and records the MPEC column after each step, and the sorted
 // header's title, arrow and the arrow as the style sheet shows it.
@@ -55,37 +54,6 @@ document.getElementById("site").addEventListener("load", function () {
   document.getElementById("result").textContent = JSON.stringify(out);
 });
 </script>)";
-
-std::string unescape_text(std::string text) {
-    const std::pair<std::string, std::string> references[] = {
-        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&nbsp;", " "}, {"&amp;", "&"}};
-    for (const auto& [reference, character] : references) {
-        for (size_t at = text.find(reference); at != std::string::npos; at = text.find(reference, at + 1)) {
-            text.replace(at, reference.size(), character);
-        }
-    }
-    return text;
-}
-
-// The driver page's result after Chromium has loaded it; empty when Chromium gave none.
-std::string run_in_chromium(const fs::path& page, const fs::path& profile) {
-    const std::string command = fmt::format(
-        "timeout 120 {} --headless --no-sandbox --disable-gpu --disable-quic --no-first-run "
-        "--disable-background-networking --disable-component-update --disable-sync --allow-file-access-from-files "
-        "--user-data-dir='{}' --dump-dom 'file://{}' 2>/dev/null",
-        CHROMIUM, profile.string(), page.string());
-    std::string dom;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[65536];
-        for (size_t read = 0; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) dom.append(buffer, read);
-        ::pclose(pipe);
-    }
-    const std::string open = "<pre id=\"result\">";
-    const size_t start = dom.find(open);
-    const size_t end = dom.find("</pre>", start);
-    if (start == std::string::npos || end == std::string::npos) return {};
-    return unescape_text(dom.substr(start + open.size(), end - start - open.size()));
-}
 
 TEST(SortableTableInBrowser, HeadersSortNumbersTextAndKeepTies) {
     if (!fs::exists(CHROMIUM)) GTEST_SKIP() << "Chromium fehlt (" << CHROMIUM << "); scripts/setup.sh installiert es";

@@ -100,8 +100,8 @@ TEST(StationPage, BuildWritesPageDataFileAndReport) {
     }
     const std::string page = file_text(folder / "website/stationen.html");
     EXPECT_TRUE(
-        page.starts_with("<!doctype html><html lang=\"de\"><head><meta charset=\"utf-8\"><title>Orvanta "
-                         "Stationen</title>"));
+        page.starts_with("<!doctype html><html lang=\"de\"><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
+                         "content=\"width=device-width, initial-scale=1\"><title>Orvanta Stationen</title>"));
     EXPECT_TRUE(contains(page, "<table id=\"station-table\"><thead><tr><th data-type=\"text\" title=\""));
     EXPECT_FALSE(contains(page, ">Name</th>"));  // no observatory list: codes only
     // G96: two MPECs, both NEOCP; submission delays 0.5 and 1.25 days: median 0.875 d = 21:00.

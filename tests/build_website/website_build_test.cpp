@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "build_website/file_facts.hpp"
+#include "build_website/png_plots.hpp"
 #include "build_website/website_pages.hpp"
+#include "core/child_process.hpp"
 #include "core/constants.hpp"
 #include "record_store/cache_store.hpp"
 #include "tests/build_website/website_test_support.hpp"
@@ -49,17 +51,32 @@ TEST(WebsiteBuild, EmptyCacheStillGivesTheWholeSite) {
     for (const auto& [page, title] : titles) {
         const std::string html = file_text(folder / "website" / page);
         EXPECT_TRUE(html.starts_with(fmt::format(
-            "<!doctype html><html lang=\"de\"><head><meta charset=\"utf-8\"><title>{}</title><style>body{{", title)))
+            "<!doctype html><html lang=\"de\"><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
+            "content=\"width=device-width, initial-scale=1\"><title>{}</title><meta name=\"description\" content=\"",
+            title)))
             << page;
+        EXPECT_TRUE(contains(html, "<link rel=\"icon\" href=\"favicon.svg\" type=\"image/svg+xml\"><link rel=\"icon\" "
+                                   "href=\"favicon-32.png\" sizes=\"32x32\" type=\"image/png\">"))
+            << page;
+        EXPECT_TRUE(contains(html, fmt::format("<meta property=\"og:title\" content=\"{}\">", title))) << page;
+        EXPECT_TRUE(contains(html, "<style>body{")) << page;
         EXPECT_TRUE(contains(html, "</style><link rel=\"alternate\" type=\"application/atom+xml\" title=\"Orvanta: "
-                                   "neue MPECs\" href=\"feed.xml\"></head><body><nav><h1>Orvanta</h1><div "
+                                   "neue MPECs\" href=\"feed.xml\"></head><body><nav><h1>Orvanta</h1><input "
+                                   "type=\"checkbox\" id=\"menu\" class=\"menu-toggle\"><label for=\"menu\" "
+                                   "class=\"menu-button\">Menü</label><div class=\"links\"><div "
                                    "class=\"group\">Auswertung</div><a class=\"sub\" href=\"index.html#zweck\">Zweck</a>"))
             << page;
         EXPECT_TRUE(contains(html, "<a class=\"sub\" href=\"data/orvanta.json\">JSON-Daten</a><a class=\"sub\" "
-                                   "href=\"feed.xml\">Feed (Atom)</a></nav><main>"))
+                                   "href=\"feed.xml\">Feed (Atom)</a></div></nav><main>"))
             << page;
         EXPECT_TRUE(html.ends_with("</body></html>")) << page;
+        // Without the site's address no absolute addresses: no canonical link, no preview picture.
+        EXPECT_FALSE(contains(html, "rel=\"canonical\"")) << page;
+        EXPECT_FALSE(contains(html, "og:image")) << page;
     }
+    EXPECT_FALSE(fs::exists(folder / "website/sitemap.xml"));
+    EXPECT_TRUE(fs::is_directory(folder / "website/mpec"));
+    EXPECT_TRUE(fs::is_empty(folder / "website/mpec"));
     for (const char* plot : FIXED_PLOTS) EXPECT_TRUE(fs::exists(folder / "website/plots" / plot)) << plot;
     EXPECT_EQ(snapshot(folder)["records"], Json::array());
 
@@ -74,11 +91,14 @@ TEST(WebsiteBuild, EmptyCacheStillGivesTheWholeSite) {
     EXPECT_TRUE(contains(status, "<tr><th>JSON-Daten</th><td>" + human_size(folder / "website/data/orvanta.json") +
                                      " / " + sha256_if_exists(folder / "website/data/orvanta.json") + "</td></tr>"));
     const std::string graphics = file_text(folder / "website/grafiken.html");
-    EXPECT_EQ(count_of(graphics, "<a class=\"plot\""), 5u);
+    EXPECT_EQ(count_of(graphics, "<figure class=\"plot-card\">"), 5u);
     EXPECT_TRUE(contains(graphics,
-                         "<a class=\"plot\" href=\"plots/beob-uncm.png\" target=\"_blank\" rel=\"noopener\" "
-                         "title=\"Grafik groß öffnen\"><span>Anz. vs UncM</span><img src=\"plots/beob-uncm.png\" "
-                         "alt=\"Anz. vs UncM\"></a>"));
+                         "<figure class=\"plot-card\"><figcaption><span>Anz. vs UncM</span><a "
+                         "href=\"plots/beob-uncm.png\" target=\"_blank\" rel=\"noopener\" title=\"Grafik als "
+                         "PNG-Datei groß öffnen oder herunterladen\">PNG</a></figcaption><svg "
+                         "xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 480 340\" class=\"plot-svg\" role=\"img\" "
+                         "aria-label=\"Anz. vs UncM\">"));
+    EXPECT_EQ(count_of(graphics, ">Keine Daten</text>"), 5u);
 }
 
 TEST(WebsiteBuild, PublishesTheCacheRecordsWithinTheLimit) {
@@ -232,6 +252,105 @@ TEST(WebsitePages, EveryInsertedTextIsEscaped) {
     EXPECT_TRUE(contains(index, "<a href=\"https://wamo.test/?a=1&amp;b=&quot;2&quot;\">WAMO</a>"));
     EXPECT_TRUE(contains(file_text(folder / "website/hilfe.html"),
                          "<a href=\"https://wamo.test/?a=1&amp;b=&quot;2&quot;\">WAMO</a>"));
+}
+
+}  // namespace
+}  // namespace orvanta
+
+namespace orvanta {
+namespace {
+
+// What Python's HTML parser reads from the pages (tests/build_website/html_readback.py); skips
+// where Python is missing.
+std::optional<Json> read_pages(const TempProgramFolder& folder, const std::vector<std::string>& pages) {
+    const fs::path python = "/usr/bin/python3";
+    if (!fs::exists(python)) return std::nullopt;
+    ChildProcessRequest request;
+    request.arguments = {python.string(),
+                         (fs::path(ORVANTA_SOURCE_DIR) / "tests/build_website/html_readback.py").string(),
+                         (folder / "website").string()};
+    request.arguments.insert(request.arguments.end(), pages.begin(), pages.end());
+    request.working_dir = folder.path();
+    request.stdout_path = folder / "pages.json";
+    request.stderr_path = folder / "pages.err";
+    const ChildProcessResult result = run_child_process(request);
+    EXPECT_EQ(result.exit_code, 0) << file_text(folder / "pages.err");
+    return parse_json(file_text(folder / "pages.json"));
+}
+
+TEST(WebsitePages, EveryPageParsesWithItsHeadAndLoadsNothingFromOutside) {
+    TempProgramFolder folder;
+    // The files put beside the site by hand, which its pages link to.
+    write_file_atomic(folder / "website/versions.txt", "2026.05.25.2\n");
+    write_file_atomic(folder / "website/downloads/SHA256SUMS.txt", "abc  OrvantaSetup.exe\n");
+    std::vector<CacheRecord> records{web_record("2026-K10"), web_record("2026-K11")};
+    records[0].object_name = "2026 <KA>";
+    build({}, passed(records, Json::object()));
+
+    const std::vector<std::string> pages{"index.html",    "grafiken.html", "stationen.html",     "datenstand.html",
+                                         "hilfe.html",    "mpec/2026-K10.html", "mpec/2026-K11.html"};
+    const std::optional<Json> read = read_pages(folder, pages);
+    if (!read) GTEST_SKIP() << "python3 fehlt (scripts/setup.sh installiert es)";
+    for (const std::string& page : pages) {
+        SCOPED_TRACE(page);
+        const Json& facts = (*read)[page];
+        EXPECT_EQ(facts["problems"], Json::array());
+        EXPECT_EQ(facts["lang"], "de");
+        EXPECT_FALSE(facts["title"].get<std::string>().empty());
+        EXPECT_EQ(facts["meta"]["viewport"], "width=device-width, initial-scale=1");
+        EXPECT_GE(facts["meta"]["description"].get<std::string>().size(), 60u);
+        EXPECT_EQ(facts["meta"]["og:title"], facts["title"]);
+        EXPECT_EQ(facts["meta"]["og:description"], facts["meta"]["description"]);
+        EXPECT_EQ(facts["icons"].size(), 2u);
+        EXPECT_EQ(facts["outside"], Json::array());
+        EXPECT_EQ(facts["missing"], Json::array());
+        EXPECT_EQ(facts["ids_twice"], Json::array());
+    }
+    EXPECT_EQ((*read)["mpec/2026-K10.html"]["title"], "2026 <KA> (MPEC 2026-K10) · Orvanta");
+
+    // The icons: the logo as SVG, a 32-pixel PNG and the same PNG in an icon file.
+    EXPECT_TRUE(file_text(folder / "website/favicon.svg").starts_with("<?xml"));
+    if (png_drawing_available()) {
+        const std::string png = file_text(folder / "website/favicon-32.png");
+        ASSERT_GE(png.size(), 24u);
+        EXPECT_EQ(png.substr(1, 3), "PNG");
+        EXPECT_EQ(png.substr(16, 8), std::string("\0\0\0\x20\0\0\0\x20", 8));  // 32 x 32
+        const std::string ico = file_text(folder / "website/favicon.ico");
+        EXPECT_EQ(ico.substr(0, 8), std::string("\0\0\1\0\1\0\x20\x20", 8));
+        EXPECT_EQ(ico.substr(22), png);
+    }
+}
+
+TEST(WebsitePages, DebianPackageInTheDownloadBlockWhenOneWasBuilt) {
+    TempProgramFolder folder;
+    const fs::path packages = folder / "build-deb";
+    ScopedEnv deb_dir("ORVANTA_DEB_DIR", packages.string());
+    build();
+    EXPECT_FALSE(contains(file_text(folder / "website/index.html"), "Debian-Paket"));
+    EXPECT_FALSE(fs::exists(folder / "website/pakete"));
+
+    const std::string name = fmt::format("orvanta_{}_amd64.deb", APP_VERSION);
+    write_file_atomic(packages / "orvanta_2020.01.01.1_amd64.deb", "alt");
+    write_file_atomic(packages / name, std::string(2048, 'D'));
+    write_file_atomic(packages / "orvanta_src.tar.gz", "nicht");
+    build();
+    const fs::path copy = folder / "website/pakete" / name;
+    ASSERT_TRUE(fs::exists(copy));
+    EXPECT_EQ(file_text(copy), std::string(2048, 'D'));
+    const std::string digest = sha256_if_exists(copy);
+    const std::string index = file_text(folder / "website/index.html");
+    EXPECT_TRUE(contains(index, fmt::format("<div class=\"download-card\"><strong><a href=\"pakete/{0}\">Debian-Paket</a>"
+                                            "</strong><p>Für Debian und Ubuntu (amd64). Installieren mit: sudo apt "
+                                            "install ./{0}</p><p>Größe: 2.0 KB</p><code>SHA256 {1}</code></div>",
+                                            name, digest)));
+    EXPECT_TRUE(contains(file_text(folder / "website/datenstand.html"),
+                         "<tr><th>Debian-Paket</th><td>2.0 KB / " + digest + "</td></tr>"));
+
+    // Another version only: the most recent one is offered, the old copy is gone.
+    fs::remove(packages / name);
+    build();
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_TRUE(fs::exists(folder / "website/pakete/orvanta_2020.01.01.1_amd64.deb"));
 }
 
 }  // namespace
