@@ -1,7 +1,7 @@
 #pragma once
 // Which records the results table shows: the day limit "Max Diff Tage", the WAMO filter and the
-// table filters (source, UncM, RMS, |dUnc|, Zeit, and "nur eigene" where own stations are set),
-// applied in that order.
+// table filters (source, UncM, RMS, |dUnc|, Zeit, "nur eigene" where own stations are set, and the
+// search text of "Suche"), applied in that order.
 #include <array>
 #include <optional>
 #include <string>
@@ -29,6 +29,7 @@ struct TableFilters {
     std::optional<double> dunc_min;
     std::optional<double> span_max_hours;
     bool only_own_stations = false;  // "nur eigene"
+    std::string search;              // "Suche" as typed; blank: no search
 };
 
 // A filter field's value: the typed number; nothing (the filter is off) for an empty text, no
@@ -44,8 +45,12 @@ bool record_matches_wamo_filter(WamoStatusKind kind, std::string_view choice);
 // "nur eigene": with `only_own` set, only records with observations of the own stations pass
 // (none without a table); without it every record passes.
 bool record_matches_own_filter(const CacheRecord& record, bool only_own, const OwnStationTable* own);
-// Source, then the four limits, then "nur eigene" (own observations looked up in `own`); a record
-// without the value a limit reads is hidden by it.
+// "Suche": the text without surrounding blanks, found anywhere, upper and lower case alike, in the
+// MPEC, the object name, one of the temporary designations or the discovery station. A blank text
+// keeps every record.
+bool record_matches_search(const CacheRecord& record, std::string_view search);
+// Source, then the four limits, then "nur eigene" (own observations looked up in `own`), then the
+// search; a record without the value a limit reads is hidden by it.
 bool record_matches_table_filters(const CacheRecord& record, const TableFilters& filters,
                                   const OwnStationTable* own = nullptr);
 

@@ -149,6 +149,75 @@ TEST(ResultsTable, FilterEdges) {
     }
 }
 
+TEST(ResultsTable, SearchOverDesignationsAndDiscoveryStation) {
+    // One record with designations in every field the search reads; the discovery rows hold two
+    // stations, of which T08 has the most observations.
+    CacheRecord record = full_record();
+    record.mpec = "2024-Y17";
+    record.object_name = "2024 YD12";
+    record.temp_designations = {"C4X8GP2", "ZTF0Abc"};
+    record.discovery_residual_table = Json::parse(
+        R"([{"observations": [{"station": "T08", "observed_at": "2024-12-20T01:00:00Z"},
+                              {"station": "T08", "observed_at": "2024-12-20T01:10:00Z"},
+                              {"station": "W84", "observed_at": "2024-12-20T00:50:00Z"}]}])");
+    const struct {
+        const char* search;
+        bool shown;
+    } cases[] = {
+        {"", true},
+        {"   ", true},
+        {"2024-Y17", true},
+        {"2024-y17", true},          // MPEC, any case
+        {"y17", true},               // part of the MPEC
+        {"2024 YD", true},           // part of the object name, with its blank
+        {"  2024 yd12 ", true},      // blanks around are dropped
+        {"2024YD", false},           // the blank inside counts
+        {"c4x8gp2", true},           // first temporary designation
+        {"ztf0ABC", true},           // second temporary designation
+        {"C4X8GP2, ZTF", false},     // the joined cell text is no field
+        {"t08", true},               // discovery station
+        {"W84", false},              // a station of the block that did not discover it
+        {"2024-Y18", false},
+        {"NEOCP", false},            // the source is no searched field
+        {"\xc3\xa4", false},         // non-ASCII text finds nothing here, and does not fail
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.search);
+        EXPECT_EQ(record_matches_search(record, c.search), c.shown);
+        TableFilters filters;
+        filters.search = c.search;
+        EXPECT_EQ(record_matches_table_filters(record, filters), c.shown);
+    }
+}
+
+TEST(ResultsTable, SearchCombinesWithTheOtherFilters) {
+    CacheRecord record = full_record();  // 2026-K12, NEOCP, UncM 2.0
+    const struct {
+        const char* name;
+        void (*set)(TableFilters&);
+        bool shown;
+    } cases[] = {
+        {"search and source agree", [](TableFilters& f) { f.source = "NEOCP"; }, true},
+        {"search matches, source hides", [](TableFilters& f) { f.source = "PCCP"; }, false},
+        {"search matches, UncM keeps", [](TableFilters& f) { f.uncm_min = 2.0; }, true},
+        {"search matches, UncM hides", [](TableFilters& f) { f.uncm_min = 2.5; }, false},
+        {"search matches, only own without a table hides", [](TableFilters& f) { f.only_own_stations = true; },
+         false},
+        {"limits keep, search misses", [](TableFilters& f) {
+             f.uncm_min = 1.0;
+             f.search = "2026-K13";
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableFilters filters;
+        filters.search = "k12";
+        c.set(filters);
+        EXPECT_EQ(record_matches_table_filters(record, filters), c.shown);
+    }
+}
+
 TEST(ResultsTable, DayLimitAndWamoChoice) {
     CacheRecord record = full_record();  // 1.5 d after the first observation, 1.042 d after the submission
     EXPECT_TRUE(record_within_diff_limit(record, 1.5));
