@@ -10,6 +10,7 @@
 #include "core/paths.hpp"
 #include "core/settings.hpp"
 #include "formatting/value_format.hpp"
+#include "mpc/html_text.hpp"
 #include "mpc/mpec_identifiers.hpp"
 #include "mpc/page_fetch.hpp"
 #include "mpc/recent_mpecs.hpp"
@@ -107,6 +108,8 @@ bool Scan::take_up_resume(size_t index_count, const std::string& newest) {
     log(fmt::format("Resume-Scanstand geladen: {} MPECs aus {}.", stored.entries.size(),
                     relative_to_root(at_root(SCAN_RESUME_FILE))));
     entries_ = std::move(stored.entries);
+    // Pages noted under another ORVANTA_BASE_URL are asked for, and reported, on today's server.
+    for (ScanSkippedItem& item : stored.skipped) item.url = address_on_base(item.url);
     skipped_.insert(skipped_.end(), std::make_move_iterator(stored.skipped.begin()),
                     std::make_move_iterator(stored.skipped.end()));
     return true;

@@ -57,5 +57,34 @@ TEST(AbsoluteUrl, ResolvesAgainstTheBaseUrl) {
               "https://minorplanetcenter.net/mpec/K26/K26K13.html");
 }
 
+// An address from an earlier scan reaches the same page on the server of now.
+TEST(AddressOnBase, StoredPathOnTheCurrentServer) {
+    testing::ScopedEnv base("ORVANTA_BASE_URL", "http://127.0.0.1:8765");
+    const struct {
+        const char* stored;
+        const char* base;  // empty: ORVANTA_BASE_URL
+        const char* expected;
+    } cases[] = {
+        {"https://minorplanetcenter.net/mpec/K26/K26K12.html", "", "http://127.0.0.1:8765/mpec/K26/K26K12.html"},
+        {"http://127.0.0.1:8765/mpec/K26/K26K12.html", "", "http://127.0.0.1:8765/mpec/K26/K26K12.html"},
+        {"https://old.example:81/mpec/K26/K26K12.html?x=1#top", "https://mirror.example/mpc/",
+         "https://mirror.example/mpc/mpec/K26/K26K12.html?x=1#top"},
+        {"https://old.example?x=1", "https://new.example", "https://new.example/?x=1"},
+        {"https://old.example", "https://new.example", "https://new.example/"},
+        {"/mpec/K26/K26K12.html", "", "http://127.0.0.1:8765/mpec/K26/K26K12.html"},
+        {"  https://old.example/a.html  ", "https://new.example", "https://new.example/a.html"},
+        {"", "", ""},
+        {"   ", "https://new.example", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string expected = c.expected;
+        if (*c.base == '\0') {
+            EXPECT_EQ(address_on_base(c.stored), expected) << c.stored;
+        } else {
+            EXPECT_EQ(address_on_base(c.stored, c.base), expected) << c.stored;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orvanta
