@@ -78,11 +78,21 @@ void expect_gzip_9n(const fs::path& file) {
 // Control-flow protection is the one left out: Debian 12's C library start files carry no IBT/SHSTK
 // mark, so no program built there has it (packaging/hardening.cmake).
 void expect_hardened(const fs::path& program) {
-    const ProgramRun checked = run("hardening-check --nocfprotection '" + program.string() + "'", DESTDIR.parent_path());
+    const fs::path scratch = DESTDIR.parent_path();
+    const ProgramRun checked = run("hardening-check --nocfprotection '" + program.string() + "'", scratch);
     EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
     for (const char* line : {" Position Independent Executable: yes\n", " Stack protected: yes\n", " Fortify Source functions: yes",
-                             " Read-only relocations: yes\n", " Immediate binding: yes\n", " Stack clash protection: yes\n"}) {
+                             " Read-only relocations: yes\n", " Immediate binding: yes\n"}) {
         EXPECT_NE(checked.out.find(line), std::string::npos) << program << ": no \"" << line << "\" in\n" << checked.out;
+    }
+    // hardening-check of Debian 12 recognises only the probe loop of a variable-sized allocation and
+    // says "unknown" without one. A stack frame larger than a page is probed page by page, "sub
+    // rsp,0x1000" then "or QWORD PTR [rsp],0x0", which the compiler emits only with
+    // -fstack-clash-protection (the 64 KiB buffer of read_file_bytes has such a frame).
+    if (checked.out.find(" Stack clash protection: yes\n") == std::string::npos) {
+        const ProgramRun probes =
+            run("objdump -d -M intel --no-show-raw-insn '" + program.string() + "' | grep -c -E 'or +QWORD PTR \\[rsp\\],0x0'", scratch);
+        EXPECT_GT(std::atoi(probes.out.c_str()), 0) << program << ": no stack clash probe\n" << checked.out << probes.err;
     }
 }
 
