@@ -3,8 +3,8 @@
 # against the sizes the compiler knows (_FORTIFY_SOURCE), stack protector for functions with local
 # arrays, stack clash probes, position-independent programs, read-only relocations with immediate
 # binding. Every optimised build gets them: the Debian package's (scripts/package.sh, which adds
-# dpkg-buildflags' own set on top) and scripts/setup.sh's RelWithDebInfo build, where they cost
-# nothing measurable (README, "Installieren"). Control-flow protection (-fcf-protection)
+# dpkg-buildflags' own set on top) and scripts/setup.sh's RelWithDebInfo build (README,
+# "Installieren"). Control-flow protection (-fcf-protection)
 # is left out: Debian 12's C library start files carry no IBT/SHSTK mark, so the linker drops the
 # mark of the whole program anyway.
 #
