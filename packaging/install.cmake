@@ -4,8 +4,10 @@
 #   P/share/applications/<id>.desktop               the menu entry
 #   P/share/icons/hicolor/.../apps/<id>.{svg,png}   the logo as icon (made by orvanta_icon_files)
 #   P/share/metainfo/<id>.metainfo.xml              the AppStream description
-#   P/share/doc/orvanta/                            help page, README, example systemd units
-#   P/share/man/man1/orvanta.1, orvanta-website.1   the manual pages
+#   P/share/doc/orvanta/                            help page, README, example systemd units,
+#                                                   changelog.gz (from NEWS), copyright (DEP-5)
+#   P/share/doc-base/orvanta                        the help page registered with doc-base
+#   P/share/man/man1/orvanta.1.gz, orvanta-website.1.gz   the manual pages
 # The window looks for its help page at <bin>/../share/doc/orvanta/hilfe.html.
 include(GNUInstallDirs)
 
@@ -27,6 +29,37 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/orvanta.metainfo.xml.in
 configure_file(${CMAKE_SOURCE_DIR}/packaging/orvanta.1.in ${ORVANTA_PACKAGING_DIR}/orvanta.1 @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/orvanta-website.1.in ${ORVANTA_PACKAGING_DIR}/orvanta-website.1 @ONLY)
 
+# The Debian package's documents: its changelog from NEWS, the copyright file, and the doc-base entry
+# of the help page (doc-base reads its entries below /usr only, so they name the package's paths).
+set(ORVANTA_PACKAGE_PREFIX /usr)
+set(ORVANTA_PACKAGE_DOC_DIR ${ORVANTA_PACKAGE_PREFIX}/share/doc/orvanta)
+include(${CMAKE_SOURCE_DIR}/packaging/debian_changelog.cmake)
+orvanta_debian_changelog(${CMAKE_SOURCE_DIR}/NEWS "${ORVANTA_PACKAGE_CONTACT}" ${ORVANTA_PACKAGING_DIR}/changelog
+  ORVANTA_NEWS_VERSION)
+if(NOT ORVANTA_NEWS_VERSION STREQUAL PROJECT_VERSION)
+  message(WARNING "NEWS begins with version ${ORVANTA_NEWS_VERSION}, the program is ${PROJECT_VERSION}: "
+    "add a section \"Orvanta ${PROJECT_VERSION} (<date>)\" at the top of NEWS for the package's changelog")
+endif()
+string(REGEX REPLACE "^([0-9]+)\\..*" "\\1" ORVANTA_RELEASE_YEAR "${PROJECT_VERSION}")
+set(ORVANTA_COPYRIGHT_YEARS 2026)
+if(ORVANTA_RELEASE_YEAR GREATER 2026)
+  set(ORVANTA_COPYRIGHT_YEARS 2026-${ORVANTA_RELEASE_YEAR})
+endif()
+configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright.in ${ORVANTA_PACKAGING_DIR}/copyright @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/orvanta.doc-base.in ${ORVANTA_PACKAGING_DIR}/orvanta.doc-base @ONLY)
+
+# Manual pages and changelog compressed as Debian wants them: gzip -9, without name and time stamp
+# (-n), so that the same text gives the same bytes.
+set(ORVANTA_COMPRESSED_FILES)
+foreach(name orvanta.1 orvanta-website.1 changelog)
+  add_custom_command(OUTPUT ${ORVANTA_PACKAGING_DIR}/${name}.gz
+    COMMAND sh -c "gzip -9n <\"$0\" >\"$1\"" ${ORVANTA_PACKAGING_DIR}/${name} ${ORVANTA_PACKAGING_DIR}/${name}.gz
+    DEPENDS ${ORVANTA_PACKAGING_DIR}/${name}
+    VERBATIM)
+  list(APPEND ORVANTA_COMPRESSED_FILES ${ORVANTA_PACKAGING_DIR}/${name}.gz)
+endforeach()
+add_custom_target(orvanta_compressed_docs ALL DEPENDS ${ORVANTA_COMPRESSED_FILES})
+
 # The icon files, painted from the logo's geometry at build time.
 add_executable(orvanta_icon_files ${CMAKE_SOURCE_DIR}/app/icon_files.cpp)
 target_link_libraries(orvanta_icon_files PRIVATE orvanta_desktop orvanta_warnings)
@@ -47,7 +80,15 @@ install(TARGETS orvanta_gui build_website RUNTIME DESTINATION ${CMAKE_INSTALL_BI
 install(CODE "
   set(bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
   file(RENAME \"\${bin}/orvanta_gui\" \"\${bin}/orvanta\")
-  message(STATUS \"Renamed: \${bin}/orvanta_gui -> orvanta\")")
+  message(STATUS \"Renamed: \${bin}/orvanta_gui -> orvanta\")
+  # A stripped installation (cpack, cmake --install --strip) also loses the compilers' version
+  # notes, as Debian's dh_strip does.
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program orvanta orvanta-website)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note \"\${bin}/\${program}\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()")
 install(FILES ${ORVANTA_PACKAGING_DIR}/${ORVANTA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${ORVANTA_PACKAGING_DIR}/${ORVANTA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${ORVANTA_ICON_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
@@ -55,16 +96,20 @@ install(FILES ${CMAKE_SOURCE_DIR}/docs/hilfe.html ${CMAKE_SOURCE_DIR}/README.md
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/orvanta)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/systemd/orvanta-refresh.service ${CMAKE_SOURCE_DIR}/docs/systemd/orvanta-refresh.timer
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/orvanta/systemd)
-install(FILES ${ORVANTA_PACKAGING_DIR}/orvanta.1 ${ORVANTA_PACKAGING_DIR}/orvanta-website.1
+install(FILES ${ORVANTA_PACKAGING_DIR}/changelog.gz ${ORVANTA_PACKAGING_DIR}/copyright
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/orvanta)
+install(FILES ${ORVANTA_PACKAGING_DIR}/orvanta.doc-base DESTINATION ${CMAKE_INSTALL_DATADIR}/doc-base RENAME orvanta)
+install(FILES ${ORVANTA_PACKAGING_DIR}/orvanta.1.gz ${ORVANTA_PACKAGING_DIR}/orvanta-website.1.gz
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The Debian package: orvanta_<version>_amd64.deb, its library dependencies computed by
-# dpkg-shlibdeps.
+# dpkg-shlibdeps, the programs stripped (see the install code above) and checked by lintian in the
+# install tests. scripts/package.sh builds it with dpkg-buildflags' flags.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orvanta)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${ORVANTA_PACKAGE_CONTACT}")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX ${ORVANTA_PACKAGE_PREFIX})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "publication times of the MPC's circulars for NEOCP/PCCP objects")
 # The first line of the Description field is the summary; this is the text below it.

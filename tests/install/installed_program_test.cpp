@@ -1,7 +1,8 @@
 // The program as a Linux installation gives it to a user: the files of `cmake --install` in a
 // temporary DESTDIR (made by the CTest fixture install_destdir), checked by the desktop's own
 // validators; the installed programs run against the offline replay with HOME and XDG_DATA_HOME
-// in a temporary folder; and the Debian package, built once and read with dpkg-deb.
+// in a temporary folder and carry Debian's hardening (hardening-check); and the Debian package,
+// read with dpkg-deb and checked by Debian's own checker, lintian.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -13,6 +14,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -53,6 +56,45 @@ ProgramRun run(const std::string& command, const fs::path& scratch) {
 }
 
 bool on_path(const std::string& program) { return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0; }
+
+// The text of a gzip-compressed file (manual pages, changelog), or "" when it cannot be read.
+std::string gunzipped(const fs::path& file) {
+    const ProgramRun unpacked = run("gzip -dc '" + file.string() + "'", DESTDIR.parent_path());
+    return unpacked.status == 0 ? unpacked.out : std::string();
+}
+
+// Compressed as Debian wants it: gzip -9 (the header's extra flags say "best compression") and -n
+// (no file name, no time stamp, so the same text gives the same bytes).
+void expect_gzip_9n(const fs::path& file) {
+    const std::string bytes = read_file_bytes(file);
+    ASSERT_GE(bytes.size(), 10u) << file;
+    EXPECT_EQ(bytes.substr(0, 3), std::string("\x1f\x8b\x08", 3)) << file << ": no gzip file";
+    EXPECT_EQ(static_cast<unsigned char>(bytes[3]) & 0x08, 0) << file << ": carries its file name";
+    EXPECT_EQ(bytes.substr(4, 4), std::string(4, '\0')) << file << ": carries a time stamp";
+    EXPECT_EQ(static_cast<unsigned char>(bytes[8]), 2) << file << ": not compressed with -9";
+}
+
+// hardening-check (devscripts) on a program: every protection of Debian's hardening flags present.
+// Control-flow protection is the one left out: Debian 12's C library start files carry no IBT/SHSTK
+// mark, so no program built there has it (packaging/hardening.cmake).
+void expect_hardened(const fs::path& program) {
+    const fs::path scratch = DESTDIR.parent_path();
+    const ProgramRun checked = run("hardening-check --nocfprotection '" + program.string() + "'", scratch);
+    EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+    for (const char* line : {" Position Independent Executable: yes\n", " Stack protected: yes\n", " Fortify Source functions: yes",
+                             " Read-only relocations: yes\n", " Immediate binding: yes\n"}) {
+        EXPECT_NE(checked.out.find(line), std::string::npos) << program << ": no \"" << line << "\" in\n" << checked.out;
+    }
+    // hardening-check of Debian 12 recognises only the probe loop of a variable-sized allocation and
+    // says "unknown" without one. A stack frame larger than a page is probed page by page, "sub
+    // rsp,0x1000" then "or QWORD PTR [rsp],0x0", which the compiler emits only with
+    // -fstack-clash-protection (the 64 KiB buffer of read_file_bytes has such a frame).
+    if (checked.out.find(" Stack clash protection: yes\n") == std::string::npos) {
+        const ProgramRun probes =
+            run("objdump -d -M intel --no-show-raw-insn '" + program.string() + "' | grep -c -E 'or +QWORD PTR \\[rsp\\],0x0'", scratch);
+        EXPECT_GT(std::atoi(probes.out.c_str()), 0) << program << ": no stack clash probe\n" << checked.out << probes.err;
+    }
+}
 
 // A user's surroundings: HOME and XDG_DATA_HOME in a fresh temporary folder, no ORVANTA_ROOT. The
 // folder lies beside the installation (same file system, for the hard link of a build tree).
@@ -136,10 +178,22 @@ TEST(Installed, FilesInTheirPlaces) {
         "share/doc/orvanta/README.md",
         "share/doc/orvanta/systemd/orvanta-refresh.service",
         "share/doc/orvanta/systemd/orvanta-refresh.timer",
-        "share/man/man1/orvanta.1",
-        "share/man/man1/orvanta-website.1",
+        "share/doc/orvanta/changelog.gz",
+        "share/doc/orvanta/copyright",
+        "share/doc-base/orvanta",
+        "share/man/man1/orvanta.1.gz",
+        "share/man/man1/orvanta-website.1.gz",
     };
     for (const auto& file : files) EXPECT_TRUE(fs::is_regular_file(PREFIX / file)) << file;
+    for (const char* file : {"share/man/man1/orvanta.1.gz", "share/man/man1/orvanta-website.1.gz", "share/doc/orvanta/changelog.gz"}) {
+        expect_gzip_9n(PREFIX / file);
+    }
+    // The changelog's newest entry is this version (NEWS has a section for it).
+    const std::string changelog = gunzipped(PREFIX / "share/doc/orvanta/changelog.gz");
+    EXPECT_EQ(changelog.substr(0, changelog.find('\n')), fmt::format("orvanta ({}) unstable; urgency=medium", APP_VERSION));
+    // The doc-base entry names the help page where the package puts it.
+    const std::string doc_base = read_file_bytes(PREFIX / "share/doc-base/orvanta");
+    EXPECT_NE(doc_base.find("\nIndex: /usr/share/doc/orvanta/hilfe.html\n"), std::string::npos) << doc_base;
     // The help page where the window looks for it beside an installed program.
     EXPECT_EQ(read_file_bytes(PROGRAM.parent_path() / "../share/doc/orvanta/hilfe.html"),
               read_file_bytes(fs::path(ORVANTA_SOURCE_DIR) / "docs/hilfe.html"));
@@ -188,7 +242,7 @@ TEST(Installed, VersionAndManualPagesFollowTheOptions) {
 
         const ProgramRun help = run(user.command(p.program, "--help"), user.base);
         ASSERT_EQ(help.status, 0) << help.err;
-        const std::string page = read_file_bytes(PREFIX / ("share/man/man1/" + p.name + ".1"));
+        const std::string page = gunzipped(PREFIX / ("share/man/man1/" + p.name + ".1.gz"));
         EXPECT_EQ(page.rfind(fmt::format(".TH {} 1 ", p.name == "orvanta" ? "ORVANTA" : "ORVANTA-WEBSITE"), 0), 0u);
         EXPECT_NE(page.find(fmt::format("\"Orvanta {}\"", APP_VERSION)), std::string::npos);
         const std::set<std::string> in_help = long_options(help.out);
@@ -199,6 +253,12 @@ TEST(Installed, VersionAndManualPagesFollowTheOptions) {
     // Nothing was written by asking.
     EXPECT_TRUE(fs::is_empty(user.home));
     EXPECT_TRUE(fs::is_empty(user.data_home));
+}
+
+TEST(Installed, ProgramsCarryDebiansHardening) {
+    if (!ORVANTA_HARDENED_BUILD) GTEST_SKIP() << "built without the hardening flags (Debug or ORVANTA_HARDENING=OFF)";
+    if (!on_path("hardening-check")) GTEST_SKIP() << "hardening-check (devscripts) is missing";
+    for (const fs::path& program : {PROGRAM, WEBSITE_PROGRAM}) expect_hardened(program);
 }
 
 TEST(Installed, FetchOnceWritesTheCacheBelowXdgDataHomeAndNothingBelowThePrefix) {
@@ -351,19 +411,33 @@ TEST(Installed, TheWindowOpensOnTheDataFolder) {
     EXPECT_TRUE(fs::is_empty(user.home));
 }
 
-TEST(DebianPackage, FileListAndControlFields) {
+// The tools that build and read the Debian package, or the first one missing.
+std::optional<std::string> missing_package_tool() {
     for (const char* tool : {"cpack", "dpkg-deb", "dpkg-shlibdeps", "fakeroot"}) {
-        if (!on_path(tool)) GTEST_SKIP() << tool << " is missing (dpkg-dev, fakeroot)";
+        if (!on_path(tool)) return std::string(tool) + " is missing (dpkg-dev, fakeroot)";
     }
-    const fs::path out = DESTDIR.parent_path() / "deb";
+    return std::nullopt;
+}
+
+// Builds the Debian package from the build tree into a fresh folder `out` (each test its own, so
+// tests may run side by side): the path of orvanta_<version>_amd64.deb.
+fs::path build_package(const fs::path& out) {
     fs::remove_all(out);
     fs::create_directories(out);
     const ProgramRun packed = run(fmt::format("cd '{}' && cpack -G DEB --config '{}/CPackConfig.cmake' -B '{}'", out.string(),
                                        ORVANTA_BINARY_DIR, out.string()),
                            out.parent_path());
-    ASSERT_EQ(packed.status, 0) << packed.out << packed.err;
+    EXPECT_EQ(packed.status, 0) << packed.out << packed.err;
     const fs::path deb = out / fmt::format("orvanta_{}_amd64.deb", APP_VERSION);
-    ASSERT_TRUE(fs::is_regular_file(deb)) << packed.out;
+    EXPECT_TRUE(fs::is_regular_file(deb)) << packed.out;
+    return deb;
+}
+
+TEST(DebianPackage, FileListAndControlFields) {
+    if (const auto missing = missing_package_tool()) GTEST_SKIP() << *missing;
+    const fs::path out = DESTDIR.parent_path() / "deb";
+    const fs::path deb = build_package(out);
+    ASSERT_TRUE(fs::is_regular_file(deb));
 
     const ProgramRun contents = run("dpkg-deb -c '" + deb.string() + "'", out.parent_path());
     ASSERT_EQ(contents.status, 0) << contents.err;
@@ -374,7 +448,9 @@ TEST(DebianPackage, FileListAndControlFields) {
                                    "./usr/share/icons/hicolor/256x256/apps/" + APP_ID_TEXT + ".png\n",
                                    "./usr/share/doc/orvanta/hilfe.html\n", "./usr/share/doc/orvanta/README.md\n",
                                    "./usr/share/doc/orvanta/systemd/orvanta-refresh.timer\n",
-                                   "./usr/share/man/man1/orvanta.1\n"}) {
+                                   "./usr/share/doc/orvanta/changelog.gz\n", "./usr/share/doc/orvanta/copyright\n",
+                                   "./usr/share/doc-base/orvanta\n", "./usr/share/man/man1/orvanta.1.gz\n",
+                                   "./usr/share/man/man1/orvanta-website.1.gz\n"}) {
         EXPECT_NE(contents.out.find(file), std::string::npos) << file;
     }
     EXPECT_EQ(contents.out.find("orvanta_gui"), std::string::npos);
@@ -405,6 +481,35 @@ TEST(DebianPackage, FileListAndControlFields) {
     const fs::path unpacked = out / "unpacked";
     ASSERT_EQ(run("dpkg-deb -x '" + deb.string() + "' '" + unpacked.string() + "'", out.parent_path()).status, 0);
     EXPECT_LT(fs::file_size(unpacked / "usr/bin/orvanta"), fs::file_size(fs::path(ORVANTA_BINARY_DIR) / "orvanta_gui"));
+    fs::remove_all(out);
+}
+
+// Debian's own checker finds no error and no warning in the package (info tags are printed, they
+// go into the test's output); the packaged programs, stripped, keep their hardening.
+TEST(DebianPackage, LintianFindsNoErrorsOrWarningsAndTheProgramsStayHardened) {
+    if (const auto missing = missing_package_tool()) GTEST_SKIP() << *missing;
+    if (!on_path("lintian")) GTEST_SKIP() << "lintian is missing";
+    const fs::path out = DESTDIR.parent_path() / "deb-lintian";
+    const fs::path deb = build_package(out);
+    ASSERT_TRUE(fs::is_regular_file(deb));
+
+    const ProgramRun checked = run("lintian --display-info --no-tag-display-limit '" + deb.string() + "'", out);
+    EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+    std::vector<std::string> complaints;
+    for (size_t start = 0; start < checked.out.size();) {
+        const size_t end = std::min(checked.out.find('\n', start), checked.out.size());
+        const std::string line = checked.out.substr(start, end - start);
+        if (line.starts_with("E: ") || line.starts_with("W: ")) complaints.push_back(line);
+        start = end + 1;
+    }
+    EXPECT_TRUE(complaints.empty()) << checked.out;
+    std::cout << "lintian:\n" << checked.out;
+
+    if (ORVANTA_HARDENED_BUILD && on_path("hardening-check")) {
+        const fs::path unpacked = out / "unpacked";
+        ASSERT_EQ(run("dpkg-deb -x '" + deb.string() + "' '" + unpacked.string() + "'", out).status, 0);
+        for (const char* program : {"usr/bin/orvanta", "usr/bin/orvanta-website"}) expect_hardened(unpacked / program);
+    }
     fs::remove_all(out);
 }
 
