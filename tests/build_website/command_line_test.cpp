@@ -83,7 +83,8 @@ TEST(BuildWebsiteCommandLine, PublishesTheCacheOrTheSnapshot) {
     EXPECT_EQ(plain.out, "Website gebaut: " + (folder / "website/index.html").string() + "\nGrafiken gebaut: " +
                              (folder / "website/grafiken.html").string() + "\nDatenstand gebaut: " +
                              (folder / "website/datenstand.html").string() + "\nStationen gebaut: " +
-                             (folder / "website/stationen.html").string() + "\nFeed gebaut: " +
+                             (folder / "website/stationen.html").string() + "\nMPEC-Seiten gebaut: 1 in " +
+                             (folder / "website/mpec").string() + "\nFeed gebaut: " +
                              (folder / "website/feed.xml").string() + "\n");
     EXPECT_NE(file_text(folder / "website/index.html").find(">2026-K10<"), std::string::npos);
 

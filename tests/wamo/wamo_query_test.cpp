@@ -5,6 +5,9 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
+#include "core/constants.hpp"
 #include "core/error.hpp"
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
@@ -71,7 +74,7 @@ TEST_F(WamoQuery, SendsAGetCarryingTheLinesAsJsonWithTheThreeHeaders) {
     EXPECT_EQ(request.method, "GET");
     EXPECT_EQ(request.path, WAMO_PATH);
     EXPECT_EQ(request.query, "");
-    EXPECT_EQ(request.header("user-agent"), "Orvanta/0.1 (+local cache; contact: local user)");
+    EXPECT_EQ(request.header("user-agent"), fmt::format("Orvanta/{} (+local cache; contact: local user)", APP_VERSION));
     EXPECT_EQ(request.header("accept"), "application/json");
     EXPECT_EQ(request.header("content-type"), "application/json");
     // The lines in order, as UTF-8 (the umlaut travels as its two bytes, not escaped).
