@@ -30,7 +30,7 @@ constexpr std::string_view DEFAULT_Y_METRIC = "UncM";
 constexpr std::string_view PUBLICATION_METRIC = "Publ.";
 
 // One plot: where it goes, what it shows, and which metrics its axes take.
-struct PlotSpec {
+struct PlotDefinition {
     std::string file;
     std::string title;
     std::string x_caption;
@@ -53,15 +53,15 @@ struct PlotData {
     std::vector<PlotPoint> points;
 };
 
-PlotData plot_data(const std::vector<CacheRecord>& records, const PlotSpec& spec) {
+PlotData plot_data(const std::vector<CacheRecord>& records, const PlotDefinition& definition) {
     PlotData data;
     data.records.reserve(records.size());
     data.points.reserve(records.size());
     for (const CacheRecord& record : records) {
         PlotPoint point;
-        point.x = plot_metric_value(record, spec.x_metric);
-        point.y = plot_metric_value(record, spec.y_metric);
-        if (spec.over_publication_date && (!point.x || !point.y)) continue;
+        point.x = plot_metric_value(record, definition.x_metric);
+        point.y = plot_metric_value(record, definition.y_metric);
+        if (definition.over_publication_date && (!point.x || !point.y)) continue;
         point.label = record.mpec;
         point.is_comet = record.is_comet;
         data.records.push_back(&record);
@@ -70,7 +70,9 @@ PlotData plot_data(const std::vector<CacheRecord>& records, const PlotSpec& spec
     return data;
 }
 
-std::string hex(Rgb colour) { return fmt::format("#{:02x}{:02x}{:02x}", colour.red, colour.green, colour.blue); }
+std::string hex(Rgb colour) {
+    return fmt::format("#{:02x}{:02x}{:02x}", colour.red, colour.green, colour.blue);
+}
 
 // The page's pictures: the width of a phone's column keeps 15-pixel text readable at about 10
 // pixels; on wide screens the page shows two of them side by side. The card above names the plot.
@@ -104,14 +106,14 @@ std::optional<double> as_drawn(std::optional<double> value, std::string_view kin
     return std::max(0.0, *value);
 }
 
-std::string page_svg(const PlotSpec& spec, const PlotData& data) {
+std::string page_svg(const PlotDefinition& definition, const PlotData& data) {
     ScatterSettings settings;
-    settings.title = spec.title;
-    settings.x_label = spec.x_caption;
-    settings.y_label = spec.y_caption;
-    settings.color = hex(spec.colour);
-    settings.x_kind = plot_metric_kind(spec.x_metric);
-    settings.y_kind = plot_metric_kind(spec.y_metric);
+    settings.title = definition.title;
+    settings.x_label = definition.x_caption;
+    settings.y_label = definition.y_caption;
+    settings.color = hex(definition.colour);
+    settings.x_kind = plot_metric_kind(definition.x_metric);
+    settings.y_kind = plot_metric_kind(definition.y_metric);
     std::vector<PlotPoint> points = data.points;
     for (PlotPoint& point : points) {
         point.x = as_drawn(point.x, settings.x_kind);
@@ -121,27 +123,28 @@ std::string page_svg(const PlotSpec& spec, const PlotData& data) {
         const CacheRecord& record = *data.records[index];
         std::string title = "MPEC " + record.mpec;
         if (!record.object_name.empty()) title += " · " + record.object_name;
-        title += fmt::format("\n{}: {}\n{}: {}", spec.x_caption, plot_metric_display(record, spec.x_metric),
-                             spec.y_caption, plot_metric_display(record, spec.y_metric));
+        title += fmt::format("\n{}: {}\n{}: {}", definition.x_caption, plot_metric_display(record, definition.x_metric),
+                             definition.y_caption, plot_metric_display(record, definition.y_metric));
         return SvgPointLink{std::move(title), mpec_page_link(record.mpec)};
     };
     return scatter_svg(settings, points, 0, 0, page_layout(), links);
 }
 
-WebsitePlot draw_plot(const std::vector<CacheRecord>& records, const PlotSpec& spec) {
-    const PlotData data = plot_data(records, spec);
-    const fs::path path = at_root(WEBSITE_PLOTS_DIR) / spec.file;
-    if (spec.over_publication_date) {
-        draw_publication_png(path, spec.title, spec.y_caption, data.points, plot_metric_kind(spec.y_metric),
-                             spec.colour);
+// The PNG of a plot in website/plots/: the file one downloads, and the page's fallback.
+fs::path draw_png(const PlotDefinition& definition, const PlotData& data) {
+    const fs::path path = at_root(WEBSITE_PLOTS_DIR) / definition.file;
+    if (definition.over_publication_date) {
+        draw_publication_png(path, definition.title, definition.y_caption, data.points,
+                             plot_metric_kind(definition.y_metric), definition.colour);
     } else {
-        draw_scatter_png(path, spec.title, spec.x_caption, spec.y_caption, data.points, spec.colour,
-                         plot_metric_kind(spec.x_metric), plot_metric_kind(spec.y_metric));
+        draw_scatter_png(path, definition.title, definition.x_caption, definition.y_caption, data.points,
+                         definition.colour, plot_metric_kind(definition.x_metric),
+                         plot_metric_kind(definition.y_metric));
     }
-    return WebsitePlot{spec.title, fmt::format("plots/{}", spec.file), page_svg(spec, data)};
+    return path;
 }
 
-std::vector<PlotSpec> preset_plot_specs() {
+std::vector<PlotDefinition> preset_plot_definitions() {
     std::optional<PlotPreset> preset;
     try {
         preset = read_plot_preset(at_root(PLOT_PRESET_FILE));
@@ -151,27 +154,26 @@ std::vector<PlotSpec> preset_plot_specs() {
     if (!preset) return {};
 
     constexpr std::array<Rgb, 3> colours{BLUE, GREEN, RED};
-    std::vector<PlotSpec> specs;
+    std::vector<PlotDefinition> definitions;
     for (size_t index = 0; index < std::min<size_t>(3, preset->plots.size()); ++index) {
         const auto& entry = preset->plots[index];
         if (!entry) continue;
         const std::string x_metric = is_metric_name(entry->x) ? *entry->x : std::string(DEFAULT_X_METRIC);
         const std::string y_metric = is_metric_name(entry->y) ? *entry->y : std::string(DEFAULT_Y_METRIC);
         const size_t number = index + 1;
-        specs.push_back(PlotSpec{fmt::format("gui-plot-{}.png", number),
-                                 fmt::format("GUI-Plot {}: {} vs {}", number, x_metric, y_metric), x_metric, y_metric,
-                                 x_metric, y_metric, colours[index]});
+        definitions.push_back(PlotDefinition{fmt::format("gui-plot-{}.png", number),
+                                             fmt::format("GUI-Plot {}: {} vs {}", number, x_metric, y_metric), x_metric,
+                                             y_metric, x_metric, y_metric, colours[index]});
     }
-    return specs;
+    return definitions;
 }
 
 }  // namespace
 
 std::vector<std::pair<std::string, fs::path>> write_preset_plot_files(const std::vector<CacheRecord>& records) {
     std::vector<std::pair<std::string, fs::path>> written;
-    for (const PlotSpec& spec : preset_plot_specs()) {
-        draw_plot(records, spec);
-        written.emplace_back(spec.title, at_root(WEBSITE_PLOTS_DIR) / spec.file);
+    for (const PlotDefinition& definition : preset_plot_definitions()) {
+        written.emplace_back(definition.title, draw_png(definition, plot_data(records, definition)));
     }
     return written;
 }
@@ -179,20 +181,25 @@ std::vector<std::pair<std::string, fs::path>> write_preset_plot_files(const std:
 std::vector<WebsitePlot> write_plot_files(const std::vector<CacheRecord>& records) {
     const std::string pub_sub = "Publikation minus letzte Einsendung";
     const std::string pub_date = "Publikationsdatum des MPEC";
-    std::vector<PlotSpec> specs{
+    std::vector<PlotDefinition> definitions{
         {"publ-eins-uncm.png", pub_sub + " vs UncM", pub_sub, "UncM", "Publ.-Eins.", "UncM", BLUE},
         {"publ-eins-beob.png", pub_sub + " vs Anz.", pub_sub, "Anz.", "Publ.-Eins.", "Anz.", GREEN},
         {"beob-uncm.png", "Anz. vs UncM", "Anz.", "UncM", "Anz.", "UncM", RED},
-        {"publikationsdatum-uncm.png", pub_date + " vs UncM", pub_date, "UncM", std::string(PUBLICATION_METRIC),
-         "UncM", PURPLE, true},
+        {"publikationsdatum-uncm.png", pub_date + " vs UncM", pub_date, "UncM", std::string(PUBLICATION_METRIC), "UncM",
+         PURPLE, true},
         {"publikationsdatum-publ-erste.png", pub_date + " vs Publ.-Erste", pub_date, "Publ.-Erste",
          std::string(PUBLICATION_METRIC), "Publ.-Erste", TEAL, true},
     };
-    for (PlotSpec& spec : preset_plot_specs()) specs.push_back(std::move(spec));
+    for (PlotDefinition& definition : preset_plot_definitions()) definitions.push_back(std::move(definition));
 
     std::vector<WebsitePlot> plots;
-    plots.reserve(specs.size());
-    for (const PlotSpec& spec : specs) plots.push_back(draw_plot(records, spec));
+    plots.reserve(definitions.size());
+    for (const PlotDefinition& definition : definitions) {
+        const PlotData data = plot_data(records, definition);
+        draw_png(definition, data);
+        plots.push_back(
+            WebsitePlot{definition.title, fmt::format("plots/{}", definition.file), page_svg(definition, data)});
+    }
     return plots;
 }
 
