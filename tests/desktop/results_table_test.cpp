@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include <fmt/format.h>
 
@@ -150,11 +151,11 @@ TEST(ResultsTableWindow, ColumnsRowsAndStatusLabels) {
 
     // "Max Diff Tage" hides rows whose differences exceed it; Return rebuilds.
     find<QLineEdit>(app, "max_diff_entry")->setText(QStringLiteral("1"));
-    emit find<QLineEdit>(app, "max_diff_entry")->returnPressed();
+    QTest::keyClick(find<QLineEdit>(app, "max_diff_entry"), Qt::Key_Return);
     EXPECT_EQ(shown_mpecs(app), (std::vector<std::string>{"2026-K30", "2026-K29", "2026-K28"}));
     EXPECT_EQ(find<QLabel>(app, object_names::COUNT_LABEL)->text().toStdString(), "Treffer: 3/6");
     find<QLineEdit>(app, "max_diff_entry")->setText(QStringLiteral("kaputt"));
-    emit find<QLineEdit>(app, "max_diff_entry")->returnPressed();
+    QTest::keyClick(find<QLineEdit>(app, "max_diff_entry"), Qt::Key_Return);
     EXPECT_EQ(find<QLineEdit>(app, "max_diff_entry")->text().toStdString(), "3");
     EXPECT_EQ(shown_mpecs(app).size(), 6u);
 
@@ -361,7 +362,8 @@ TEST(ResultsTableWindow, OwnStationsAddTheColumnEigeneAndTheFilterNurEigene) {
     const int own = section_headed(app, QStringLiteral("Eigene"));
     EXPECT_EQ(own, section_headed(app, QStringLiteral("Publ.-Eins.")) + 1);
     EXPECT_GE(header->sectionSize(own), own_station_column().width);
-    EXPECT_EQ(header->sectionResizeMode(own), QHeaderView::Fixed);
+    // Every column, "Eigene" too, takes the width the user drags it to (and keeps it next time).
+    EXPECT_EQ(header->sectionResizeMode(own), QHeaderView::Interactive);
     const auto row_of = [&app](const std::string& mpec) {
         const auto& shown = results(app).shown_records();
         for (size_t i = 0; i < shown.size(); ++i) {
