@@ -41,6 +41,9 @@ done
 [[ -n $url ]] || { echo "Die Offline-Wiedergabe nennt keine Adresse." >&2; exit 1; }
 
 export ORVANTA_ROOT=$program_folder ORVANTA_BASE_URL=$url ORVANTA_WAMO_API_URL=$url/api/wamo
+# The window remembers its layout in the user's settings: a picture starts from the defaults and
+# leaves the user's settings alone.
+export XDG_CONFIG_HOME=$program_folder/config
 "$build_dir"/orvanta_gui --fetch-once --mpec-count "$count" >/dev/null
 
 mkdir -p "$(dirname "$output")"

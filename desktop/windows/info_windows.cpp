@@ -11,6 +11,7 @@
 #include "core/program_folder.hpp"
 #include "core/settings.hpp"
 #include "desktop/session/session.hpp"
+#include "desktop/windows/page_window.hpp"
 #include "presentation/desktop_texts.hpp"
 
 namespace orvanta {

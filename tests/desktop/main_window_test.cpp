@@ -162,8 +162,8 @@ TEST(MainWindow, HeaderControlsInTheirOrder) {
         filter_row.push_back(qobject_cast<QComboBox*>(widget) ? static_cast<QComboBox*>(widget)->currentText().toStdString()
                              : qobject_cast<QLineEdit*>(widget) ? "[" + text_of(widget) + "]"
                                                                 : text_of(widget));
-    EXPECT_EQ(filter_row, (std::vector<std::string>{"Filter:", "UncM >=", "[]", "RMS >=", "[]", "|dUnc| >=", "[]",
-                                                    "Zeit <=", "[]", "Quelle", "Alle", "Filter loeschen"}));
+    EXPECT_EQ(filter_row, (std::vector<std::string>{"Filter:", "Suche", "[]", "UncM >=", "[]", "RMS >=", "[]", "|dUnc| >=",
+                                                    "[]", "Zeit <=", "[]", "Quelle", "Alle", "Filter loeschen"}));
     std::vector<std::string> wamo_choices;
     for (int i = 0; i < find<QComboBox>(app, "wamo_filter")->count(); ++i) wamo_choices.push_back(find<QComboBox>(app, "wamo_filter")->itemText(i).toStdString());
     EXPECT_EQ(wamo_choices,
@@ -418,7 +418,10 @@ TEST(MainWindow, ControlHoverTexts) {
         {"filter_span_max",
          "Maximaler Zeitraum in Stunden zwischen erster Beobachtung und letzter Einsendung; leer bedeutet kein Filter."},
         {"source_filter", "Filtert die Tabelle nach Quelle NEOCP oder PCCP."},
-        {"clear_filters_button", "Setzt UncM-, RMS-, dUnc-, Zeit- und Quellenfilter zurueck."},
+        {"table_search",
+         "Sucht beim Tippen in MPEC, Objekt, Temp-Bezeichnungen und Entdeckerstation; Gross- und Kleinschreibung "
+         "egal. Strg+F springt hierher."},
+        {"clear_filters_button", "Setzt Suche, UncM-, RMS-, dUnc-, Zeit- und Quellenfilter zurueck."},
         {"interrupt_button",
          "Unterbricht laufenden Scan oder WAMO-Hintergrundlauf nach dem aktuellen Arbeitsschritt; der bisherige Cache "
          "bleibt nach Moeglichkeit unveraendert."},

@@ -10,16 +10,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include "core/file_io.hpp"
 #include "desktop/main_window/window_layout_store.hpp"
