@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QSplitter>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -110,12 +111,27 @@ void WindowPanes::apply_default_split() {
     if (default_main_) {
         const int total = shared_length(main_);
         const int plots_minimum = minimum_length(main_, 1);
-        // Half the height for the plots where the table keeps its rows, else what the rows leave,
-        // but never below the plots' smallest size.
+        // Half the height for the plots where the table keeps its rows, else what the rows leave.
+        // Where that is less than the plots' smallest size, the table's rows come first and the
+        // plots stay closed until the window grows or the user opens them.
         const int table = std::max(table_height_ ? table_height_() : 0, minimum_length(main_, 0));
-        const int plots = std::max(plots_minimum, std::min(total / 2, total - table));
+        const int room = total - table;
+        const int plots = room >= plots_minimum ? std::max(plots_minimum, std::min(total / 2, room)) : 0;
+        const bool were_shown = plots_shown();
         main_->setSizes({std::max(0, total - plots), plots});
+        if (were_shown != plots_shown()) emit panes_changed();
     }
+}
+
+void WindowPanes::apply_default_split_soon() {
+    // The panes inside a resized splitter take their new sizes after it, so the table block's
+    // height for its rows is known only once every layout has had its turn.
+    if (split_queued_) return;
+    split_queued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        split_queued_ = false;
+        if (default_main_ || default_upper_) apply_default_split();
+    });
 }
 
 bool WindowPanes::eventFilter(QObject* watched, QEvent* event) {
@@ -128,7 +144,7 @@ bool WindowPanes::eventFilter(QObject* watched, QEvent* event) {
         upper_->setSizes(pending_upper_);
         pending_upper_.clear();
     }
-    if (default_main_ || default_upper_) apply_default_split();
+    if (default_main_ || default_upper_) apply_default_split_soon();
     return QObject::eventFilter(watched, event);
 }
 

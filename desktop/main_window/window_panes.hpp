@@ -4,7 +4,8 @@
 // menu "Ansicht") and opened again; the plots never get smaller than their smallest useful size
 // while they show. Until the user drags a border or a remembered split is restored, the default
 // split holds at every size: the table beside the log 2 : 1, the table at least as tall as its
-// wanted rows need, the plots half the height where that leaves the table enough.
+// wanted rows need, the plots half the height where that leaves the table enough, and closed where not even their
+// smallest size is left beside the table's rows.
 #include <QList>
 #include <QObject>
 
@@ -45,6 +46,7 @@ protected:
 
 private:
     void apply_default_split();
+    void apply_default_split_soon();
     void show_pane(QSplitter* splitter, int& kept_size, bool shown);
 
     QSplitter* main_;
@@ -52,6 +54,7 @@ private:
     std::function<int()> table_height_;
     bool default_main_ = true;
     bool default_upper_ = true;
+    bool split_queued_ = false;
     QList<int> pending_main_;   // restored sizes still to be taken at the first real size
     QList<int> pending_upper_;
     int kept_log_width_ = 0;    // the log's width before it was closed

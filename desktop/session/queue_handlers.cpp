@@ -112,9 +112,10 @@ void Session::on_done(LoadedRecords& loaded) {
     // The run is over: the bar stands full, and its text says how many MPECs the scan read of those
     // asked for (a chain that ends early, or a date limit, reads fewer).
     const long scanned = stat_whole_number(stats_.recent_mpecs_scanned).value_or(0);
-    const std::optional<long> requested = stats_.requested_mpec_limit.present()
-                                              ? stat_whole_number(stats_.requested_mpec_limit)
-                                              : std::nullopt;
+    std::optional<long> requested = stats_.requested_mpec_limit.present()
+                                        ? stat_whole_number(stats_.requested_mpec_limit)
+                                        : std::nullopt;
+    if (requested && *requested < 1) requested.reset();  // an empty or unreadable limit asked for none
     set_progress(100, 100, finished_refresh_text(scanned, requested, stats_.cancelled.flag()));
     refresh_started_.reset();
     set_active(RunKind::refresh, false);

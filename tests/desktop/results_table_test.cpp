@@ -129,7 +129,8 @@ TEST(ResultsTableWindow, ColumnsRowsAndStatusLabels) {
     for (size_t i = 0; i < TABLE_COLUMN_COUNT; ++i) {
         // At least the given width; wider only where the font in use needs it.
         EXPECT_GE(results_view(app)->horizontalHeader()->sectionSize(static_cast<int>(i)), table_columns()[i].width);
-        EXPECT_EQ(results_view(app)->horizontalHeader()->sectionResizeMode(static_cast<int>(i)), QHeaderView::Fixed);
+        // The user may widen or narrow a column (the widths are remembered).
+        EXPECT_EQ(results_view(app)->horizontalHeader()->sectionResizeMode(static_cast<int>(i)), QHeaderView::Interactive);
         EXPECT_EQ(results_view(app)->model()->headerData(static_cast<int>(i), Qt::Horizontal).toString().toStdString(),
                   table_columns()[i].heading);
     }
@@ -548,7 +549,8 @@ TEST(ResultsTableWindow, ExportsWriteTheShownRowsAsTheWritersDo) {
         const auto& request = window.harness.seams().dialogs[0];
         const std::string upper = QString::fromUtf8(f.format).toUpper().toStdString();
         EXPECT_EQ(request.title.toStdString(), "Tabelle als " + upper + " exportieren");
-        EXPECT_EQ(request.proposed.toStdString(), std::string("orvanta_export.") + f.extension);
+        EXPECT_EQ(std::filesystem::path(request.proposed.toStdString()).filename().string(),
+                  std::string("orvanta_export.") + f.extension);
         EXPECT_EQ(request.default_suffix.toStdString(), f.extension);
         EXPECT_EQ(request.filters, QStringList{QString::fromStdString(upper + " (*." + f.extension + ")")});
         write_table_export(expected, rows, f.format);

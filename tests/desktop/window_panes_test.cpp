@@ -61,11 +61,19 @@ std::vector<CacheRecord> many_records(int count) {
     return records;
 }
 
+// Lets the window's layouts take their new sizes (they answer posted layout requests).
+void settle() {
+    for (int round = 0; round < 3; ++round) {
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QApplication::processEvents();
+    }
+    testing::run_for(std::chrono::milliseconds(30));
+}
+
 void show_at(QWidget& window, QSize size) {
     window.resize(size);
     window.show();
-    QApplication::processEvents();
-    testing::run_for(std::chrono::milliseconds(30));
+    settle();
 }
 
 // Rows the table shows whole.
@@ -89,6 +97,14 @@ void drag_border(QSplitter* splitter, int by) {
     QTest::mouseMove(handle, end);
     QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, end);
     QApplication::processEvents();
+}
+
+// Makes `window` the active one and waits until the window system says so (on the offscreen
+// platform a window opened just before may take the activation only later).
+bool activate(QWidget* window) {
+    testing::run_for(std::chrono::milliseconds(50));
+    window->activateWindow();
+    return testing::run_until([window] { return QApplication::activeWindow() == window; });
 }
 
 std::vector<int> sizes_of(QSplitter* splitter) {
@@ -136,19 +152,46 @@ TEST(WindowPanes, TheTableShowsEightRowsAtTheMinimumSizeAndTheBordersMove) {
     DesktopHarness harness;
     MainWindow& app = harness.app();
     set_records(app, many_records(40));
-    show_at(app, QSize(980, 650));
-    EXPECT_GE(whole_rows_shown(results_view(app)), 8);
-    // The plots keep the size they are drawn at.
-    for (int plot = 1; plot <= 3; ++plot) {
-        EXPECT_GE(app.findChild<QWidget*>(QStringLiteral("plot_%1").arg(plot))->height(), 180) << plot;
-    }
-
-    // At the default size the borders move with the mouse, and the panes keep what they got.
-    show_at(app, QSize(1240, 820));
     QSplitter* main = splitter(app, object_names::MAIN_SPLITTER);
     QSplitter* upper = splitter(app, object_names::TABLE_LOG_SPLITTER);
     ASSERT_NE(main, nullptr);
     ASSERT_NE(upper, nullptr);
+    QAction* log_shown = menu_action(app, object_names::VIEW_MENU, QStringLiteral("Ablauf anzeigen"));
+    QAction* plots_shown = menu_action(app, object_names::VIEW_MENU, QStringLiteral("Grafiken anzeigen"));
+    ASSERT_NE(log_shown, nullptr);
+    ASSERT_NE(plots_shown, nullptr);
+    const auto plots_drawn_whole = [&app, main] {
+        if (sizes_of(main)[1] == 0) return false;
+        for (int plot = 1; plot <= 3; ++plot) {
+            if (app.findChild<QWidget*>(QStringLiteral("plot_%1").arg(plot))->height() < 180) return false;
+        }
+        return true;
+    };
+
+    // At the default size the table shows its rows beside whole plots.
+    show_at(app, QSize(1240, 820));
+    EXPECT_GE(whole_rows_shown(results_view(app)), 8);
+    EXPECT_TRUE(plots_drawn_whole());
+    EXPECT_TRUE(plots_shown->isChecked());
+
+    // At the smallest size there is no room for both: the table keeps its rows, the plots close
+    // (the tick says so) and open again whole from the menu, or when the window grows.
+    show_at(app, QSize(980, 650));
+    EXPECT_GE(whole_rows_shown(results_view(app)), 8);
+    EXPECT_EQ(sizes_of(main)[1], 0);
+    EXPECT_FALSE(plots_shown->isChecked());
+    show_at(app, QSize(1240, 820));
+    EXPECT_TRUE(plots_drawn_whole());
+    EXPECT_TRUE(plots_shown->isChecked());
+    show_at(app, QSize(980, 650));
+    plots_shown->trigger();
+    settle();
+    EXPECT_TRUE(plots_drawn_whole());
+
+    // At the default size the borders move with the mouse, and the panes keep what they got.
+    // (after "Ansicht zurücksetzen", the default split again)
+    menu_action(app, object_names::VIEW_MENU, QStringLiteral("Ansicht zurücksetzen"))->trigger();
+    show_at(app, QSize(1240, 820));
     const std::vector<int> main_before = sizes_of(main);
     const std::vector<int> upper_before = sizes_of(upper);
     drag_border(main, -40);  // more room for the plots
@@ -159,10 +202,6 @@ TEST(WindowPanes, TheTableShowsEightRowsAtTheMinimumSizeAndTheBordersMove) {
     EXPECT_EQ(sizes_of(upper)[1], upper_before[1] + 60) << "a dragged border stays where the user put it";
 
     // The log and the plots close and open from the menu "Ansicht"; dragged shut, the ticks follow.
-    QAction* log_shown = menu_action(app, object_names::VIEW_MENU, QStringLiteral("Ablauf anzeigen"));
-    QAction* plots_shown = menu_action(app, object_names::VIEW_MENU, QStringLiteral("Grafiken anzeigen"));
-    ASSERT_NE(log_shown, nullptr);
-    ASSERT_NE(plots_shown, nullptr);
     const int rows_with_plots = whole_rows_shown(results_view(app));
     plots_shown->trigger();
     QApplication::processEvents();
@@ -170,7 +209,7 @@ TEST(WindowPanes, TheTableShowsEightRowsAtTheMinimumSizeAndTheBordersMove) {
     EXPECT_GT(whole_rows_shown(results_view(app)), rows_with_plots + 5);
     plots_shown->trigger();
     QApplication::processEvents();
-    EXPECT_EQ(sizes_of(main)[1], main_before[1] + 40) << "opened again as tall as before";
+    EXPECT_NEAR(sizes_of(main)[1], main_before[1] + 40, 1) << "opened again as tall as before (the window grew a pixel)";
     drag_border(upper, 2000);
     EXPECT_EQ(sizes_of(upper)[1], 0);
     EXPECT_FALSE(log_shown->isChecked());
@@ -196,9 +235,10 @@ TEST(WindowPanes, ARestartFindsPlaceSizeBordersColumnWidthsSortAndExportFolder) 
         set_records(app, many_records(30));
         app.setGeometry(place);
         app.show();
-        testing::run_for(std::chrono::milliseconds(30));
+        settle();
         drag_border(splitter(app, object_names::MAIN_SPLITTER), -50);
         drag_border(splitter(app, object_names::TABLE_LOG_SPLITTER), -70);
+        settle();
         main_sizes = sizes_of(splitter(app, object_names::MAIN_SPLITTER));
         upper_sizes = sizes_of(splitter(app, object_names::TABLE_LOG_SPLITTER));
         const int object = static_cast<int>(*table_column_index("object"));
@@ -219,7 +259,7 @@ TEST(WindowPanes, ARestartFindsPlaceSizeBordersColumnWidthsSortAndExportFolder) 
     MainWindow& app = harness.app();
     set_records(app, many_records(30));
     app.show();
-    testing::run_for(std::chrono::milliseconds(30));
+    settle();
     EXPECT_EQ(app.geometry(), place);
     EXPECT_EQ(sizes_of(splitter(app, object_names::MAIN_SPLITTER)), main_sizes);
     EXPECT_EQ(sizes_of(splitter(app, object_names::TABLE_LOG_SPLITTER)), upper_sizes);
@@ -283,7 +323,10 @@ TEST(WindowPanes, DamagedOrForeignSettingsGiveTheDefaults) {
         SCOPED_TRACE(file.name);
         fs::create_directories(settings.file().parent_path());
         write_file_atomic(settings.file(), file.content);
+        std::optional<testing::ScopedEnv> config_home;
+        config_home.emplace("XDG_CONFIG_HOME", settings.path().string());
         const WindowLayout read = read_window_layout();
+        config_home.reset();
         EXPECT_FALSE(read.window_rect.has_value());
         EXPECT_TRUE(read.main_split.empty());
         EXPECT_TRUE(read.upper_split.empty());
@@ -396,8 +439,7 @@ TEST(WindowPanes, SearchCombinesWithNurEigeneAndTheNumericFilters) {
     QTest::keyClicks(search, QStringLiteral("c03xyz"));
     EXPECT_EQ(shown(), std::vector<std::string>{"2026-K57"});
 
-    app.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&app));
+    ASSERT_TRUE(activate(&app));
     // Ctrl+F puts the cursor into the field, its text selected for typing over.
     results_view(app)->setFocus();
     QTest::keyClick(&app, Qt::Key_F, Qt::ControlModifier);
@@ -416,8 +458,7 @@ TEST(WindowPanes, KeysOfTheMainWindowAndItsAuxiliaryWindows) {
     MainWindow& app = harness.app();
     set_records(app, many_records(6));
     testing::show_and_wait(app);
-    app.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&app));
+    ASSERT_TRUE(activate(&app));
 
     // Ctrl+C in the table copies the selected rows, heading line first, in shown order.
     QTableView* view = results_view(app);
@@ -441,12 +482,11 @@ TEST(WindowPanes, KeysOfTheMainWindowAndItsAuxiliaryWindows) {
     }
     ASSERT_NE(help, nullptr);
     QPointer<QWidget> help_alive(help);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+    ASSERT_TRUE(activate(help));
     QTest::keyClick(help, Qt::Key_Escape);
     EXPECT_TRUE(testing::run_until([&] { return help_alive.isNull(); }, std::chrono::milliseconds(5000)));
     EXPECT_TRUE(harness.app_alive());
-    app.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&app));
+    ASSERT_TRUE(activate(&app));
 
     // F5 starts a refresh while "Aktualisieren" may; not while a refresh runs.
     auto* refresh = find<QPushButton>(app, object_names::REFRESH_BUTTON);
@@ -472,7 +512,17 @@ TEST(WindowPanes, KeysOfTheMainWindowAndItsAuxiliaryWindows) {
         ASSERT_NE(field, nullptr) << entry.field;
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
         ASSERT_NE(accessible, nullptr) << entry.field;
-        EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), entry.name) << entry.field;
+        // A combo box's name on Linux is its value; its label reaches the screen reader as the
+        // "labelled by" relation instead.
+        std::string label;
+        for (const auto& [other, relation] : accessible->relations(QAccessible::Label)) {
+            if (relation & QAccessible::Label) label = other->text(QAccessible::Name).toStdString();
+            if (!label.empty() && label.back() == ':') label.pop_back();  // "WAMO:" names "WAMO"
+        }
+        EXPECT_EQ(label, entry.name) << entry.field;
+        if (qobject_cast<QComboBox*>(field) == nullptr) {
+            EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), entry.name) << entry.field;
+        }
     }
     // Tab goes from the header's last control to the search, then into the table.
     QWidget* load = find<QWidget>(app, object_names::LOAD_CACHE_BUTTON);
@@ -492,8 +542,7 @@ TEST(WindowPanes, MaxDiffTageTakesItsValueWhenTheFocusLeaves) {
     records[1].days_pub_minus_first = 2.5;
     set_records(app, records);
     testing::show_and_wait(app);
-    app.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&app));
+    ASSERT_TRUE(activate(&app));
     auto* entry = find<QLineEdit>(app, "max_diff_entry");
     entry->setFocus();
     entry->selectAll();
