@@ -49,7 +49,8 @@ export XDG_CONFIG_HOME=$program_folder/config
 mkdir -p "$(dirname "$output")"
 if [[ -n $size ]]; then
   [[ $size =~ ^([0-9]+)x([0-9]+)$ ]] || { echo "Groesse als BREITExHOEHE angeben, nicht: $size" >&2; exit 2; }
-  xvfb-run --auto-servernum --server-args="-screen 0 ${size}x24" \
+  # ORVANTA_SCREENSHOT_SCREEN: a larger virtual screen, e.g. 2560x1600 with QT_SCALE_FACTOR=2.
+  xvfb-run --auto-servernum --server-args="-screen 0 ${ORVANTA_SCREENSHOT_SCREEN:-$size}x24" \
     "$build_dir"/tests/programs/window_picture "$output" "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}" \
     "${ORVANTA_SCREENSHOT_DELAY:-6}"
   echo "Bild geschrieben: $output"
