@@ -10,6 +10,7 @@
 #include "core/json_io.hpp"
 #include "core/records.hpp"
 #include "findorb/observatory_names.hpp"
+#include "mpec_analysis/discovery_station.hpp"
 #include "mpec_analysis/own_stations.hpp"
 
 namespace orvanta {
@@ -90,11 +91,6 @@ std::optional<double> percentile_of_sorted(const std::vector<double>& sorted, do
 
 // Count, quartiles, median and the share of at most 1 day of the values (in any order).
 DelaySummary summarise_delays(std::vector<double> values);
-
-// The station of the record's discovery block, from the stations of the observations in its
-// discovery rows: the station with the most observations; on a tie the one with the earliest
-// observation, then the smaller code. Empty when the rows hold no station.
-std::string discovery_station(const CacheRecord& record);
 
 // The delays of a record are measured to the second from its timestamps, from the stored day
 // values only where a timestamp is missing. With an active `own` table the statistics also hold
