@@ -19,11 +19,4 @@ std::string strip_tags(std::string_view html);
 std::string absolute_url(std::string_view link);
 std::string absolute_url(std::string_view link, std::string_view base);
 
-// An address stored earlier, on the server the program talks to now: its path, query and fragment
-// after `base` (base_url() by default), whatever scheme and host it named, so that a changed
-// ORVANTA_BASE_URL reaches pages noted under the old one. An address without a scheme is resolved
-// against the base as a link; an empty one stays empty.
-std::string address_on_base(std::string_view address);
-std::string address_on_base(std::string_view address, std::string_view base);
-
 }  // namespace orvanta

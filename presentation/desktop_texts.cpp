@@ -25,6 +25,12 @@ std::string scan_progress_text(double done, double total, std::optional<double> 
     return fmt::format("{:.1f} Prozent - Rest {}", percent, remaining);
 }
 
+std::string finished_refresh_text(long scanned, std::optional<long> requested, bool cancelled) {
+    const char* state = cancelled ? "Abgebrochen" : "Fertig";
+    if (!requested) return fmt::format("{}: {} MPECs gescannt", state, scanned);
+    return fmt::format("{}: {} von {} MPECs gescannt", state, scanned, *requested);
+}
+
 std::string child_window_list_text(const std::vector<std::string>& titles) {
     std::string text = "Folgende Zusatzfenster schliessen?\n\n";
     text += fmt::format("{:>3}  {}\n", "Nr.", "Titel");

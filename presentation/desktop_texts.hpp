@@ -16,6 +16,11 @@ std::string progress_percent_text(double value, double maximum);
 // divided by the rate done / max(elapsed, 0.001), as MM:SS or H:MM:SS.
 std::string scan_progress_text(double done, double total, std::optional<double> elapsed_seconds);
 
+// The bar's text after a refresh, which stands at 100 % then: "Fertig: {scanned} von {requested}
+// MPECs gescannt" ("Abgebrochen: ..." for a cancelled run); without a requested count
+// "Fertig: {scanned} MPECs gescannt".
+std::string finished_refresh_text(long scanned, std::optional<long> requested, bool cancelled);
+
 // The question before closing the auxiliary windows: "Folgende Zusatzfenster schliessen?", an
 // empty line, the heading "Nr.  Titel", 60 hyphens and one numbered line per title.
 std::string child_window_list_text(const std::vector<std::string>& titles);

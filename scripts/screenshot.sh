@@ -41,12 +41,16 @@ done
 [[ -n $url ]] || { echo "Die Offline-Wiedergabe nennt keine Adresse." >&2; exit 1; }
 
 export ORVANTA_ROOT=$program_folder ORVANTA_BASE_URL=$url ORVANTA_WAMO_API_URL=$url/api/wamo
+# The window remembers its layout in the user's settings: a picture starts from the defaults and
+# leaves the user's settings alone.
+export XDG_CONFIG_HOME=$program_folder/config
 "$build_dir"/orvanta_gui --fetch-once --mpec-count "$count" >/dev/null
 
 mkdir -p "$(dirname "$output")"
 if [[ -n $size ]]; then
   [[ $size =~ ^([0-9]+)x([0-9]+)$ ]] || { echo "Groesse als BREITExHOEHE angeben, nicht: $size" >&2; exit 2; }
-  xvfb-run --auto-servernum --server-args="-screen 0 ${size}x24" \
+  # ORVANTA_SCREENSHOT_SCREEN: a larger virtual screen, e.g. 2560x1600 with QT_SCALE_FACTOR=2.
+  xvfb-run --auto-servernum --server-args="-screen 0 ${ORVANTA_SCREENSHOT_SCREEN:-$size}x24" \
     "$build_dir"/tests/programs/window_picture "$output" "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}" \
     "${ORVANTA_SCREENSHOT_DELAY:-6}"
   echo "Bild geschrieben: $output"

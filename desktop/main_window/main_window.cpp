@@ -1,5 +1,6 @@
 #include "desktop/main_window/main_window.hpp"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -11,6 +12,10 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
+#include <QShortcut>
+#include <QSplitter>
+#include <QSignalBlocker>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -25,6 +30,8 @@
 #include "desktop/main_window/results_panel.hpp"
 #include "desktop/main_window/scan_controls.hpp"
 #include "desktop/main_window/status_line.hpp"
+#include "desktop/main_window/window_layout_store.hpp"
+#include "desktop/main_window/window_panes.hpp"
 #include "desktop/plots/plot_panels.hpp"
 #include "desktop/widgets/child_windows.hpp"
 #include "desktop/widgets/eliding_label.hpp"
@@ -46,6 +53,11 @@ namespace {
 
 QString qt_text(const std::string& text) { return QString::fromStdString(text); }
 
+constexpr QSize DEFAULT_WINDOW_SIZE{1240, 820};
+constexpr int WANTED_TABLE_ROWS = 8;  // the default split shows at least these rows
+
+ScreenRect screen_rect(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
+
 QLabel* header_label(const QString& text, QWidget* parent, const char* name) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -59,7 +71,7 @@ QLabel* header_label(const QString& text, QWidget* parent, const char* name) {
 MainWindow::MainWindow(AppOptions options) : seams_(std::move(options.seams)), start_timers_(options.start_timers) {
     setObjectName(object_names::MAIN_WINDOW);
     setWindowTitle(qt_text(std::string(APP_TITLE)));
-    resize(1240, 820);
+    resize(DEFAULT_WINDOW_SIZE);
     setMinimumSize(980, 650);
     const bool website_unlocked = website_build_unlocked();
     session_ = new Session(
@@ -70,8 +82,12 @@ MainWindow::MainWindow(AppOptions options) : seams_(std::move(options.seams)), s
     write_pid();
     configure_style();
     build_parts();
+    build_view_menu();
+    build_keys();
+    set_tab_order();
     connect_parts();
     bind_hover_texts();
+    restore_layout();
     // Only the main window: auxiliary windows keep the default icon.
     setWindowIcon(QIcon(QPixmap::fromImage(window_icon_image())));
     // The close request arrives in closeEvent, which hands it to on_close.
@@ -103,6 +119,114 @@ void MainWindow::build_menu() {
     menu->addAction(QStringLiteral("Hilfe"), this, guarded("Hilfe", &InfoWindows::open_help));
     menu->addAction(QStringLiteral("Ueber"), this, guarded("Ueber", &InfoWindows::show_about));
     menu->addAction(QStringLiteral("Webseite"), this, guarded("Webseite", &InfoWindows::open_website));
+}
+
+void MainWindow::build_view_menu() {
+    QMenu* menu = menuBar()->addMenu(QStringLiteral("Ansicht"));
+    menu->setObjectName(object_names::VIEW_MENU);
+    show_log_action_ = menu->addAction(QStringLiteral("Ablauf anzeigen"));
+    show_log_action_->setCheckable(true);
+    show_log_action_->setChecked(true);
+    connect(show_log_action_, &QAction::toggled, this, [this](bool shown) {
+        session_->guarded("Ablauf anzeigen", [this, shown] { panes_->show_log(shown); });
+    });
+    show_plots_action_ = menu->addAction(QStringLiteral("Grafiken anzeigen"));
+    show_plots_action_->setCheckable(true);
+    show_plots_action_->setChecked(true);
+    connect(show_plots_action_, &QAction::toggled, this, [this](bool shown) {
+        session_->guarded("Grafiken anzeigen", [this, shown] { panes_->show_plots(shown); });
+    });
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Ansicht zurücksetzen"), this,
+                    [this] { session_->guarded("Ansicht zurücksetzen", [this] { reset_view(); }); });
+    // The ticks follow the panes, also when a border is dragged shut.
+    connect(panes_, &WindowPanes::panes_changed, this, [this] {
+        const QSignalBlocker quiet_log(show_log_action_);
+        const QSignalBlocker quiet_plots(show_plots_action_);
+        show_log_action_->setChecked(panes_->log_shown());
+        show_plots_action_->setChecked(panes_->plots_shown());
+    });
+}
+
+void MainWindow::build_keys() {
+    // Each key as a shortcut of the main window (not of its auxiliary windows).
+    const auto key = [this](const QKeySequence& sequence, const char* what, std::function<void()> action) {
+        auto* shortcut = new QShortcut(sequence, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, what, action = std::move(action)] { session_->guarded(what, action); });
+    };
+    key(QKeySequence(Qt::Key_F5), "Aktualisieren", [this] { scan_controls_->refresh_if_enabled(); });
+    key(QKeySequence(Qt::Key_F1), "Hilfe", [this] { info_windows_->open_help(); });
+    // The window manager's close request: closeEvent, then on_close.
+    key(QKeySequence(Qt::CTRL | Qt::Key_Q), "Schliessen", [this] { close(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_F), "Suche", [this] { results_->focus_search(); });
+}
+
+void MainWindow::set_tab_order() {
+    // Header controls, then the search, the table and the rest of the table block, then the log's
+    // buttons and the plots, in the order they stand.
+    auto* search = findChild<QWidget*>(QString::fromUtf8(object_names::SEARCH_FIELD));
+    auto* view = findChild<QWidget*>(QString::fromUtf8(object_names::RESULTS_VIEW));
+    auto* last_header = findChild<QWidget*>(QString::fromUtf8(object_names::LOAD_CACHE_BUTTON));
+    if (auto* website = findChild<QWidget*>(QString::fromUtf8(object_names::LOCAL_WEBSITE_BUTTON))) last_header = website;
+    auto* first_export = findChild<QWidget*>(QStringLiteral("export_csv_button"));
+    if (search == nullptr || view == nullptr || last_header == nullptr || first_export == nullptr) return;
+    QWidget::setTabOrder(last_header, search);
+    QWidget::setTabOrder(search, view);
+    QWidget::setTabOrder(view, first_export);
+}
+
+void MainWindow::restore_layout() {
+    const WindowLayout layout = read_window_layout();
+    std::vector<ScreenRect> screens;
+    if (QScreen* primary = QGuiApplication::primaryScreen()) screens.push_back(screen_rect(primary->availableGeometry()));
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen != QGuiApplication::primaryScreen()) screens.push_back(screen_rect(screen->availableGeometry()));
+    }
+    if (layout.window_rect) {
+        if (const auto fitted = fit_window_to_screens(*layout.window_rect, screens, minimumWidth(), minimumHeight()))
+            setGeometry(fitted->x, fitted->y, fitted->width, fitted->height);
+    }
+    if (!layout.window_state.isEmpty()) restoreState(layout.window_state);
+    if (layout.maximized) setWindowState(windowState() | Qt::WindowMaximized);
+    panes_->restore(layout.main_split, layout.upper_split);
+    results_->set_column_widths(layout.column_widths);
+    if (layout.sort) results_->set_table_sort(*layout.sort);
+    results_->set_export_folder(layout.export_folder);
+}
+
+void MainWindow::save_layout() {
+    WindowLayout layout;
+    const QRect normal = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
+    if (normal.isValid()) layout.window_rect = screen_rect(normal);
+    layout.maximized = isMaximized();
+    layout.window_state = saveState();
+    layout.main_split = panes_->main_sizes();
+    layout.upper_split = panes_->upper_sizes();
+    layout.column_widths = results_->column_widths();
+    layout.sort = results_->table_sort();
+    layout.export_folder = results_->export_folder();
+    try {
+        write_window_layout(layout);
+    } catch (const std::exception& error) {
+        session_->log(error.what());
+    }
+}
+
+void MainWindow::reset_view() {
+    try {
+        forget_window_layout();
+    } catch (const std::exception& error) {
+        session_->log(error.what());
+    }
+    if (isMaximized() || isFullScreen()) showNormal();
+    resize(DEFAULT_WINDOW_SIZE);
+    panes_->use_default_split();
+    results_->reset_column_widths();
+    results_->set_table_sort(TableSort{});
+    results_->set_export_folder(std::nullopt);
+    session_->log("Ansicht zurückgesetzt.");
 }
 
 void MainWindow::write_pid() { write_file_atomic(at_root(PID_FILE), std::to_string(::getpid())); }
@@ -176,19 +300,33 @@ void MainWindow::build_parts() {
     grid->addWidget(status_line_, 0, 0, 1, 2);
     grid->addItem(new QSpacerItem(0, 8, QSizePolicy::Minimum, QSizePolicy::Fixed), 1, 0);
 
-    results_ = new ResultsPanel(*session_, *tooltip_, main_area);
+    // The panes: the table beside the log (8 px between them) over the plots (10 px between);
+    // the user drags the borders and may close the log and the plots.
+    main_splitter_ = new QSplitter(Qt::Vertical, main_area);
+    main_splitter_->setObjectName(object_names::MAIN_SPLITTER);
+    main_splitter_->setChildrenCollapsible(false);
+    main_splitter_->setHandleWidth(10);
+    upper_splitter_ = new QSplitter(Qt::Horizontal, main_splitter_);
+    upper_splitter_->setObjectName(object_names::TABLE_LOG_SPLITTER);
+    upper_splitter_->setChildrenCollapsible(false);
+    upper_splitter_->setHandleWidth(8);
+    results_ = new ResultsPanel(*session_, *tooltip_, upper_splitter_);
     // The two blocks share the width 2 : 1 whatever their contents ask for.
     results_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    grid->addWidget(results_, 2, 0);
-    log_panel_ = new LogPanel(main_area);
+    log_panel_ = new LogPanel(upper_splitter_);
     log_panel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    // Its buttons keep their labels whole; the width beyond that is shared 2 : 1.
+    // Its buttons keep their labels whole.
     log_panel_->setMinimumWidth(log_panel_->minimumSizeHint().width());
-    grid->addWidget(log_panel_, 2, 1);
-    grid->addItem(new QSpacerItem(0, 10, QSizePolicy::Minimum, QSizePolicy::Fixed), 3, 0);
+    upper_splitter_->addWidget(results_);
+    upper_splitter_->addWidget(log_panel_);
+    upper_splitter_->setCollapsible(1, true);
+    upper_splitter_->setStretchFactor(0, 2);
+    upper_splitter_->setStretchFactor(1, 1);
+    main_splitter_->addWidget(upper_splitter_);
+    grid->addWidget(main_splitter_, 2, 0, 1, 2);
 
     // The chart row: the plot panels fill it.
-    auto* chart_row = new QWidget(main_area);
+    auto* chart_row = new QWidget(main_splitter_);
     chart_row->setObjectName(QStringLiteral("chart_row"));
     // Spanning both columns, the plots' own widths must not tilt the table and log 2 : 1 split.
     chart_row->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -215,12 +353,17 @@ void MainWindow::build_parts() {
                                   [this] { return PlotPanels::ShownRows{results_->shown_records(), results_->shown_kinds()}; });
     plot_panels_->setObjectName(object_names::PLOT_PANELS);
     chart_layout->addWidget(plot_panels_);
-    grid->addWidget(chart_row, 4, 0, 1, 2);
+    main_splitter_->addWidget(chart_row);
+    main_splitter_->setCollapsible(1, true);
+    main_splitter_->setStretchFactor(0, 1);
+    main_splitter_->setStretchFactor(1, 1);
+    panes_ = new WindowPanes(main_splitter_, upper_splitter_, [this] {
+        return std::max(results_->height_for_rows(WANTED_TABLE_ROWS), log_panel_->minimumSizeHint().height());
+    }, this);
 
     grid->setColumnStretch(0, 2);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(2, 1);
-    grid->setRowStretch(4, 1);
     window_grid->addWidget(main_area, 1, 0);
     window_grid->setRowStretch(1, 1);
     window_grid->setColumnStretch(0, 1);
@@ -308,6 +451,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::on_close() {
     if (closed_) return;
     closed_ = true;
+    save_layout();
     session_->shutdown();
     try {
         const fs::path pid_file = at_root(PID_FILE);

@@ -1,8 +1,9 @@
 #pragma once
-// The main window: the "Info" menu, the style, the PID file and closing, composed of the header
-// band with the scan controls, the status line, the results table beside the log, and the plot
-// panels. The session holds the records and runs; the parts announce through signals, and
-// connect_parts wires who talks to whom.
+// The main window: the "Info" and "Ansicht" menus, the keys, the style, the PID file and closing,
+// composed of the header band with the scan controls, the status line, and the panes: the results
+// table beside the log over the plot panels. It remembers its layout between starts. The session
+// holds the records and runs; the parts announce through signals, and connect_parts wires who
+// talks to whom.
 #include <QMainWindow>
 
 #include "core/record_range.hpp"
@@ -10,7 +11,9 @@
 #include "desktop/widgets/seams.hpp"
 #include "wamo/wamo_status.hpp"
 
+class QAction;
 class QCloseEvent;
+class QSplitter;
 
 namespace orvanta {
 
@@ -24,6 +27,7 @@ class ResultsPanel;
 class ScanControls;
 class StatusLine;
 class Tooltip;
+class WindowPanes;
 
 struct AppOptions {
     DesktopSeams seams = real_desktop_seams();
@@ -55,6 +59,11 @@ public:
     void close_program_windows();
     // "Log speichern": asks for a file and writes the log's text.
     void save_log();
+    // "Ansicht zurücksetzen": the default size, panes, column widths and sort, and nothing
+    // remembered any more.
+    void reset_view();
+    // Writes the layout to remember (also done when the window closes); a failure is logged.
+    void save_layout();
 
 signals:
     // The close request is done with: runs stopped, Find_Orb ended, PID file removed.
@@ -65,6 +74,11 @@ protected:
 
 private:
     void build_menu();
+    void build_view_menu();
+    void build_keys();
+    void set_tab_order();
+    // The remembered layout, fitted to the screens there are now.
+    void restore_layout();
     void write_pid();
     void configure_style();
     void build_parts();
@@ -89,6 +103,11 @@ private:
     DetailWindows* detail_windows_ = nullptr;
     ReportPages* report_pages_ = nullptr;
     InfoWindows* info_windows_ = nullptr;
+    QSplitter* main_splitter_ = nullptr;   // the table with the log over the plots
+    QSplitter* upper_splitter_ = nullptr;  // the table beside the log
+    WindowPanes* panes_ = nullptr;
+    QAction* show_log_action_ = nullptr;
+    QAction* show_plots_action_ = nullptr;
     bool closed_ = false;
 };
 

@@ -8,11 +8,14 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QScrollBar>
 #include <QTableView>
 #include <fmt/format.h>
 
@@ -21,6 +24,7 @@
 #include "core/text.hpp"
 #include "desktop/main_window/record_table_model.hpp"
 #include "desktop/session/session.hpp"
+#include "desktop/widgets/accessible_names.hpp"
 #include "desktop/widgets/copy_logo.hpp"
 #include "desktop/widgets/flow_layout.hpp"
 #include "desktop/widgets/object_names.hpp"
@@ -80,7 +84,10 @@ constexpr std::string_view HOVER_DUNC = "Mindestbetrag der Differenz Unc. minus 
 constexpr std::string_view HOVER_SPAN =
     "Maximaler Zeitraum in Stunden zwischen erster Beobachtung und letzter Einsendung; leer bedeutet kein Filter.";
 constexpr std::string_view HOVER_SOURCE = "Filtert die Tabelle nach Quelle NEOCP oder PCCP.";
-constexpr std::string_view HOVER_CLEAR_FILTERS = "Setzt UncM-, RMS-, dUnc-, Zeit- und Quellenfilter zurueck.";
+constexpr std::string_view HOVER_CLEAR_FILTERS = "Setzt Suche, UncM-, RMS-, dUnc-, Zeit- und Quellenfilter zurueck.";
+constexpr std::string_view HOVER_SEARCH =
+    "Sucht beim Tippen in MPEC, Objekt, Temp-Bezeichnungen und Entdeckerstation; Gross- und Kleinschreibung "
+    "egal. Strg+F springt hierher.";
 
 QLabel* plain_label(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -102,7 +109,8 @@ ResultsPanel::ResultsPanel(Session& session, Tooltip& tooltip, QWidget* parent)
     model_ = new RecordTableModel(view_);
     view_->setModel(model_);
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view_->setAccessibleName(QStringLiteral("Ergebnistabelle"));
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setShowGrid(false);
     view_->setWordWrap(false);
@@ -120,10 +128,13 @@ ResultsPanel::ResultsPanel(Session& session, Tooltip& tooltip, QWidget* parent)
     header->setHighlightSections(false);
     header->setStretchLastSection(false);
     header->setMinimumSectionSize(10);
-    set_column_widths();
+    // The header's own arrow shows the sort; the sort itself stays ours (stable, first directions).
+    header->setSortIndicatorShown(true);
+    set_default_column_widths();
     view_->setMouseTracking(true);
     view_->viewport()->setMouseTracking(true);
     view_->viewport()->installEventFilter(this);
+    view_->installEventFilter(this);  // Ctrl+C
     header->setMouseTracking(true);
     header->viewport()->setMouseTracking(true);
     header->viewport()->installEventFilter(this);
@@ -150,22 +161,69 @@ ResultsPanel::ResultsPanel(Session& session, Tooltip& tooltip, QWidget* parent)
             [this] { session_.guarded("Eigene Stationen", [this] { take_own_stations(); }); });
 }
 
-void ResultsPanel::set_column_widths() {
+void ResultsPanel::set_default_column_widths() {
     QHeaderView* header = view_->horizontalHeader();
     const QFontMetrics cell_metrics(view_->font());
     const QFontMetrics heading_metrics(header->font());
     for (int i = 0; i < model_->columnCount(); ++i) {
-        header->setSectionResizeMode(i, QHeaderView::Fixed);
+        header->setSectionResizeMode(i, QHeaderView::Interactive);
         header->resizeSection(i, column_width(*model_->shown_column(i)->column, cell_metrics, heading_metrics));
     }
 }
 
+void ResultsPanel::reset_column_widths() { set_default_column_widths(); }
+
+std::vector<std::pair<std::string, int>> ResultsPanel::column_widths() const {
+    std::vector<std::pair<std::string, int>> widths;
+    const QHeaderView* header = view_->horizontalHeader();
+    for (int i = 0; i < model_->columnCount(); ++i) {
+        widths.emplace_back(std::string(column_id(i)), header->sectionSize(i));
+    }
+    return widths;
+}
+
+void ResultsPanel::set_column_widths(const std::vector<std::pair<std::string, int>>& widths) {
+    QHeaderView* header = view_->horizontalHeader();
+    for (const auto& [id, width] : widths) {
+        for (int i = 0; i < model_->columnCount(); ++i) {
+            if (column_id(i) == id && width > 0) header->resizeSection(i, width);
+        }
+    }
+}
+
+void ResultsPanel::set_table_sort(const TableSort& sort) {
+    if (!table_column_index(sort.column)) return;
+    sort_column_ = sort.column;
+    sort_descending_ = sort.descending;
+    rebuild();
+}
+
+void ResultsPanel::show_sort_indicator() {
+    QHeaderView* header = view_->horizontalHeader();
+    int section = -1;
+    for (int i = 0; i < model_->columnCount(); ++i) {
+        if (column_id(i) == sort_column_) section = i;
+    }
+    const Qt::SortOrder order = sort_descending_ ? Qt::DescendingOrder : Qt::AscendingOrder;
+    if (header->sortIndicatorSection() != section || header->sortIndicatorOrder() != order)
+        header->setSortIndicator(section, order);
+}
+
+int ResultsPanel::height_for_rows(int rows) const {
+    // What the block holds besides the rows (header, scroll bar, frame, export bar, filter row), as
+    // laid out at its width now.
+    const int around_rows = height() - view_->viewport()->height();
+    return std::max(0, around_rows) + rows * ROW_HEIGHT;
+}
+
 void ResultsPanel::take_own_stations() {
     const bool was_active = model_->own_stations().active();
+    const auto kept_widths = column_widths();
     model_->set_own_stations(session_.own_stations());
     const bool active = model_->own_stations().active();
     if (active != was_active) {
-        set_column_widths();
+        set_default_column_widths();
+        set_column_widths(kept_widths);
         own_filter_->parentWidget()->setVisible(active);  // the box with its gap
         if (!active && sort_column_ == OWN_COLUMN_ID) sort_column_ = "pd";
     }
@@ -207,6 +265,7 @@ QWidget* ResultsPanel::build_export_bar() {
     row->addSpacing(4);  // 8 px before the copy symbol
     auto* copy_logo = new CopyLogo(bar);
     copy_logo->setObjectName(QStringLiteral("table_copy_logo"));
+    copy_logo->setAccessibleName(QStringLiteral("Tabelle kopieren"));
     connect(copy_logo, &CopyLogo::clicked, this,
             [this] { session_.guarded("Kopieren", [this] { copy_table_to_clipboard(); }); });
     add_hover_text(copy_logo, HOVER_COPY);
@@ -214,10 +273,12 @@ QWidget* ResultsPanel::build_export_bar() {
     row->addWidget(copy_logo);
     row = add_flow_group(flow, bar, "wamo_filter_group", 0);
     row->addSpacing(18);
-    row->addWidget(plain_label(QStringLiteral("WAMO:"), bar));
+    auto* wamo_label = plain_label(QStringLiteral("WAMO:"), bar);
+    row->addWidget(wamo_label);
     row->addSpacing(4);
     wamo_filter_ = new QComboBox(bar);
     wamo_filter_->setObjectName(QStringLiteral("wamo_filter"));
+    name_after_label(wamo_label, wamo_filter_);
     for (auto choice : WAMO_FILTER_CHOICES) wamo_filter_->addItem(qt_text(choice));
     set_width_in_chars(wamo_filter_, 16);
     connect(wamo_filter_, &QComboBox::activated, this,
@@ -235,6 +296,20 @@ QWidget* ResultsPanel::build_filter_row() {
     QHBoxLayout* row = add_flow_group(flow, bar, "filter_label_group", 0);
     row->addWidget(plain_label(QStringLiteral("Filter:"), bar));
     row->addSpacing(6);
+    // "Suche" filters as the user types.
+    row = add_flow_group(flow, bar, "search_group", 0);
+    auto* search_label = plain_label(QStringLiteral("Suche"), bar);
+    row->addWidget(search_label);
+    row->addSpacing(2);
+    search_ = new QLineEdit(bar);
+    search_->setObjectName(object_names::SEARCH_FIELD);
+    search_->setClearButtonEnabled(true);
+    set_width_in_chars(search_, 12);
+    name_after_label(search_label, search_);
+    connect(search_, &QLineEdit::textChanged, this,
+            [this](const QString&) { session_.guarded("Suche", [this] { rebuild(); }); });
+    add_hover_text(search_, HOVER_SEARCH);
+    row->addWidget(search_);
     const struct {
         const char* label;
         const char* name;
@@ -249,10 +324,12 @@ QWidget* ResultsPanel::build_filter_row() {
     for (const auto& field : fields) {
         row = add_flow_group(flow, bar, (std::string(field.name) + "_group").c_str(), 0);
         row->addSpacing(8);
-        row->addWidget(plain_label(QString::fromUtf8(field.label), bar));
+        auto* label = plain_label(QString::fromUtf8(field.label), bar);
+        row->addWidget(label);
         row->addSpacing(2);
         auto* entry = new QLineEdit(bar);
         entry->setObjectName(QString::fromUtf8(field.name));
+        name_after_label(label, entry);
         set_width_in_chars(entry, 6);
         connect(entry, &QLineEdit::editingFinished, this,
                 [this] { session_.guarded("Filter", [this] { rebuild(); }); });
@@ -262,10 +339,12 @@ QWidget* ResultsPanel::build_filter_row() {
     }
     row = add_flow_group(flow, bar, "source_filter_group", 0);
     row->addSpacing(10);
-    row->addWidget(plain_label(QStringLiteral("Quelle"), bar));
+    auto* source_label = plain_label(QStringLiteral("Quelle"), bar);
+    row->addWidget(source_label);
     row->addSpacing(2);
     source_filter_ = new QComboBox(bar);
     source_filter_->setObjectName(QStringLiteral("source_filter"));
+    name_after_label(source_label, source_filter_);
     for (auto choice : SOURCE_FILTER_CHOICES) source_filter_->addItem(qt_text(choice));
     set_width_in_chars(source_filter_, 7);
     connect(source_filter_, &QComboBox::activated, this,
@@ -302,6 +381,7 @@ TableFilters ResultsPanel::current_filters() {
     filters.dunc_min = filter_float_value(dunc_min_->text().toStdString());
     filters.span_max_hours = filter_float_value(span_max_->text().toStdString());
     filters.only_own_stations = model_->own_stations().active() && own_filter_->isChecked();
+    filters.search = search_->text().toStdString();
     return filters;
 }
 
@@ -313,6 +393,7 @@ void ResultsPanel::rebuild() {
     ++generation_;
     tooltip_.hide();
     model_->reset_rows(std::move(records), std::move(contents.shown), contents.wamo);
+    show_sort_indicator();
     // The plots take the same WAMO status instead of listing the folder again.
     emit rows_shown(model_->shown_records(), model_->kinds());
 }
@@ -339,9 +420,16 @@ const std::vector<WamoStatusKind>& ResultsPanel::shown_kinds() const { return mo
 void ResultsPanel::clear_filters() {
     for (QLineEdit* entry : {uncm_min_, rms_min_, dunc_min_, span_max_}) entry->clear();
     source_filter_->setCurrentIndex(0);
-    const QSignalBlocker quiet(own_filter_);  // one rebuild, not two
+    const QSignalBlocker quiet(own_filter_);  // one rebuild, not three
     own_filter_->setChecked(false);
+    const QSignalBlocker quiet_search(search_);
+    search_->clear();
     rebuild();
+}
+
+void ResultsPanel::focus_search() {
+    search_->setFocus(Qt::ShortcutFocusReason);
+    search_->selectAll();
 }
 
 void ResultsPanel::sort_by(const std::string& column_id) {
@@ -367,7 +455,8 @@ void ResultsPanel::export_table(const std::string& format) {
     const std::string upper = to_upper_ascii(format);
     FileDialogRequest request;
     request.title = QString::fromStdString(fmt::format("Tabelle als {} exportieren", upper));
-    request.proposed = QString::fromStdString("orvanta_export." + extension);
+    const std::string name = "orvanta_export." + extension;
+    request.proposed = QString::fromStdString(export_folder_ ? (*export_folder_ / name).string() : name);
     request.default_suffix = QString::fromStdString(extension);
     request.filters = {QString::fromStdString(fmt::format("{} (*.{})", upper, extension))};
     const auto path = session_.seams().save_file(window(), request);
@@ -380,11 +469,27 @@ void ResultsPanel::export_table(const std::string& format) {
         session_.seams().error(window(), QString::fromStdString(message));
         return;
     }
+    if (path->has_parent_path()) export_folder_ = path->parent_path();
     session_.log(fmt::format("Tabelle exportiert: {}", path->string()));
 }
 
 void ResultsPanel::copy_table_to_clipboard() {
     copy_text_to_clipboard(session_, table_clipboard_text(export_rows()));
+}
+
+void ResultsPanel::copy_selected_rows() {
+    QModelIndexList selected = view_->selectionModel()->selectedRows();
+    if (selected.isEmpty()) return;
+    std::sort(selected.begin(), selected.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::vector<ExportRow> rows;
+    rows.reserve(static_cast<size_t>(selected.size()));
+    for (const QModelIndex& index : selected) {
+        const CacheRecord* record = model_->record_at(index.row());
+        if (record != nullptr)
+            rows.push_back(export_row_for_record(*record, model_->kind_at(index.row()), &model_->own_stations()));
+    }
+    copy_text_to_clipboard(session_, table_clipboard_text(rows));
 }
 
 QString ResultsPanel::tooltip_text(int row, int column) {
@@ -462,6 +567,13 @@ void ResultsPanel::on_leave() {
 }
 
 bool ResultsPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        // Ctrl+C copies the selected rows through the clipboard seam, not the view's single cell.
+        if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) return false;
+        event->accept();
+        if (event->type() == QEvent::KeyPress) session_.guarded("Kopieren", [this] { copy_selected_rows(); });
+        return true;
+    }
     const bool cells = watched == view_->viewport();
     const bool heading = watched == view_->horizontalHeader()->viewport();
     if (!cells && !heading) return false;

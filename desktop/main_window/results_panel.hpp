@@ -1,12 +1,16 @@
 #pragma once
 // The results table block: the table of the shown records, the export bar (formats, copy symbol,
-// WAMO filter) and the filter row. It owns the filters, the sort state and the shown rows; a
+// WAMO filter) and the filter row with the search field. It owns the filters, the sort state (shown
+// by the header's arrow), the column widths, the folder of the last export and the shown rows; a
 // rebuild filters and sorts the session's records anew and announces the shown rows. Clicks on
 // cells leave as cell_activated.
 #include <QWidget>
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/record_range.hpp"
@@ -14,6 +18,7 @@
 #include "desktop/widgets/hover_texts.hpp"
 #include "presentation/export_rows.hpp"
 #include "presentation/table_filters.hpp"
+#include "presentation/table_sort.hpp"
 #include "wamo/wamo_status.hpp"
 
 class QCheckBox;
@@ -49,7 +54,10 @@ public:
     void rebuild();
     // When rows of these MPECs are shown, the rows take the session's current state of the records.
     void update_records(const QStringList& mpecs);
+    // "Filter loeschen": the search, the four limits, the source and "nur eigene".
     void clear_filters();
+    // Ctrl+F: the cursor into "Suche", its text selected.
+    void focus_search();
     // Heading click: flips the direction of the sort column, or sorts by another column in its
     // first direction; then rebuilds.
     void sort_by(const std::string& column_id);
@@ -57,6 +65,22 @@ public:
     // ods, xls); a failure is logged and shown in a box.
     void export_table(const std::string& format);
     void copy_table_to_clipboard();
+    // Ctrl+C in the table: the selected rows (with the heading line) as the copy symbol copies all.
+    void copy_selected_rows();
+
+    // The sort as remembered and restored (an unknown column keeps the current sort); rebuilds.
+    TableSort table_sort() const { return TableSort{sort_column_, sort_descending_}; }
+    void set_table_sort(const TableSort& sort);
+    // The column widths by column id, as the user left them; restoring takes the known ids, and
+    // the default widths come back with reset_column_widths.
+    std::vector<std::pair<std::string, int>> column_widths() const;
+    void set_column_widths(const std::vector<std::pair<std::string, int>>& widths);
+    void reset_column_widths();
+    // The folder the export dialog starts in (the last export's folder).
+    const std::optional<std::filesystem::path>& export_folder() const { return export_folder_; }
+    void set_export_folder(std::optional<std::filesystem::path> folder) { export_folder_ = std::move(folder); }
+    // The height the block needs to show this many table rows at its current width.
+    int height_for_rows(int rows) const;
 
     // The filter settings as the fields and boxes read now (the day limit may reset its field).
     TableFilters current_filters();
@@ -83,8 +107,10 @@ protected:
 private:
     QWidget* build_export_bar();
     QWidget* build_filter_row();
-    // Widths and fixed sizes of the shown columns (again after the column "Eigene" comes or goes).
-    void set_column_widths();
+    // The default widths of the shown columns (again after the column "Eigene" comes or goes).
+    void set_default_column_widths();
+    // The header's arrow on the sort column, in its direction.
+    void show_sort_indicator();
     // The session's new own-station figures: the column "Eigene" and the filter "nur eigene" are
     // shown while own stations are set.
     void take_own_stations();
@@ -108,6 +134,8 @@ private:
     QLineEdit* rms_min_ = nullptr;
     QLineEdit* dunc_min_ = nullptr;
     QLineEdit* span_max_ = nullptr;
+    QLineEdit* search_ = nullptr;
+    std::optional<std::filesystem::path> export_folder_;
     std::string sort_column_ = "pd";
     bool sort_descending_ = true;
     std::vector<ControlHoverText> hover_texts_;

@@ -10,6 +10,7 @@
 
 #include <cmath>
 
+#include "desktop/widgets/accessible_names.hpp"
 #include "desktop/widgets/count_spin_box.hpp"
 #include "desktop/widgets/flow_layout.hpp"
 #include "desktop/widgets/object_names.hpp"
@@ -126,9 +127,15 @@ ScanControls::ScanControls(bool website_build, QWidget* parent) : QWidget(parent
     connect(windows_button, &QPushButton::clicked, this, &ScanControls::close_windows_requested);
     connect(count_spin_, &QAbstractSpinBox::editingFinished, this, &ScanControls::on_count_entered);
     connect(count_slider_, &QSlider::valueChanged, this, &ScanControls::on_slider_moved);
-    connect(max_diff_entry_, &QLineEdit::returnPressed, this, &ScanControls::day_limit_entered);
+    // Return and leaving the field both take the value, as the filters below the table do.
+    connect(max_diff_entry_, &QLineEdit::editingFinished, this, &ScanControls::day_limit_entered);
     connect(refresh_button_, &QPushButton::clicked, this, &ScanControls::request_refresh);
     connect(load_button, &QPushButton::clicked, this, &ScanControls::load_cache_requested);
+
+    name_after_label(count_label, count_spin_);
+    count_slider_->setAccessibleName(accessible_name_of_label(count_label->text()));
+    name_after_label(max_diff_label, max_diff_entry_);
+    name_after_label(stop_label, stop_date_entry_);
 
     add_hover_text(count_label, HOVER_COUNT);
     add_hover_text(count_spin_, HOVER_COUNT);
@@ -181,6 +188,10 @@ void ScanControls::request_refresh() {
     const std::optional<Instant> stop_before = scan_stop_before_date();
     move_count_slider(count);
     emit refresh_requested(count, stop_before);
+}
+
+void ScanControls::refresh_if_enabled() {
+    if (refresh_button_->isEnabled()) request_refresh();
 }
 
 void ScanControls::set_refresh_enabled(bool enabled) { refresh_button_->setEnabled(enabled); }

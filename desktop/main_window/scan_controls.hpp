@@ -35,6 +35,8 @@ public:
     void move_count_slider(long count);
     // Reads the count and the date limit, moves the slider to the count and asks for a refresh.
     void request_refresh();
+    // F5: as a click on "Aktualisieren", only while it is enabled.
+    void refresh_if_enabled();
 
     void set_refresh_enabled(bool enabled);
     void set_website_enabled(bool enabled);
@@ -48,7 +50,7 @@ signals:
     void load_cache_requested();
     void close_windows_requested();
     void website_requested();
-    // Return in "Max Diff Tage": the table filters anew.
+    // Return in "Max Diff Tage", or the focus leaving it: the table filters anew.
     void day_limit_entered();
     void date_warning(const QString& text);
 

@@ -109,15 +109,14 @@ void Session::on_scan(const ScanProgress& scan) {
 void Session::on_done(LoadedRecords& loaded) {
     const bool interrupted = loaded.interrupted;
     replace_records(std::move(loaded.contents));
-    const long done = stat_whole_number(stats_.recent_mpecs_scanned).value_or(0);
-    // Without a requested count the number of records stands in; an empty or zero count gives 1.
-    const long requested = stats_.requested_mpec_limit.present()
-                               ? stat_whole_number(stats_.requested_mpec_limit).value_or(0)
-                               : static_cast<long>(records_->size());
-    const long total = std::max(1L, requested);
-    const double percent = std::min(100.0, static_cast<double>(done) * 100.0 / static_cast<double>(total));
-    set_progress(static_cast<double>(done), static_cast<double>(total),
-                         fmt::format("{:.1f} Prozent - fertig", percent));
+    // The run is over: the bar stands full, and its text says how many MPECs the scan read of those
+    // asked for (a chain that ends early, or a date limit, reads fewer).
+    const long scanned = stat_whole_number(stats_.recent_mpecs_scanned).value_or(0);
+    std::optional<long> requested = stats_.requested_mpec_limit.present()
+                                        ? stat_whole_number(stats_.requested_mpec_limit)
+                                        : std::nullopt;
+    if (requested && *requested < 1) requested.reset();  // an empty or unreadable limit asked for none
+    set_progress(100, 100, finished_refresh_text(scanned, requested, stats_.cancelled.flag()));
     refresh_started_.reset();
     set_active(RunKind::refresh, false);
     log(stats_.cancelled.flag() ? "Abgebrochener Lauf fertig ausgewertet." : "Fertig.");

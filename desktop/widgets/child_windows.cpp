@@ -1,5 +1,8 @@
 #include "desktop/widgets/child_windows.hpp"
 
+#include <QDialog>
+#include <QShortcut>
+
 #include <algorithm>
 
 namespace orvanta {
@@ -31,6 +34,15 @@ bool ChildWindowRegistry::contains(const QWidget* window) const {
 void register_child_window(QWidget* window, const std::string& title) {
     if (window == nullptr) return;
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // Esc closes it, as it does a dialog (which has that key of its own).
+    const QString escape_name = QStringLiteral("escape_closes_window");
+    if (qobject_cast<QDialog*>(window) == nullptr &&
+        window->findChild<QShortcut*>(escape_name, Qt::FindDirectChildrenOnly) == nullptr) {
+        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+        escape->setObjectName(escape_name);
+        escape->setContext(Qt::WindowShortcut);
+        QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
+    }
     OPEN_CHILD_WINDOWS.add(window, title);
     const bool connected = static_cast<bool>(QObject::connect(window, &QObject::destroyed, [window](QObject* gone) {
         if (gone == window) OPEN_CHILD_WINDOWS.remove(window);

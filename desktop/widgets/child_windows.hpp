@@ -27,8 +27,8 @@ private:
 // The one process-wide registry (window thread only).
 extern ChildWindowRegistry OPEN_CHILD_WINDOWS;
 
-// Enters a top-level auxiliary window with its title; the window is deleted when closed and leaves
-// the registry when it is destroyed itself (not when one of its inner widgets is).
+// Enters a top-level auxiliary window with its title; Esc closes it, the window is deleted when
+// closed and leaves the registry when it is destroyed itself (not when one of its inner widgets is).
 void register_child_window(QWidget* window, const std::string& title);
 
 }  // namespace orvanta

@@ -5,6 +5,9 @@ namespace orvanta::object_names {
 
 inline constexpr const char* SMALL_WINDOW = "small_window";
 inline constexpr const char* TEXT_WINDOW = "text_window";
+inline constexpr const char* PAGE_WINDOW = "page_window";
+inline constexpr const char* PAGE_BROWSER = "page_browser";
+inline constexpr const char* PAGE_PATH_LABEL = "page_path_label";
 inline constexpr const char* WINDOW_TITLE_LABEL = "window_title_label";
 inline constexpr const char* WINDOW_LINE_LABEL = "window_line_label";
 inline constexpr const char* WINDOW_TEXT_AREA = "window_text_area";

@@ -5,6 +5,9 @@ namespace orvanta::object_names {
 
 inline constexpr const char* MAIN_WINDOW = "orvanta_main_window";
 inline constexpr const char* INFO_MENU = "info_menu";
+inline constexpr const char* VIEW_MENU = "view_menu";
+inline constexpr const char* MAIN_SPLITTER = "main_splitter";
+inline constexpr const char* TABLE_LOG_SPLITTER = "table_log_splitter";
 inline constexpr const char* STATUS_LABEL = "status_label";
 inline constexpr const char* COUNT_LABEL = "count_label";
 inline constexpr const char* SCAN_LABEL = "scan_label";
@@ -25,6 +28,7 @@ inline constexpr const char* REPAIR_BUTTON = "repair_button";
 inline constexpr const char* LOCAL_WEBSITE_BUTTON = "local_website_button";
 inline constexpr const char* RESULTS_VIEW = "results_view";
 inline constexpr const char* OWN_FILTER = "own_filter";
+inline constexpr const char* SEARCH_FIELD = "table_search";
 inline constexpr const char* RESULTS_PANEL = "table_block";
 inline constexpr const char* SCAN_CONTROLS = "scan_controls";
 inline constexpr const char* STATUS_LINE = "status_line";

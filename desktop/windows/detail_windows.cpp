@@ -1,4 +1,5 @@
 #include "desktop/windows/detail_windows.hpp"
+#include "desktop/windows/page_window.hpp"
 
 #include <QPointer>
 #include <fmt/format.h>
@@ -84,7 +85,11 @@ void DetailWindows::open_wamo_report(const CacheRecord& record) {
                 const fs::path html = wamo_report_html_path(after.mpec);
                 std::error_code error;
                 if (fs::is_regular_file(html, error)) {
-                    open_file_in_browser(session, html);
+                    if (self) {
+                        open_page(self->host_, fmt::format("WAMO-Bericht - {}", after.mpec), html);
+                    } else {
+                        open_file_in_browser(session, html);
+                    }
                 } else if (self) {
                     TextWindow::open(self->host_, fmt::format("WAMO-Bericht - {} {}", after.mpec, after.object_name),
                                      report.text, DEFAULT_TEXT_WINDOW_SIZE, report.path);

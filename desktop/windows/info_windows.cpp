@@ -11,6 +11,7 @@
 #include "core/program_folder.hpp"
 #include "core/settings.hpp"
 #include "desktop/session/session.hpp"
+#include "desktop/windows/page_window.hpp"
 #include "presentation/desktop_texts.hpp"
 
 namespace orvanta {
@@ -42,7 +43,8 @@ void InfoWindows::show_info() {
          "Die GUI zeigt Einsendezeit, Publikationsabstaende, Find_Orb-Residuen und Unc.",
          "Die alten Temp-Bezeichnungen stammen aus der MPC-Seite Previous NEOCP Designations: trksub, iau_desig "
          "und MPEC-Verweis.",
-         "Klick auf MPEC zeigt das gecachte MPEC.", "Klick auf Objekt oeffnet den lokalen Find_Orb-Pseudo-MPEC-Orbit.",
+         "Klick auf MPEC zeigt das gecachte MPEC.",
+         "Doppelklick auf Objekt oeffnet den lokalen Find_Orb-Pseudo-MPEC-Orbit.",
          "Klick auf Unc. zeigt die 10-Tage-Ephemeride.", program_folder_line(), program_folder_rule_text()});
 }
 
@@ -53,11 +55,11 @@ void InfoWindows::open_help() {
     const fs::path help = found ? *found : at_root(HELP_FILE);
     std::vector<WindowButton> buttons;
     if (found) {
-        buttons.push_back(
-            {"HTML-Hilfe oeffnen", [session = &host_.session(), help] { open_file_in_browser(*session, help); }});
+        buttons.push_back({"HTML-Hilfe oeffnen", [host = host_, help] { open_page(host, "Hilfe", help); }});
     }
     SmallWindow::open(host_, "Hilfe - Orvanta",
-                        {"Die ausfuehrliche Hilfe liegt als HTML-Datei im Programmordner.",
+                        {"Die ausfuehrliche Hilfe liegt als HTML-Datei neben dem Programm (docs/hilfe.html) oder "
+                         "in seiner Installation (share/doc/orvanta).",
                          fmt::format("Pfad: {}", help.string()),
                          "Der linke Orientierungsrahmen bleibt auf der Website sichtbar."},
                         buttons);

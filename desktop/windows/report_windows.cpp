@@ -1,11 +1,13 @@
 // The report buttons of the log block: WAMO overview, validation report, scan report and the
-// cache inspector. Each writes its page and opens it in the browser.
+// cache inspector. Each writes its page and opens it in the browser, or in the program's own
+// window where no browser starts.
 #include <fmt/format.h>
 
 #include <system_error>
 
 #include "core/paths.hpp"
 #include "desktop/session/session.hpp"
+#include "desktop/windows/page_window.hpp"
 #include "desktop/windows/report_windows.hpp"
 #include "reporting/cache_inspector.hpp"
 #include "reporting/shown_records.hpp"
@@ -32,7 +34,7 @@ void ReportPages::open_wamo_reports_overview(RecordRange shown) {
     session.guarded("WAMO-Berichte", [&] {
         const fs::path page = write_wamo_reports_overview(shown_or_all_records(shown, session.records()));
         session.log(fmt::format("WAMO-Berichte HTML geschrieben: {}", page.string()));
-        open_file_in_browser(session, page);
+        open_page(host_, "WAMO-Berichte", page);
     });
 }
 
@@ -43,7 +45,7 @@ void ReportPages::open_validation_report() {
         session.log(fmt::format("Validierungsbericht geschrieben: {}", report.path.string()));
         const fs::path page = at_root(REPORT_DIR) / "validierung.html";
         if (is_file(page)) {
-            open_file_in_browser(session, page);
+            open_page(host_, "Validierungsbericht", page);
         } else {
             TextWindow::open(host_, "Validierungsbericht", report.text, QSize(1080, 720), report.path);
         }
@@ -55,8 +57,7 @@ void ReportPages::open_scan_report() {
     session.guarded("Scanbericht", [&] {
         const fs::path page = at_root(SCAN_REPORT_FILE);
         if (is_file(page)) {
-            open_file_in_browser(session, page);
-            session.log(fmt::format("Scanbericht geoeffnet: {}", page.string()));
+            if (open_page(host_, "Scanbericht", page)) session.log(fmt::format("Scanbericht geoeffnet: {}", page.string()));
             return;
         }
         session.log(fmt::format("Noch kein Scanbericht vorhanden: {}", page.string()));
@@ -70,7 +71,7 @@ void ReportPages::open_cache_inspector(RecordRange shown) {
     session.guarded("Cache-Inspektor", [&] {
         const fs::path page = write_cache_inspector(shown_or_all_records(shown, session.records()));
         session.log(fmt::format("Cache-Inspektor HTML geschrieben: {}", page.string()));
-        open_file_in_browser(session, page);
+        open_page(host_, "Cache-Inspektor", page);
     });
 }
 

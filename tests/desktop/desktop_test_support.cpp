@@ -10,6 +10,9 @@
 #include <QTableView>
 #include <QTest>
 
+#include <unistd.h>
+
+#include <cstdint>
 #include <thread>
 
 #include "desktop/session/background_threads.hpp"
@@ -74,6 +77,15 @@ DesktopHarness::DesktopHarness(HarnessOptions options) {
     base_env_.emplace("ORVANTA_BASE_URL", options.base_url.empty() ? "http://127.0.0.1:9" : options.base_url);
     wamo_env_.emplace("ORVANTA_WAMO_API_URL",
                       options.wamo_url.empty() ? "http://127.0.0.1:9/api/wamo" : options.wamo_url);
+    // The window remembers its layout in the user's settings folder: never the real one.
+    std::filesystem::path config_home = options.config_home;
+    if (config_home.empty()) {
+        own_config_home_ = std::filesystem::temp_directory_path() /
+                           ("orvanta-config-" + std::to_string(::getpid()) + "-" +
+                            std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        config_home = own_config_home_;
+    }
+    config_env_.emplace("XDG_CONFIG_HOME", config_home.string());
     AppOptions app_options;
     app_options.seams = seams_->seams();
     app_options.start_timers = options.start_timers;
@@ -90,6 +102,10 @@ DesktopHarness::~DesktopHarness() {
     for (const auto& [window, title] : OPEN_CHILD_WINDOWS.open_windows()) delete window;
     wait_for_background_threads(std::chrono::seconds(120));
     QCoreApplication::processEvents();
+    if (!own_config_home_.empty()) {
+        std::error_code error;
+        std::filesystem::remove_all(own_config_home_, error);
+    }
 }
 
 MainWindow& DesktopHarness::app() { return *app_; }

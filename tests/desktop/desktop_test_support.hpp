@@ -68,6 +68,9 @@ struct HarnessOptions {
     std::string wamo_url;
     double wamo_start_delay_seconds = 0.05;
     double background_pause_seconds = 0.0;
+    // The user's settings folder (XDG_CONFIG_HOME), where the window remembers its layout; empty:
+    // a fresh temporary one of the harness. Tests that restart the window give both the same.
+    std::filesystem::path config_home;
 };
 
 // The session's private side, for tests that drive its queue by hand.
@@ -138,6 +141,8 @@ private:
     std::optional<TempProgramFolder> folder_;
     std::optional<ScopedEnv> base_env_;
     std::optional<ScopedEnv> wamo_env_;
+    std::filesystem::path own_config_home_;  // removed at the end; empty when the test gave one
+    std::optional<ScopedEnv> config_env_;
     std::shared_ptr<RecordingSeams> seams_ = std::make_shared<RecordingSeams>();
     QPointer<MainWindow> app_;
 };

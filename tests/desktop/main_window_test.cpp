@@ -65,7 +65,7 @@ std::string text_of(QWidget* widget) {
 
 // The visible controls inside `container` (also inside the groups that wrap together), left to
 // right on a row that has room for all of them.
-std::vector<QWidget*> left_to_right(QWidget* container) {
+std::vector<QWidget*> in_reading_order(QWidget* container) {
     std::vector<QWidget*> widgets;
     for (auto* child : container->findChildren<QWidget*>()) {
         const bool control = qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child) ||
@@ -76,10 +76,20 @@ std::vector<QWidget*> left_to_right(QWidget* container) {
                               !qobject_cast<QComboBox*>(child->parent()));
         if (control && child->isVisible()) widgets.push_back(child);
     }
-    std::sort(widgets.begin(), widgets.end(), [container](QWidget* a, QWidget* b) {
-        return a->mapTo(container, QPoint(0, 0)).x() < b->mapTo(container, QPoint(0, 0)).x();
+    // In reading order: line by line (a row that wraps goes on below), left to right in a line.
+    const auto centre = [container](QWidget* w) { return w->mapTo(container, w->rect().center()); };
+    std::sort(widgets.begin(), widgets.end(), [&](QWidget* a, QWidget* b) { return centre(a).y() < centre(b).y(); });
+    std::vector<int> line(widgets.size(), 0);
+    for (size_t i = 1; i < widgets.size(); ++i)
+        line[i] = line[i - 1] + (centre(widgets[i]).y() - centre(widgets[i - 1]).y() > 8 ? 1 : 0);
+    std::vector<size_t> order(widgets.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return line[a] != line[b] ? line[a] < line[b] : centre(widgets[a]).x() < centre(widgets[b]).x();
     });
-    return widgets;
+    std::vector<QWidget*> sorted;
+    for (size_t i : order) sorted.push_back(widgets[i]);
+    return sorted;
 }
 
 void hover(QWidget* widget, QPoint at = QPoint(3, 3)) {
@@ -107,7 +117,7 @@ TEST(MainWindow, HeaderControlsInTheirOrder) {
     MainWindow& app = harness.app();
     testing::show_and_wait(app);
     std::vector<std::string> texts;
-    for (QWidget* widget : left_to_right(named(app, object_names::SCAN_CONTROLS))) {
+    for (QWidget* widget : in_reading_order(named(app, object_names::SCAN_CONTROLS))) {
         if (widget->objectName() == "mpec_count_spin") {
             texts.push_back("[" + static_cast<CountSpinBox*>(widget)->edit()->text().toStdString() + "]");
         } else if (qobject_cast<QSlider*>(widget) != nullptr) {
@@ -151,19 +161,19 @@ TEST(MainWindow, HeaderControlsInTheirOrder) {
 
     // Export bar and filter row.
     std::vector<std::string> export_bar;
-    for (QWidget* widget : left_to_right(named(app, "export_bar")))
+    for (QWidget* widget : in_reading_order(named(app, "export_bar")))
         export_bar.push_back(widget->objectName() == "table_copy_logo" ? "<copy>"
                              : qobject_cast<QComboBox*>(widget)  ? static_cast<QComboBox*>(widget)->currentText().toStdString()
                                                                  : text_of(widget));
     EXPECT_EQ(export_bar, (std::vector<std::string>{"Export:", "CSV", "Text", "Tab", "JSON", "XSS", "HTML", "ODS", "XLS",
                                                     "<copy>", "WAMO:", "Alle WAMO"}));
     std::vector<std::string> filter_row;
-    for (QWidget* widget : left_to_right(named(app, "filter_row")))
+    for (QWidget* widget : in_reading_order(named(app, "filter_row")))
         filter_row.push_back(qobject_cast<QComboBox*>(widget) ? static_cast<QComboBox*>(widget)->currentText().toStdString()
                              : qobject_cast<QLineEdit*>(widget) ? "[" + text_of(widget) + "]"
                                                                 : text_of(widget));
-    EXPECT_EQ(filter_row, (std::vector<std::string>{"Filter:", "UncM >=", "[]", "RMS >=", "[]", "|dUnc| >=", "[]",
-                                                    "Zeit <=", "[]", "Quelle", "Alle", "Filter loeschen"}));
+    EXPECT_EQ(filter_row, (std::vector<std::string>{"Filter:", "Suche", "[]", "UncM >=", "[]", "RMS >=", "[]", "|dUnc| >=",
+                                                    "[]", "Zeit <=", "[]", "Quelle", "Alle", "Filter loeschen"}));
     std::vector<std::string> wamo_choices;
     for (int i = 0; i < find<QComboBox>(app, "wamo_filter")->count(); ++i) wamo_choices.push_back(find<QComboBox>(app, "wamo_filter")->itemText(i).toStdString());
     EXPECT_EQ(wamo_choices,
@@ -418,7 +428,10 @@ TEST(MainWindow, ControlHoverTexts) {
         {"filter_span_max",
          "Maximaler Zeitraum in Stunden zwischen erster Beobachtung und letzter Einsendung; leer bedeutet kein Filter."},
         {"source_filter", "Filtert die Tabelle nach Quelle NEOCP oder PCCP."},
-        {"clear_filters_button", "Setzt UncM-, RMS-, dUnc-, Zeit- und Quellenfilter zurueck."},
+        {"table_search",
+         "Sucht beim Tippen in MPEC, Objekt, Temp-Bezeichnungen und Entdeckerstation; Gross- und Kleinschreibung "
+         "egal. Strg+F springt hierher."},
+        {"clear_filters_button", "Setzt Suche, UncM-, RMS-, dUnc-, Zeit- und Quellenfilter zurueck."},
         {"interrupt_button",
          "Unterbricht laufenden Scan oder WAMO-Hintergrundlauf nach dem aktuellen Arbeitsschritt; der bisherige Cache "
          "bleibt nach Moeglichkeit unveraendert."},

@@ -111,10 +111,11 @@ TEST(QueueMessages, DoneReplacesRecordsReportsAndStartsTheWamoRun) {
     EXPECT_FALSE(app.session().is_active(RunKind::refresh));
     EXPECT_TRUE(find<QPushButton>(app, object_names::REFRESH_BUTTON)->isEnabled());
     EXPECT_FALSE(SessionProbe::refresh_started(app.session()).has_value());
-    // Without "requested_mpec_limit" the two records make the total; without
-    // "recent_mpecs_scanned" nothing is done.
-    EXPECT_EQ(bar_text(app), "0.0 Prozent - fertig");
-    EXPECT_EQ(find<QProgressBar>(app, object_names::PROGRESS_BAR)->maximum(), 2);
+    // The finished run fills the bar; without "requested_mpec_limit" and "recent_mpecs_scanned"
+    // the text names no requested count and nothing scanned.
+    EXPECT_EQ(bar_text(app), "Fertig: 0 MPECs gescannt");
+    EXPECT_EQ(find<QProgressBar>(app, object_names::PROGRESS_BAR)->value(),
+              find<QProgressBar>(app, object_names::PROGRESS_BAR)->maximum());
     EXPECT_TRUE(harness.log_contains("] Fertig.\n"));
     EXPECT_TRUE(app.session().background_run_active());
     EXPECT_TRUE(harness.log_contains("Starte WAMO-All-Berichte schonend im Hintergrund fuer 2 fehlende MPECs ..."));
@@ -139,7 +140,10 @@ TEST(QueueMessages, DoneOfACancelledRunAndItsTotals) {
     // Interrupted: the cache stays as it was, so no WAMO run follows.
     SessionProbe::post(app.session(), "done", LoadedRecords{{{record_named("2026-K12", "2026-05-20T10:00:00Z")}, stats}, 0, true});
     poll(app);
-    EXPECT_EQ(bar_text(app), "75.0 Prozent - fertig");
+    // 30 of 40 scanned: the bar is full all the same, the text says how far the scan came.
+    EXPECT_EQ(bar_text(app), "Abgebrochen: 30 von 40 MPECs gescannt");
+    EXPECT_EQ(find<QProgressBar>(app, object_names::PROGRESS_BAR)->value(),
+              find<QProgressBar>(app, object_names::PROGRESS_BAR)->maximum());
     EXPECT_TRUE(harness.log_contains("] Abgebrochener Lauf fertig ausgewertet.\n"));
     EXPECT_FALSE(app.session().background_run_active());
 
@@ -147,8 +151,9 @@ TEST(QueueMessages, DoneOfACancelledRunAndItsTotals) {
     stats.recent_mpecs_scanned = 3;
     SessionProbe::post(app.session(), "done", LoadedRecords{{{record_named("2026-K12", "2026-05-20T10:00:00Z")}, stats}, 0, true});
     poll(app);
-    EXPECT_EQ(bar_text(app), "100.0 Prozent - fertig");
-    EXPECT_EQ(find<QProgressBar>(app, object_names::PROGRESS_BAR)->maximum(), 1);
+    EXPECT_EQ(bar_text(app), "Abgebrochen: 3 MPECs gescannt");
+    EXPECT_EQ(find<QProgressBar>(app, object_names::PROGRESS_BAR)->value(),
+              find<QProgressBar>(app, object_names::PROGRESS_BAR)->maximum());
 }
 
 TEST(QueueMessages, ErrorResetsTheRunShowsTheBoxThenLogsTheDetails) {

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include <fmt/format.h>
 
@@ -128,7 +129,8 @@ TEST(ResultsTableWindow, ColumnsRowsAndStatusLabels) {
     for (size_t i = 0; i < TABLE_COLUMN_COUNT; ++i) {
         // At least the given width; wider only where the font in use needs it.
         EXPECT_GE(results_view(app)->horizontalHeader()->sectionSize(static_cast<int>(i)), table_columns()[i].width);
-        EXPECT_EQ(results_view(app)->horizontalHeader()->sectionResizeMode(static_cast<int>(i)), QHeaderView::Fixed);
+        // The user may widen or narrow a column (the widths are remembered).
+        EXPECT_EQ(results_view(app)->horizontalHeader()->sectionResizeMode(static_cast<int>(i)), QHeaderView::Interactive);
         EXPECT_EQ(results_view(app)->model()->headerData(static_cast<int>(i), Qt::Horizontal).toString().toStdString(),
                   table_columns()[i].heading);
     }
@@ -150,11 +152,11 @@ TEST(ResultsTableWindow, ColumnsRowsAndStatusLabels) {
 
     // "Max Diff Tage" hides rows whose differences exceed it; Return rebuilds.
     find<QLineEdit>(app, "max_diff_entry")->setText(QStringLiteral("1"));
-    emit find<QLineEdit>(app, "max_diff_entry")->returnPressed();
+    QTest::keyClick(find<QLineEdit>(app, "max_diff_entry"), Qt::Key_Return);
     EXPECT_EQ(shown_mpecs(app), (std::vector<std::string>{"2026-K30", "2026-K29", "2026-K28"}));
     EXPECT_EQ(find<QLabel>(app, object_names::COUNT_LABEL)->text().toStdString(), "Treffer: 3/6");
     find<QLineEdit>(app, "max_diff_entry")->setText(QStringLiteral("kaputt"));
-    emit find<QLineEdit>(app, "max_diff_entry")->returnPressed();
+    QTest::keyClick(find<QLineEdit>(app, "max_diff_entry"), Qt::Key_Return);
     EXPECT_EQ(find<QLineEdit>(app, "max_diff_entry")->text().toStdString(), "3");
     EXPECT_EQ(shown_mpecs(app).size(), 6u);
 
@@ -361,7 +363,8 @@ TEST(ResultsTableWindow, OwnStationsAddTheColumnEigeneAndTheFilterNurEigene) {
     const int own = section_headed(app, QStringLiteral("Eigene"));
     EXPECT_EQ(own, section_headed(app, QStringLiteral("Publ.-Eins.")) + 1);
     EXPECT_GE(header->sectionSize(own), own_station_column().width);
-    EXPECT_EQ(header->sectionResizeMode(own), QHeaderView::Fixed);
+    // Every column, "Eigene" too, takes the width the user drags it to (and keeps it next time).
+    EXPECT_EQ(header->sectionResizeMode(own), QHeaderView::Interactive);
     const auto row_of = [&app](const std::string& mpec) {
         const auto& shown = results(app).shown_records();
         for (size_t i = 0; i < shown.size(); ++i) {
@@ -546,7 +549,8 @@ TEST(ResultsTableWindow, ExportsWriteTheShownRowsAsTheWritersDo) {
         const auto& request = window.harness.seams().dialogs[0];
         const std::string upper = QString::fromUtf8(f.format).toUpper().toStdString();
         EXPECT_EQ(request.title.toStdString(), "Tabelle als " + upper + " exportieren");
-        EXPECT_EQ(request.proposed.toStdString(), std::string("orvanta_export.") + f.extension);
+        EXPECT_EQ(std::filesystem::path(request.proposed.toStdString()).filename().string(),
+                  std::string("orvanta_export.") + f.extension);
         EXPECT_EQ(request.default_suffix.toStdString(), f.extension);
         EXPECT_EQ(request.filters, QStringList{QString::fromStdString(upper + " (*." + f.extension + ")")});
         write_table_export(expected, rows, f.format);

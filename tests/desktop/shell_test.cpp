@@ -39,11 +39,15 @@ TEST(Shell, ConstructionBuildsTheWindowMenuAndPidFile) {
     EXPECT_EQ(app.size(), QSize(1240, 820));
     EXPECT_EQ(app.minimumSize(), QSize(980, 650));
     const auto menus = app.menuBar()->actions();
-    ASSERT_EQ(menus.size(), 1);
+    ASSERT_EQ(menus.size(), 2);
     EXPECT_EQ(menus[0]->text().toStdString(), "Info");
     std::vector<std::string> entries;
     for (const QAction* action : menus[0]->menu()->actions()) entries.push_back(action->text().toStdString());
     EXPECT_EQ(entries, (std::vector<std::string>{"Info", "Hilfe", "Ueber", "Webseite"}));
+    EXPECT_EQ(menus[1]->text().toStdString(), "Ansicht");
+    entries.clear();
+    for (const QAction* action : menus[1]->menu()->actions()) entries.push_back(action->text().toStdString());
+    EXPECT_EQ(entries, (std::vector<std::string>{"Ablauf anzeigen", "Grafiken anzeigen", "", "Ansicht zurücksetzen"}));
     EXPECT_FALSE(menus[0]->menu()->isTearOffEnabled());
     EXPECT_EQ(read_file_bytes(at_root(PID_FILE)), std::to_string(::getpid()));
     EXPECT_EQ(find<QLabel>(app, object_names::STATUS_LABEL)->text().toStdString(), "Bereit");

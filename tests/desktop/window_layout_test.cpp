@@ -130,7 +130,9 @@ std::vector<std::string> layout_faults(QWidget* root) {
     std::vector<std::string> faults;
     std::vector<QWidget*> containers{root};
     for (QWidget* widget : root->findChildren<QWidget*>()) {
-        if (widget->isVisible() && !widget->isWindow()) containers.push_back(widget);
+        // A pane closed in its splitter shows nothing of what it holds.
+        if (widget->isVisible() && !widget->isWindow() && !widget->visibleRegion().isEmpty())
+            containers.push_back(widget);
     }
     for (QWidget* container : containers) {
         const std::vector<QWidget*> children = placed_children(container);

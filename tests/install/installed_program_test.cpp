@@ -408,7 +408,12 @@ TEST(Installed, TheWindowOpensOnTheDataFolder) {
     EXPECT_TRUE(wait_for([&] { return mpc.server.request_count() > 0; }));
     EXPECT_TRUE(fs::is_directory(user.data_home / "orvanta/cache"));
     EXPECT_EQ(window.stop(std::chrono::seconds(30)), 0);
-    EXPECT_TRUE(fs::is_empty(user.home));
+    // In the home folder only the window's remembered layout, at the standard place.
+    std::vector<std::string> in_home;
+    for (const auto& entry : fs::recursive_directory_iterator(user.home)) {
+        if (!entry.is_directory()) in_home.push_back(fs::relative(entry.path(), user.home).string());
+    }
+    EXPECT_EQ(in_home, std::vector<std::string>{".config/orvanta/orvanta.conf"});
 }
 
 // The tools that build and read the Debian package, or the first one missing.

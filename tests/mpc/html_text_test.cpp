@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "mpc/html_text.hpp"
+#include "mpc/page_address.hpp"
 #include "tests/support/test_env.hpp"
 
 namespace orvanta {

@@ -5,6 +5,23 @@
 namespace orvanta {
 namespace {
 
+// After a refresh the bar is full; its text says how many MPECs the scan read of those asked for.
+TEST(FinishedRefreshText, ScannedAgainstRequested) {
+    const struct {
+        long scanned;
+        std::optional<long> requested;
+        bool cancelled;
+        const char* text;
+    } cases[] = {
+        {120, 1000, false, "Fertig: 120 von 1000 MPECs gescannt"},
+        {200, 200, false, "Fertig: 200 von 200 MPECs gescannt"},
+        {30, 40, true, "Abgebrochen: 30 von 40 MPECs gescannt"},
+        {3, std::nullopt, false, "Fertig: 3 MPECs gescannt"},
+        {0, 0, false, "Fertig: 0 von 0 MPECs gescannt"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(finished_refresh_text(c.scanned, c.requested, c.cancelled), c.text);
+}
+
 // The "Webseite" window never offers an address nobody configured: without ORVANTA_WEBSITE_URL it
 // offers the locally built site, or says that there is neither.
 TEST(WebsiteWindowText, OffersOnlyWhatExists) {
