@@ -10,10 +10,12 @@
 #include "app/cli_fetch_once.hpp"
 #include "app/cli_station_report.hpp"
 #include "core/constants.hpp"
+#include "core/language.hpp"
 #include "core/program_folder.hpp"
 #include "desktop/desktop_program.hpp"
 
 int main(int argc, char** argv) {
+    orvanta::use_chosen_language();
     CLI::App app{"Orvanta GUI und Cache-Aktualisierung"};
     app.footer(orvanta::program_folder_rule_text() + "\n");
     app.set_help_flag("-h,--help", "Diese Hilfe ausgeben und beenden");

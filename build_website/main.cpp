@@ -7,10 +7,12 @@
 
 #include "build_website/website_build.hpp"
 #include "core/constants.hpp"
+#include "core/language.hpp"
 #include "core/error.hpp"
 #include "core/program_folder.hpp"
 
 int main(int argc, char** argv) {
+    orvanta::use_chosen_language();
     CLI::App app{"Orvanta-Website bauen"};
     app.footer(orvanta::program_folder_rule_text() + "\n");
     app.set_help_flag("-h,--help", "Diese Hilfe ausgeben und beenden");

@@ -15,6 +15,7 @@
 #include <iostream>
 
 #include "core/app_id.hpp"
+#include "core/language.hpp"
 #include "core/constants.hpp"
 #include "core/error.hpp"
 #include "core/program_folder.hpp"
@@ -99,6 +100,7 @@ int run_desktop_program(int argc, char** argv) {
     }
     if (const auto data_home = qt_data_home()) use_desktop_data_home(*data_home);
     QApplication application(argc, argv);
+    use_chosen_language();  // QApplication has set the locale anew
     // The menu entry's name, so that the desktop shows the entry's icon and name for the window.
     QGuiApplication::setDesktopFileName(QString::fromUtf8(APP_ID.data(), static_cast<qsizetype>(APP_ID.size())));
     try {

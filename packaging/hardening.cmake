@@ -4,7 +4,7 @@
 # arrays, stack clash probes, position-independent programs, read-only relocations with immediate
 # binding. Every optimised build gets them: the Debian package's (scripts/package.sh, which adds
 # dpkg-buildflags' own set on top) and scripts/setup.sh's RelWithDebInfo build (README,
-# "Installieren"). Control-flow protection (-fcf-protection) is left out: Debian 12's C library
+# "Installing"). Control-flow protection (-fcf-protection) is left out: Debian 12's C library
 # start files carry no IBT/SHSTK mark, so the linker drops the mark of the whole program anyway.
 #
 # Sanitizer and fuzzing builds go without by default: fortified calls (__memcpy_chk, ...) pass by

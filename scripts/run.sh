@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up everything and runs the program; arguments go to the program. Without arguments the
 # window opens; with --fetch-once the cache is refreshed in the terminal. The first line says
-# which program folder the program uses (see "Programmordner" in the README).
+# which program folder the program uses (see "Program folder" in the README).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh build
