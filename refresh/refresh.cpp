@@ -13,7 +13,7 @@
 #include "core/numbers.hpp"
 #include "core/paths.hpp"
 #include "core/settings.hpp"
-#include "findorb/findorb_locate.hpp"
+#include "findorb/located_findorb.hpp"
 #include "mpc/page_fetch.hpp"
 #include "mpc/previous_designation_client.hpp"
 #include "mpc/previous_designations.hpp"
@@ -294,7 +294,9 @@ CacheContents RefreshRun::run() {
     // files, and the last time before the cache file that names the pages is written.
     std::optional<FolderSyncBatch> new_files;
     new_files.emplace(std::vector<std::filesystem::path>{at_root(HTML_CACHE_DIR), at_root(PREVIOUS_SEARCH_CACHE_DIR)});
-    find_orbit_path_ = find_findorb_program().value_or("");
+    // Every fit of the run uses the Find_Orb located here.
+    const LocatedFindOrb find_orb;
+    find_orbit_path_ = find_orb.program().value_or("");
     if (!find_orbit_path_.empty()) {
         log(fmt::format("find_orbit gefunden: {}", find_orbit_path_));
     } else {
