@@ -6,6 +6,8 @@
 //     process wrote (write() calls, and what reached the disk) and the size of the folder.
 //   - FirstScan: the scan alone (pages, resume file, scan report) into an empty folder.
 //   - SecondRefresh: the refresh after that, with every page and answer cached.
+//   Each run also counts the steps that made its writes durable: file_flushes, renames (files
+//   written anew) and folder_flushes.
 //   - KilledScanResumes: a `--fetch-once` of 10,000 MPECs killed with SIGKILL half-way through
 //     its scan, then a scan in the same folder; it must reach the entries of a scan that was
 //     never interrupted and ask for no page twice. Needs build/orvanta_gui.
@@ -15,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_io.hpp"
 #include "core/paths.hpp"
 #include "mpc/recent_mpec_scan.hpp"
 #include "mpc/scan_resume.hpp"
@@ -87,8 +91,27 @@ struct Archive {
     }
 };
 
+// The steps that made the run's writes durable, counted while it lives: the flushes of files' data,
+// the renames of new files over their targets, and the flushes of folders' entries.
+struct DiskStepCount {
+    std::atomic<long> file_flushes{0};
+    std::atomic<long> renames{0};
+    std::atomic<long> folder_flushes{0};
+    DiskStepObserver replaced = set_disk_step_observer([this](DiskStep step, const fs::path&) {
+        switch (step) {
+            case DiskStep::sync_file: ++file_flushes; break;
+            case DiskStep::rename: ++renames; break;
+            case DiskStep::sync_folder: ++folder_flushes; break;
+        }
+    });
+    ~DiskStepCount() { set_disk_step_observer(std::move(replaced)); }
+};
+
 void report_run(benchmark::State& state, double seconds, const std::map<std::string, double>& before,
-                const fs::path& folder) {
+                const fs::path& folder, const DiskStepCount& steps) {
+    state.counters["file_flushes"] = static_cast<double>(steps.file_flushes.load());
+    state.counters["renames"] = static_cast<double>(steps.renames.load());
+    state.counters["folder_flushes"] = static_cast<double>(steps.folder_flushes.load());
     const auto after = io_counters();
     const double count = static_cast<double>(state.range(0));
     state.counters["ms_per_mpec"] = seconds * 1000.0 / count;
@@ -106,12 +129,14 @@ void BM_FirstRefresh(benchmark::State& state) {
         archive = std::make_unique<Archive>(count);
         const RefreshOptions options = archive->refresh_options();
         const auto before = io_counters();
+        auto steps = std::make_unique<DiskStepCount>();
         const auto started = std::chrono::steady_clock::now();
         state.ResumeTiming();
         const CacheContents result = refresh_cache(options);
         state.PauseTiming();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        report_run(state, seconds, before, archive->folder.path());
+        report_run(state, seconds, before, archive->folder.path(), *steps);
+        steps.reset();
         state.counters["records"] = static_cast<double>(result.records.size());
         state.counters["scanned"] = result.stats.recent_mpecs_scanned.real().value_or(0.0);
         archive.reset();
@@ -130,12 +155,14 @@ void BM_FirstScan(benchmark::State& state) {
         options.limit = static_cast<long>(count);
         options.keep_page = [](const RecentMpec&) { return false; };
         const auto before = io_counters();
+        auto steps = std::make_unique<DiskStepCount>();
         const auto started = std::chrono::steady_clock::now();
         state.ResumeTiming();
         const RecentMpecScan scan = load_recent_mpecs(options);
         state.PauseTiming();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        report_run(state, seconds, before, archive->folder.path());
+        report_run(state, seconds, before, archive->folder.path(), *steps);
+        steps.reset();
         state.counters["entries"] = static_cast<double>(scan.entries.size());
         state.counters["resume_file_MB"] = static_cast<double>(fs::file_size(at_root(SCAN_RESUME_FILE))) / MB;
         archive.reset();
@@ -151,11 +178,12 @@ void BM_SecondRefresh(benchmark::State& state) {
     refresh_cache(options);  // fills every cache
     const int requests_before = archive.server.request_count();
     const auto before = io_counters();
+    const DiskStepCount steps;
     const auto started = std::chrono::steady_clock::now();
     size_t records = 0;
     for (auto _ : state) records = refresh_cache(options).records.size();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    report_run(state, seconds, before, archive.folder.path());
+    report_run(state, seconds, before, archive.folder.path(), steps);
     state.counters["records"] = static_cast<double>(records);
     state.counters["requests"] = archive.server.request_count() - requests_before;
 }

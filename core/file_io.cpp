@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <mutex>
 #include <system_error>
 
+#include "core/folder_sync_batch.hpp"
 #include "core/text.hpp"
 
 namespace orvanta {
@@ -102,7 +104,47 @@ void write_file_atomic(const fs::path& path, std::string_view content) {
         raise_os_error("Datei kann nicht ersetzt werden", path, error);
     }
     report_step(DiskStep::rename, path);
-    sync_folder(path.parent_path());
+    if (!FolderSyncBatch::take_folder_flush(path.parent_path())) sync_folder(path.parent_path());
+}
+
+namespace {
+thread_local FolderSyncBatch* current_batch = nullptr;
+}  // namespace
+
+FolderSyncBatch::FolderSyncBatch(std::vector<fs::path> folders, size_t files_per_flush)
+    : folders_(std::move(folders)),
+      pending_(folders_.size(), false),
+      files_per_flush_(std::max<size_t>(1, files_per_flush)),
+      outer_(current_batch) {
+    current_batch = this;
+}
+
+FolderSyncBatch::~FolderSyncBatch() {
+    current_batch = outer_;
+    try {
+        flush();
+    } catch (const std::exception&) {
+        // Seen by whoever calls flush() before relying on the names.
+    }
+}
+
+void FolderSyncBatch::flush() {
+    files_ = 0;
+    for (size_t i = 0; i < folders_.size(); ++i) {
+        if (!pending_[i]) continue;
+        pending_[i] = false;
+        sync_folder(folders_[i]);
+    }
+}
+
+bool FolderSyncBatch::take_folder_flush(const fs::path& folder) {
+    FolderSyncBatch* batch = current_batch;
+    if (batch == nullptr) return false;
+    const auto found = std::find(batch->folders_.begin(), batch->folders_.end(), folder);
+    if (found == batch->folders_.end()) return false;
+    batch->pending_[static_cast<size_t>(found - batch->folders_.begin())] = true;
+    if (++batch->files_ >= batch->files_per_flush_) batch->flush();
+    return true;
 }
 
 DiskStepObserver set_disk_step_observer(DiskStepObserver observer) {

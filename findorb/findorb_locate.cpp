@@ -9,6 +9,7 @@
 #include "core/settings.hpp"
 #include "core/text.hpp"
 #include "findorb/findorb_interface.hpp"
+#include "findorb/located_findorb.hpp"
 
 namespace orvanta {
 
@@ -143,7 +144,28 @@ std::optional<std::string> find_findorb_near_tycho(const fs::path& tycho_path) {
     return std::nullopt;
 }
 
+namespace {
+thread_local const LocatedFindOrb* located_on_thread = nullptr;
+}  // namespace
+
+LocatedFindOrb::LocatedFindOrb() : outer_(located_on_thread) {
+    // Searched anew, not taken from an outer object.
+    located_on_thread = nullptr;
+    try {
+        program_ = find_findorb_program();
+    } catch (...) {
+        located_on_thread = outer_;
+        throw;
+    }
+    located_on_thread = this;
+}
+
+LocatedFindOrb::~LocatedFindOrb() { located_on_thread = outer_; }
+
+const LocatedFindOrb* LocatedFindOrb::current() { return located_on_thread; }
+
 std::optional<std::string> find_findorb_program() {
+    if (const LocatedFindOrb* located = LocatedFindOrb::current()) return located->program();
     for (std::string_view name : FINDORB_SEARCH_NAMES) {
         if (auto hit = find_on_search_path(name)) return hit->string();
     }

@@ -11,6 +11,7 @@
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
 #include "core/timestamps.hpp"
+#include "core/write_if_changed.hpp"
 #include "mpc/http_client.hpp"
 #include "mpc/raw_copy_validators.hpp"
 #include "mpc/retry_after.hpp"
@@ -95,7 +96,7 @@ std::string fetch_text_cached(const std::string& url, const std::filesystem::pat
                 return std::move(copy->text);
             }
             if (!page.not_modified) {
-                write_file_atomic(cache_path, page.text);
+                write_file_if_changed(cache_path, page.text);
                 store_validators(cache_path, url, page.text, page.validators);
                 logged_written();
                 return std::move(page.text);
@@ -103,7 +104,12 @@ std::string fetch_text_cached(const std::string& url, const std::filesystem::pat
         }
     }
     FetchedPage page = fetch_page(url, timeout_seconds, retries, nullptr);
-    write_file_atomic(cache_path, page.text);
+    // A list fetched again with the same text leaves its copy as it is.
+    if (immutable) {
+        write_file_atomic(cache_path, page.text);
+    } else {
+        write_file_if_changed(cache_path, page.text);
+    }
     if (!immutable) store_validators(cache_path, url, page.text, page.validators);
     logged_written();
     return std::move(page.text);

@@ -8,6 +8,7 @@
 #include "core/paths.hpp"
 #include "core/regex.hpp"
 #include "core/settings.hpp"
+#include "core/write_if_changed.hpp"
 #include "mpc/previous_designations.hpp"
 #include "mpc/raw_copy_validators.hpp"
 
@@ -16,13 +17,14 @@ namespace orvanta {
 namespace {
 
 constexpr std::chrono::milliseconds REQUEST_TIMEOUT{30000};
-constexpr std::string_view ROWS_KEY = "neocp_prev_des";
+
+std::vector<PreviousDesignation> rows_of_value(const Json& value) {
+    if (!value.is_string()) return {};
+    return parse_previous_designations(value.get_ref<const std::string&>());
+}
 
 std::vector<PreviousDesignation> rows_of_answer(const Json& answer) {
-    if (!answer.is_object()) return {};
-    const auto value = answer.find(ROWS_KEY);
-    if (value == answer.end() || !value->is_string()) return {};
-    return parse_previous_designations(value->get_ref<const std::string&>());
+    return rows_of_value(SearchAnswerIndex::rows_value_of(answer));
 }
 
 std::optional<Json> parse_json_or_none(std::string_view text) {
@@ -48,7 +50,7 @@ std::string previous_designations_form_token(std::string_view page) {
 }
 
 PreviousDesignationClient::PreviousDesignationClient(LogFn log)
-    : log_(std::move(log)), url_(previous_designations_url()) {
+    : log_(std::move(log)), url_(previous_designations_url()), answers_(at_root(PREVIOUS_SEARCH_CACHE_DIR)) {
     ensure_cache_dirs();
     const auto copy = previous_page_copy_path();
     // Asked only if changed since the copy; a 304 serves the copy, whose form token goes with
@@ -99,12 +101,14 @@ void PreviousDesignationClient::fetch_form() {
 void PreviousDesignationClient::take_form(const HttpResponse& response) {
     page_ = decode_body(response, "utf-8");
     const auto copy = previous_page_copy_path();
-    write_file_atomic(copy, page_);
+    write_file_if_changed(copy, page_);
     store_validators(copy, url_, page_, validators_of(response));
     log_(fmt::format("Cache geschrieben: {}", relative_to_root(copy)));
     token_ = previous_designations_form_token(page_);
     form_is_fresh_ = true;
 }
+
+bool PreviousDesignationClient::save_answer_index() { return answers_.save(); }
 
 std::vector<PreviousDesignation> PreviousDesignationClient::initial_rows() const {
     return parse_previous_designations(page_);
@@ -113,9 +117,16 @@ std::vector<PreviousDesignation> PreviousDesignationClient::initial_rows() const
 std::vector<PreviousDesignation> PreviousDesignationClient::search(std::string_view term) {
     last_search_sent_request_ = false;
     const auto cache_file = previous_search_cache_path(term);
+    const std::string name = cache_file.filename().string();
     const std::string shown = relative_to_root(cache_file);
-    if (std::filesystem::exists(cache_file)) {
+    const SearchAnswerIndex::Lookup stored_answer = answers_.look_up(name);
+    if (stored_answer.exists) {
+        if (stored_answer.rows_value) {
+            log_(fmt::format("Cache gelesen: {}", shown));
+            return rows_of_value(*stored_answer.rows_value);
+        }
         if (const auto stored = parse_json_or_none(read_text_file(cache_file))) {
+            answers_.remember(name, *stored);
             log_(fmt::format("Cache gelesen: {}", shown));
             return rows_of_answer(*stored);
         }
@@ -155,6 +166,7 @@ std::vector<PreviousDesignation> PreviousDesignationClient::search(std::string_v
     const auto answer = parse_json_or_none(text);
     if (!answer) return parse_previous_designations(text);
     write_json_file(cache_file, *answer);
+    answers_.remember(name, *answer);
     log_(fmt::format("Cache geschrieben: {}", shown));
     return rows_of_answer(*answer);
 }

@@ -11,6 +11,7 @@
 #include "core/log.hpp"
 #include "core/records.hpp"
 #include "mpc/http_client.hpp"
+#include "mpc/search_answer_index.hpp"
 
 namespace orvanta {
 
@@ -31,7 +32,13 @@ public:
     // request is sent and no rows come back. An answer that is not JSON is read as HTML rows and
     // not stored. A failed request throws OrvantaError
     // "Konnte fruehere Bezeichnungen fuer {term} nicht abfragen: {url} ({error})".
+    // Stored answers that the folder's index knows as they are now are taken from the index
+    // without reading their files (mpc/search_answer_index).
     std::vector<PreviousDesignation> search(std::string_view term);
+
+    // Writes the index of the stored answers when searches added to it; false when it could not
+    // be written (the answers themselves are stored, and the next refresh reads their files).
+    bool save_answer_index();
 
     // Whether the last search went to the server (false when the stored answer served it or no
     // request could be sent), so a caller can pace only real requests.
@@ -51,6 +58,7 @@ private:
     LogFn log_;
     std::string url_;
     HttpSession session_;
+    SearchAnswerIndex answers_;
     std::string token_;
     std::string page_;
     bool last_search_sent_request_ = false;

@@ -5,6 +5,7 @@
 #include "core/file_io.hpp"
 #include "core/json_io.hpp"
 #include "core/text_digest.hpp"
+#include "core/write_if_changed.hpp"
 
 namespace orvanta {
 
@@ -77,7 +78,7 @@ void store_validators(const std::filesystem::path& copy, std::string_view url, s
     // The validators only spare the server a download: when they cannot be kept, the next fetch
     // asks without condition (an older file names another copy's digest and is not taken).
     try {
-        write_json_file(path, file);
+        write_file_if_changed(path, dump_pretty(file));
     } catch (const std::filesystem::filesystem_error&) {
     }
 }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/error.hpp"
+#include "core/folder_sync_batch.hpp"
 #include "core/paths.hpp"
 #include "core/settings.hpp"
 #include "formatting/value_format.hpp"
@@ -83,6 +84,8 @@ private:
     std::vector<ScanSkippedItem> skipped_;
     std::string stop_reason_;
     RecentMpecScan result_;
+    // The pages the walk stores: their folder is flushed once per batch and when the scan ends.
+    FolderSyncBatch new_pages_{{at_root(HTML_CACHE_DIR)}};
     // The page of the walk's cursor when the walk loaded it: always the last page loaded.
     std::optional<std::pair<std::string, std::string>> cursor_page_;
 };
@@ -261,6 +264,7 @@ void Scan::walk() {
 }
 
 RecentMpecScan Scan::finish() {
+    new_pages_.flush();
     if (entries_.size() > limit_) entries_.resize(limit_);
     resume_.finish(entries_, skipped_, stop_reason_);
     write_scan_report(options_.limit, options_.stop_before, entries_, skipped_, stop_reason_);

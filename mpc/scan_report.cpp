@@ -5,6 +5,7 @@
 #include "core/paths.hpp"
 #include "core/regex.hpp"
 #include "core/text.hpp"
+#include "core/write_if_changed.hpp"
 #include "formatting/html_report.hpp"
 #include "formatting/value_format.hpp"
 
@@ -54,8 +55,11 @@ std::string scan_report_body(long limit, std::optional<Instant> stop_before, con
 std::filesystem::path write_scan_report(long limit, std::optional<Instant> stop_before,
                                         const std::vector<RecentMpec>& entries,
                                         const std::vector<ScanSkippedItem>& skipped, std::string_view stop_reason) {
-    return write_html_report(at_root(SCAN_REPORT_FILE), "Orvanta Scanbericht",
-                             scan_report_body(limit, stop_before, entries, skipped, stop_reason));
+    // A scan that found what the last one found leaves its report as it is.
+    const auto path = at_root(SCAN_REPORT_FILE);
+    write_file_if_changed(path, html_page("Orvanta Scanbericht",
+                                          scan_report_body(limit, stop_before, entries, skipped, stop_reason)));
+    return path;
 }
 
 }  // namespace orvanta

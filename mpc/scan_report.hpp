@@ -23,7 +23,8 @@ inline constexpr size_t SCAN_REPORT_LAST_ENTRIES = 50;
 std::string scan_report_body(long limit, std::optional<Instant> stop_before, const std::vector<RecentMpec>& entries,
                              const std::vector<ScanSkippedItem>& skipped, std::string_view stop_reason = "");
 
-// Writes the page "Orvanta Scanbericht" to reports/scanbericht.html and gives its path.
+// Writes the page "Orvanta Scanbericht" to reports/scanbericht.html and gives its path; a file that
+// already holds that page is left as it is.
 std::filesystem::path write_scan_report(long limit, std::optional<Instant> stop_before,
                                         const std::vector<RecentMpec>& entries,
                                         const std::vector<ScanSkippedItem>& skipped, std::string_view stop_reason = "");

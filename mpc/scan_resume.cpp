@@ -1,10 +1,15 @@
 #include "mpc/scan_resume.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <mutex>
+#include <optional>
 #include <utility>
 
 #include <fmt/format.h>
@@ -355,7 +360,9 @@ void ScanResumeWriter::append_step(const std::vector<RecentMpec>& entries,
     if (!skipped.empty()) last_skipped_ = skipped.back();
 }
 
-ScanResumeSummary scan_resume_summary() {
+namespace {
+
+ScanResumeSummary read_scan_resume_summary() {
     ScanResumeSummary summary;
     Json stored;
     try {
@@ -391,6 +398,72 @@ ScanResumeSummary scan_resume_summary() {
     if (skipped != stored.end() && skipped->is_array()) summary.skipped_count = static_cast<long>(skipped->size());
     const auto reason = stored.find("stop_reason");
     if (reason != stored.end()) summary.stop_reason = json_text(*reason);
+    return summary;
+}
+
+// What identifies the resume file and its journal as they are: a rewrite (a new file by rename) or
+// an append changes it.
+struct FileIdentity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long modified_ns = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity identity_of(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return {};
+    return {true, info.st_dev, info.st_ino, info.st_size,
+            static_cast<long long>(info.st_mtim.tv_sec) * 1'000'000'000LL + info.st_mtim.tv_nsec};
+}
+
+long long wall_clock_ns() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// File times come from a clock that lags the wall clock by up to a tick: a file dated later than
+// this before a summary was read may have changed without a new date, and is read again.
+constexpr long long TIME_MARGIN_NS = 50'000'000;
+
+// The last summary read, with the files it was read from. A refresh asks for the summary several
+// times (its statistics, and twice in the cache write), and the file of a long scan holds thousands
+// of entries: unchanged files are not read again.
+struct SummaryMemo {
+    std::string path;
+    FileIdentity resume;
+    FileIdentity journal;
+    long long read_at_ns = 0;
+    ScanResumeSummary summary;
+};
+std::mutex summary_memo_mutex;
+std::optional<SummaryMemo> summary_memo;
+
+}  // namespace
+
+ScanResumeSummary scan_resume_summary() {
+    const long long now_ns = wall_clock_ns();
+    const auto path = at_root(SCAN_RESUME_FILE);
+    const FileIdentity resume = identity_of(path);
+    const FileIdentity journal = identity_of(journal_path());
+    const auto settled = [&](const FileIdentity& file, long long read_at_ns) {
+        return !file.exists || file.modified_ns < read_at_ns - TIME_MARGIN_NS;
+    };
+    {
+        const std::lock_guard lock(summary_memo_mutex);
+        if (summary_memo && summary_memo->path == path.string() && summary_memo->resume == resume &&
+            summary_memo->journal == journal && settled(resume, summary_memo->read_at_ns) &&
+            settled(journal, summary_memo->read_at_ns)) {
+            return summary_memo->summary;
+        }
+    }
+    ScanResumeSummary summary = read_scan_resume_summary();
+    if (identity_of(path) == resume && identity_of(journal_path()) == journal) {
+        const std::lock_guard lock(summary_memo_mutex);
+        summary_memo = SummaryMemo{path.string(), resume, journal, now_ns, summary};
+    }
     return summary;
 }
 

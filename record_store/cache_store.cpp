@@ -106,16 +106,38 @@ void append_history_unlocked(const RunStatistics& stats, long incoming_count, lo
     append_to_file(at_root(RUN_HISTORY_FILE), dump_sorted_line(line) + "\n");
 }
 
+// The stored file as a writer found it: its text and the values that change with every write even
+// when nothing else does (the time of writing and the run's durations). A write whose file would
+// differ from this text in these values only leaves the file as it is.
+struct StoredText {
+    std::string text;
+    std::optional<Json> generated_at;
+    std::optional<Json> analysis_elapsed_seconds;
+    std::optional<Json> refresh_elapsed_seconds;
+};
+
+constexpr const char* GENERATED_AT = "generated_at";
+constexpr const char* ANALYSIS_ELAPSED = "analysis_elapsed_seconds";
+constexpr const char* REFRESH_ELAPSED = "refresh_elapsed_seconds";
+
+std::optional<Json> value_of(const Json& object, const char* key) {
+    if (!object.is_object()) return std::nullopt;
+    const auto it = object.find(key);
+    return it == object.end() ? std::nullopt : std::optional<Json>(*it);
+}
+
 // The stored file read as it is: records not completed, statistics not normalised. Read and
 // syntax errors reach the caller; a file that is no object, or whose "records" is no list, throws
-// OrvantaError naming the file.
-CacheContents read_stored_file(bool complete_records) {
+// OrvantaError naming the file. With `found` its text and time values are kept there.
+CacheContents read_stored_file(bool complete_records, StoredText* found = nullptr) {
     const fs::path cache_file = at_root(CACHE_FILE);
     CacheContents contents;
     if (!fs::exists(cache_file)) return contents;
     Json document;
+    std::string text;
     try {
-        document = read_json_file(cache_file);
+        text = read_file_bytes(cache_file);
+        document = parse_json(text);
     } catch (const std::exception& error) {
         throw OrvantaError(
             fmt::format("Cache-Datei {} kann nicht gelesen werden: {}", relative_to_root(cache_file), error.what()));
@@ -141,13 +163,19 @@ CacheContents read_stored_file(bool complete_records) {
         }
     }
     if (const Json* stats = find_key(document, "stats")) contents.stats = read_run_statistics(*stats);
+    if (found != nullptr) {
+        const Json* stats = find_key(document, "stats");
+        *found = StoredText{std::move(text), value_of(document, GENERATED_AT),
+                            stats ? value_of(*stats, ANALYSIS_ELAPSED) : std::nullopt,
+                            stats ? value_of(*stats, REFRESH_ELAPSED) : std::nullopt};
+    }
     return contents;
 }
 
 // What a writer merges into: the stored file, or nothing when it is damaged (the backup keeps it).
-CacheContents stored_or_empty(bool complete_records) {
+CacheContents stored_or_empty(bool complete_records, StoredText* found) {
     try {
-        return read_stored_file(complete_records);
+        return read_stored_file(complete_records, found);
     } catch (const std::exception&) {
         return CacheContents{};
     }
@@ -156,26 +184,64 @@ CacheContents stored_or_empty(bool complete_records) {
 // What a write merges into: the stored file as the loader gives it (statistics normalised). No
 // file, or one that cannot be read, counts as no records and empty statistics, so that a first
 // run's scan counter is its own and never "repaired from the cache".
-CacheContents stored_for_merge() {
+CacheContents stored_for_merge(StoredText* found) {
     if (!fs::exists(at_root(CACHE_FILE))) return CacheContents{};
     try {
-        return load_cache_records_with_stats();
+        CacheContents contents = read_stored_file(true, found);
+        contents.stats = normalize_cache_stats(contents.records, contents.stats);
+        return contents;
     } catch (const std::exception&) {
         return CacheContents{};
     }
 }
 
+// Whether the stored file already holds `document` but for the time of writing and the run's
+// durations: then it is left as it is (same bytes, same file), and the run only gets its history
+// line. The document is given back as it was.
+bool stored_file_says_the_same(Json& document, const StoredText& stored) {
+    if (stored.text.empty()) return false;
+    Json& stats = document["stats"];
+    struct Swap {
+        Json* place;
+        const std::optional<Json>* stored_value;
+        Json own{};
+    };
+    Swap swaps[] = {{&document[GENERATED_AT], &stored.generated_at},
+                    {stats.is_object() && stats.contains(ANALYSIS_ELAPSED) ? &stats[ANALYSIS_ELAPSED] : nullptr,
+                     &stored.analysis_elapsed_seconds},
+                    {stats.is_object() && stats.contains(REFRESH_ELAPSED) ? &stats[REFRESH_ELAPSED] : nullptr,
+                     &stored.refresh_elapsed_seconds}};
+    for (Swap& swap : swaps) {
+        if (swap.place == nullptr || !swap.stored_value->has_value()) continue;
+        swap.own = std::exchange(*swap.place, **swap.stored_value);
+    }
+    const bool same = dump_pretty(document) == stored.text;
+    for (Swap& swap : swaps) {
+        if (swap.place == nullptr || !swap.stored_value->has_value()) continue;
+        *swap.place = std::move(swap.own);
+    }
+    return same;
+}
+
 // The second half of every write, under the cache locks: the file object, the backup, the
-// removal of leftovers of an interrupted write, the atomic write and the history line.
-void write_stored_file(const CacheContents& contents, long incoming, const LogFn& log) {
+// removal of leftovers of an interrupted write, the atomic write and the history line. A file
+// that would change only in its time of writing and the run's durations stays as it is.
+void write_stored_file(const CacheContents& contents, long incoming, const LogFn& log, const StoredText& stored) {
     Json document = Json::object();
     document["schema_version"] = 1;
-    document["generated_at"] = iso_text(now_utc());
+    document[GENERATED_AT] = iso_text(now_utc());
     document["source_urls"] = source_urls();
     document["stats"] = run_statistics_json(contents.stats);
     Json records = Json::array();
     for (const auto& record : contents.records) records.push_back(cache_record_to_json(record));
     document["records"] = std::move(records);
+
+    if (stored_file_says_the_same(document, stored)) {
+        log(fmt::format("Cache-Datei unveraendert, nicht neu geschrieben: {} (Lauf vermerkt in {}).",
+                        relative_to_root(at_root(CACHE_FILE)), relative_to_root(at_root(RUN_HISTORY_FILE))));
+        append_history_unlocked(contents.stats, incoming, static_cast<long>(contents.records.size()));
+        return;
+    }
 
     const fs::path cache_file = at_root(CACHE_FILE);
     const size_t leftovers = remove_leftover_temp_files(cache_file.parent_path(), cache_file.filename().string()) +
@@ -259,7 +325,8 @@ CacheContents write_cache(const std::vector<CacheRecord>& run_records, const Run
     const CacheWriteLock lock(log);
     fs::create_directories(at_root(HTML_CACHE_DIR));
 
-    CacheContents stored = stored_for_merge();
+    StoredText stored_text;
+    CacheContents stored = stored_for_merge(&stored_text);
     CacheContents merged;
     merged.records = std::move(stored.records);
     merge_by_identifier(
@@ -269,7 +336,7 @@ CacheContents write_cache(const std::vector<CacheRecord>& run_records, const Run
     const long incoming = static_cast<long>(run_records.size());
     const long total = static_cast<long>(merged.records.size());
     merged.stats = normalize_cache_stats(merged.records, merge_cache_stats(stored.stats, run_stats, incoming, total));
-    write_stored_file(merged, incoming, log);
+    write_stored_file(merged, incoming, log, stored_text);
     return merged;
 }
 
@@ -283,13 +350,14 @@ CacheContents update_cache_fields(const std::vector<RecordFieldUpdate>& updates,
     const CacheWriteLock lock(log);
     fs::create_directories(at_root(HTML_CACHE_DIR));
 
-    CacheContents stored = stored_or_empty(false);
+    StoredText stored_text;
+    CacheContents stored = stored_or_empty(false, &stored_text);
     merge_by_identifier(stored.records, updates, apply_fields,
                         [](const RecordFieldUpdate& update) -> const CacheRecord& { return update.record; });
     sort_newest_first(stored.records);
     take_present(stored.stats, stats_updates);
     stored.stats = normalize_cache_stats(stored.records, stored.stats);
-    write_stored_file(stored, static_cast<long>(updates.size()), log);
+    write_stored_file(stored, static_cast<long>(updates.size()), log, stored_text);
     return stored;
 }
 

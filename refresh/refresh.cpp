@@ -4,20 +4,23 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <set>
 #include <thread>
 
 #include "core/error.hpp"
+#include "core/folder_sync_batch.hpp"
 #include "core/numbers.hpp"
 #include "core/paths.hpp"
 #include "core/settings.hpp"
-#include "findorb/findorb_locate.hpp"
+#include "findorb/located_findorb.hpp"
 #include "mpc/page_fetch.hpp"
 #include "mpc/previous_designation_client.hpp"
 #include "mpc/previous_designations.hpp"
 #include "mpc/recent_mpec_scan.hpp"
 #include "mpc/recent_mpecs.hpp"
 #include "mpc/scan_resume.hpp"
+#include "mpc/search_answer_index.hpp"
 #include "record_store/record_building.hpp"
 
 namespace orvanta {
@@ -48,6 +51,7 @@ private:
     CacheContents early_return(bool with_neocp_count) const;
     std::string fetch_list(const std::string& url, std::string_view file_name) const;
     void check_previous_designations(const std::vector<RecentMpec>& entries);
+    void search_unmatched(const std::vector<RecentMpec>& entries, PreviousDesignationClient& client);
     void cache_pages(const std::vector<RecentMpec>& entries, std::set<std::string>& loaded);
     std::vector<CacheRecord> analyse_matches(const std::vector<RecentMpec>& entries,
                                              const std::set<std::string>& loaded);
@@ -93,7 +97,14 @@ void RefreshRun::check_previous_designations(const std::vector<RecentMpec>& entr
     previous_rows_ = static_cast<long>(rows.size());
     grouped_ = group_previous_by_mpec(rows);
     log(fmt::format("{} fruehere Bezeichnungszeilen gelesen.", previous_rows_));
+    search_unmatched(entries, client);
+    if (!client.save_answer_index()) {
+        log(fmt::format("Warnung: Index der gespeicherten Suchantworten nicht geschrieben: {}",
+                        relative_to_root(SearchAnswerIndex::index_path(at_root(PREVIOUS_SEARCH_CACHE_DIR)))));
+    }
+}
 
+void RefreshRun::search_unmatched(const std::vector<RecentMpec>& entries, PreviousDesignationClient& client) {
     long matches = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
         const RecentMpec& entry = entries[i];
@@ -279,7 +290,13 @@ CacheContents RefreshRun::finish(std::vector<CacheRecord> records) {
 
 CacheContents RefreshRun::run() {
     ensure_cache_dirs();
-    find_orbit_path_ = find_findorb_program().value_or("");
+    // The pages and stored search answers of the run: their folders are flushed once per batch of
+    // files, and the last time before the cache file that names the pages is written.
+    std::optional<FolderSyncBatch> new_files;
+    new_files.emplace(std::vector<std::filesystem::path>{at_root(HTML_CACHE_DIR), at_root(PREVIOUS_SEARCH_CACHE_DIR)});
+    // Every fit of the run uses the Find_Orb located here.
+    const LocatedFindOrb find_orb;
+    find_orbit_path_ = find_orb.program().value_or("");
     if (!find_orbit_path_.empty()) {
         log(fmt::format("find_orbit gefunden: {}", find_orbit_path_));
     } else {
@@ -327,6 +344,8 @@ CacheContents RefreshRun::run() {
     // After a stop each later phase notices it at its first check point and ends at once.
     check_previous_designations(entries);
     cache_pages(entries, scan.loaded_pages);
+    new_files->flush();
+    new_files.reset();
     return finish(analyse_matches(entries, scan.loaded_pages));
 }
 

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "core/file_io.hpp"
+#include "core/folder_sync_batch.hpp"
 #include "core/json_io.hpp"
+#include "core/write_if_changed.hpp"
 #include "tests/support/disk_steps.hpp"
 #include "tests/support/test_env.hpp"
 
@@ -50,6 +54,95 @@ TEST(AtomicWrite, FlushesTheDataBeforeTheRenameAndTheFolderAfterIt) {
     append_to_file(journal, "zwei\n", AppendSync::flush);
     EXPECT_EQ(recorder.take(), (std::vector<testing::DiskStepRecorder::Step>{{DiskStep::sync_file, journal}}));
     EXPECT_EQ(read_file_bytes(journal), "eins\nzwei\n");
+}
+
+// Many new files in a row (the pages of a first scan) flush their folder once per batch: each file's
+// data still reach the disk before its rename, the folder's entries once per batch, when the batch
+// is flushed and when it ends. Files in folders the batch does not hold flush their folder at once.
+TEST(AtomicWrite, ABatchFlushesItsFolderOncePerBatchOfFiles) {
+    using Step = testing::DiskStepRecorder::Step;
+    testing::TempProgramFolder folder;
+    const fs::path pages = folder / "cache/mpec_html";
+    const fs::path other = folder / "cache/raw";
+    fs::create_directories(pages);
+    fs::create_directories(other);
+    testing::DiskStepRecorder recorder;
+    // The steps after the data flushes, which every write makes before its rename.
+    const auto steps_after_data = [&] {
+        std::vector<Step> steps;
+        size_t data_flushes = 0;
+        for (Step& step : recorder.take()) {
+            if (step.first == DiskStep::sync_file) {
+                ++data_flushes;
+                continue;
+            }
+            if (step.first == DiskStep::rename) {
+                EXPECT_EQ(data_flushes, 1u) << step.second;
+                data_flushes = 0;
+            }
+            steps.push_back(std::move(step));
+        }
+        return steps;
+    };
+    {
+        FolderSyncBatch batch({pages}, 3);
+        write_file_atomic(pages / "a.html", "a");
+        write_file_atomic(other / "list.html", "l");
+        write_file_atomic(pages / "b.html", "b");
+        EXPECT_EQ(steps_after_data(), (std::vector<Step>{{DiskStep::rename, pages / "a.html"},
+                                                         {DiskStep::rename, other / "list.html"},
+                                                         {DiskStep::sync_folder, other},
+                                                         {DiskStep::rename, pages / "b.html"}}));
+        write_file_atomic(pages / "c.html", "c");
+        EXPECT_EQ(steps_after_data(),
+                  (std::vector<Step>{{DiskStep::rename, pages / "c.html"}, {DiskStep::sync_folder, pages}}));
+        write_file_atomic(pages / "d.html", "d");
+        batch.flush();
+        batch.flush();
+        EXPECT_EQ(steps_after_data(),
+                  (std::vector<Step>{{DiskStep::rename, pages / "d.html"}, {DiskStep::sync_folder, pages}}));
+        {
+            // An inner batch holds its own folders; the outer one still holds its own.
+            FolderSyncBatch inner({other}, 10);
+            write_file_atomic(other / "list.html", "l2");
+            write_file_atomic(pages / "e.html", "e");
+            EXPECT_EQ(steps_after_data(), (std::vector<Step>{{DiskStep::rename, other / "list.html"},
+                                                             {DiskStep::rename, pages / "e.html"},
+                                                             {DiskStep::sync_folder, pages}}));
+        }
+        EXPECT_EQ(steps_after_data(), (std::vector<Step>{{DiskStep::sync_folder, other}}));
+        write_file_atomic(pages / "f.html", "f");
+    }
+    EXPECT_EQ(steps_after_data(),
+              (std::vector<Step>{{DiskStep::rename, pages / "f.html"}, {DiskStep::sync_folder, pages}}));
+    write_file_atomic(pages / "g.html", "g");
+    EXPECT_EQ(steps_after_data(),
+              (std::vector<Step>{{DiskStep::rename, pages / "g.html"}, {DiskStep::sync_folder, pages}}));
+    for (const char* name : {"a", "b", "c", "d", "e", "f", "g"}) {
+        EXPECT_EQ(read_file_bytes(pages / (std::string(name) + ".html")), name);
+    }
+}
+
+// A file that already holds the bytes is left as it is (same file, no disk steps); other bytes, a
+// missing file or a file of another size are written.
+TEST(AtomicWrite, WriteIfChangedLeavesAFileWithTheSameBytesAlone) {
+    testing::TempProgramFolder folder;
+    const fs::path file = folder / "reports/scanbericht.html";
+    EXPECT_TRUE(write_file_if_changed(file, "Bericht"));
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    testing::DiskStepRecorder recorder;
+    EXPECT_FALSE(write_file_if_changed(file, "Bericht"));
+    EXPECT_TRUE(recorder.take().empty());
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    for (const char* content : {"Bereich", "Bericht!", ""}) {
+        EXPECT_TRUE(write_file_if_changed(file, content)) << content;
+        EXPECT_EQ(read_file_bytes(file), content);
+        EXPECT_FALSE(recorder.take().empty());
+    }
 }
 
 TEST(AtomicWrite, FailureRaisesTheSystemErrorAndKeepsTheOldFile) {

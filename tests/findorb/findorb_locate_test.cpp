@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
+#include <thread>
 
 #include "core/file_io.hpp"
 #include "findorb/findorb_workdir.hpp"
+#include "findorb/located_findorb.hpp"
 #include "tests/support/test_env.hpp"
 
 namespace orvanta {
@@ -54,6 +57,33 @@ TEST(FindOrbLocate, SearchPathNamesInOrderExecutablesOnly) {
     // Searched anew on every call.
     fs::remove(second / "find_orbit");
     EXPECT_EQ(find_findorb_program(), (second / "fo").string());
+}
+
+// A run locates Find_Orb once: while its LocatedFindOrb lives, the answer found at its start holds
+// on this thread (one installed or removed meanwhile counts from the next run); other threads and
+// later calls search anew.
+TEST(FindOrbLocate, ARunKeepsTheFindOrbLocatedAtItsStart) {
+    CleanSearch search;
+    const fs::path bin = search.root / "bin";
+    ScopedEnv path("PATH", bin.string());
+    {
+        const LocatedFindOrb none;
+        EXPECT_EQ(none.program(), std::nullopt);
+        make_file(bin / "fo");
+        EXPECT_EQ(find_findorb_program(), std::nullopt);
+        std::optional<std::string> elsewhere;
+        std::thread([&] { elsewhere = find_findorb_program(); }).join();
+        EXPECT_EQ(elsewhere, (bin / "fo").string());
+        {
+            const LocatedFindOrb inner;
+            EXPECT_EQ(find_findorb_program(), (bin / "fo").string());
+            fs::remove(bin / "fo");
+            EXPECT_EQ(find_findorb_program(), (bin / "fo").string());
+        }
+        EXPECT_EQ(find_findorb_program(), std::nullopt);
+        make_file(bin / "fo");
+    }
+    EXPECT_EQ(find_findorb_program(), (bin / "fo").string());
 }
 
 TEST(FindOrbLocate, ProgramFolderThenItsBinThenDeveloperThenProgramDirs) {

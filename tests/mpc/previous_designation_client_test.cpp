@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "core/constants.hpp"
 #include "core/error.hpp"
 #include "core/file_io.hpp"
@@ -10,6 +12,7 @@
 #include "core/settings.hpp"
 #include "mpc/http_client.hpp"
 #include "mpc/previous_designations.hpp"
+#include "mpc/search_answer_index.hpp"
 #include "tests/support/fake_previous_designations.hpp"
 #include "tests/support/fake_server.hpp"
 #include "tests/support/test_env.hpp"
@@ -143,6 +146,34 @@ TEST_F(PreviousDesignationClientTest, StoredAnswersAreUsedForGoodWhateverTheyHol
         EXPECT_EQ(log.back(), "Cache gelesen: cache/previous_designations/C_2026_A1.json");
     }
     EXPECT_EQ(posts().size(), 1u);
+}
+
+// A later refresh takes the stored answers from their index (mpc/search_answer_index): the same
+// rows and log lines as from the files, and no request.
+TEST_F(PreviousDesignationClientTest, StoredAnswersOfALaterRefreshComeFromTheirIndex) {
+    serve_previous_designations(server, form());
+    std::vector<PreviousDesignation> rows;
+    {
+        PreviousDesignationClient client(logger());
+        rows = client.search("2026 KG1");
+        EXPECT_TRUE(client.search("2026 ZZ9").empty());
+        EXPECT_TRUE(client.save_answer_index());
+    }
+    const auto index = SearchAnswerIndex::index_path(folder / "cache/previous_designations");
+    ASSERT_TRUE(std::filesystem::exists(index));
+    // The answers are older than the index (not written in its own instant).
+    std::filesystem::last_write_time(index, std::filesystem::file_time_type::clock::now() + std::chrono::seconds(2));
+    ASSERT_TRUE(SearchAnswerIndex(folder / "cache/previous_designations").look_up("2026_KG1.json").rows_value);
+
+    log.clear();
+    PreviousDesignationClient later(logger());
+    EXPECT_EQ(later.search("2026 KG1"), rows);
+    EXPECT_TRUE(later.search("2026 ZZ9").empty());
+    EXPECT_FALSE(later.last_search_sent_request());
+    EXPECT_EQ(log, (std::vector<std::string>{"Cache geschrieben: cache/raw/previous_neocp_objects.html",
+                                             "Cache gelesen: cache/previous_designations/2026_KG1.json",
+                                             "Cache gelesen: cache/previous_designations/2026_ZZ9.json"}));
+    EXPECT_EQ(posts().size(), 2u);
 }
 
 TEST_F(PreviousDesignationClientTest, AnswerThatIsNotJsonIsReadAsRowsAndNotStored) {

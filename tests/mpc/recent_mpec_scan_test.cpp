@@ -16,6 +16,7 @@
 #include "core/file_io.hpp"
 #include "core/json_io.hpp"
 #include "mpc/recent_mpecs.hpp"
+#include "tests/support/disk_steps.hpp"
 #include "tests/support/fake_server.hpp"
 #include "tests/support/synthetic_mpec_chain.hpp"
 #include "tests/support/test_env.hpp"
@@ -129,6 +130,37 @@ TEST_F(RecentMpecScanTest, WalkBeyondTheIndexAcrossHalfMonthsSavesEveryStep) {
     EXPECT_TRUE(fs::exists(folder_ / "cache/mpec_html/2026_H60.html"));
     EXPECT_EQ(resume()["stop_reason"], "");
     EXPECT_EQ(resume()["skipped"], Json::array());
+}
+
+// The walk's pages each reach the disk before their rename; the page folder's entries are flushed
+// once per batch of pages and when the scan ends, not once per page.
+TEST_F(RecentMpecScanTest, TheWalksPagesFlushTheirFolderOncePerBatch) {
+    const auto chain = testing::synthetic_mpec_chain(400);
+    testing::serve_mpec_chain(server_, chain, 100);
+    testing::DiskStepRecorder recorder;
+    const RecentMpecScan scan = load_recent_mpecs(options(350));
+    ASSERT_EQ(scan.entries.size(), 350u);
+    const fs::path pages = folder_ / "cache/mpec_html";
+    size_t renamed = 0;
+    size_t flushes = 0;
+    size_t unflushed = 0;
+    bool data_flushed = false;
+    for (const auto& [step, path] : recorder.take()) {
+        if (step == DiskStep::sync_file && path.parent_path() == pages) data_flushed = true;
+        if (step == DiskStep::rename && path.parent_path() == pages) {
+            EXPECT_TRUE(data_flushed) << path;
+            data_flushed = false;
+            ++renamed;
+            ++unflushed;
+        }
+        if (step == DiskStep::sync_folder && path == pages) {
+            ++flushes;
+            unflushed = 0;
+        }
+    }
+    EXPECT_EQ(renamed, 251u);
+    EXPECT_EQ(flushes, 3u);
+    EXPECT_EQ(unflushed, 0u);
 }
 
 TEST_F(RecentMpecScanTest, KeptPagesAreOnlyThoseTheCallerAsksFor) {

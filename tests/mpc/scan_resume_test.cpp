@@ -478,5 +478,35 @@ TEST_F(ScanResumeFile, SummaryForTheCacheStatistics) {
     EXPECT_EQ(summary.stop_reason, "Ende");
 }
 
+// A refresh asks for the summary several times; a file that did not change since is not read
+// again, but every rewrite and every journal step shows, also for files dated in the past.
+TEST_F(ScanResumeFile, TheSummaryFollowsEveryChangeOfSettledFiles) {
+    const auto settle = [](const fs::path& file) {
+        if (fs::exists(file)) fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    };
+    ScanResumeWriter writer(100, std::nullopt);
+    std::vector<RecentMpec> entries{entry(30), entry(29)};
+    writer.write(entries, {});
+    settle(path());
+    EXPECT_EQ(scan_resume_summary().loaded_count, 2);
+    EXPECT_EQ(scan_resume_summary().loaded_count, 2);
+
+    entries.push_back(entry(28));
+    writer.write(entries, {});  // a journal step
+    ASSERT_TRUE(fs::exists(journal()));
+    settle(journal());
+    EXPECT_EQ(scan_resume_summary().loaded_count, 3);
+
+    writer.write({entry(40), entry(39)}, {{"2026-K38", "u", "r"}}, "Ende");  // written whole
+    settle(path());
+    const ScanResumeSummary rewritten = scan_resume_summary();
+    EXPECT_EQ(rewritten.loaded_count, 2);
+    EXPECT_EQ(rewritten.skipped_count, 1);
+    EXPECT_EQ(rewritten.stop_reason, "Ende");
+
+    fs::remove(path());
+    EXPECT_EQ(scan_resume_summary().loaded_count, 0);
+}
+
 }  // namespace
 }  // namespace orvanta

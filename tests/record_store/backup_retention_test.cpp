@@ -307,7 +307,7 @@ TEST(BackupPruning, CacheWritesKeepTheRuleAndLoseNothingOnABadFolder) {
     log.clear();
     for (int hour = 0; hour < 4; ++hour) {
         clock.advance(std::chrono::hours(1));
-        write_cache({record("2026-K40")}, RunStatistics{}, log_fn);
+        write_cache({record(fmt::format("2026-K4{}", hour))}, RunStatistics{}, log_fn);
     }
     EXPECT_EQ(backup_folder_summary().count, 4);
     ASSERT_FALSE(log.empty());

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
 
 #include <fstream>
+#include <functional>
 #include <limits>
 
 #include "core/error.hpp"
@@ -320,6 +322,94 @@ TEST(CacheBackups, TwoWritesWithinOneSecondMakeTwoBackupsAndHistoryLines) {
     EXPECT_EQ(history.back().rfind("{\"cache_total_records\": 3, \"cached_mpec_pages\": 0, \"cancelled\": false, ", 0),
               0u)
         << history.back();
+}
+
+// An hourly refresh that finds nothing new writes the same records and statistics again: the file
+// stays as it is (the same file, no backup), and only the run's history line is added. The time of
+// writing and the run's durations alone make no write; any other difference does.
+TEST(WriteCache, AWriteThatChangesOnlyTheTimesLeavesTheFileAlone) {
+    testing::TempProgramFolder folder;
+    std::vector<std::string> log;
+    const LogFn log_fn = [&](std::string_view line) { log.emplace_back(line); };
+    const auto run_stats = [](double seconds, long limit) {
+        Json stats = Json::object();
+        stats["requested_mpec_limit"] = limit;
+        stats["analysis_elapsed_seconds"] = seconds / 2;
+        stats["refresh_elapsed_seconds"] = seconds;
+        return read_run_statistics(stats);
+    };
+    std::vector<CacheRecord> records{record("2026-K02", "2026-05-02T00:00:00Z"),
+                                     record("2026-K01", "2026-05-01T00:00:00Z")};
+    write_cache(records, run_stats(1.5, 20));
+    write_cache(records, run_stats(1.5, 20));
+    // Written an hour ago.
+    Json file = read_json_file(at_root(CACHE_FILE));
+    file["generated_at"] = "2026-05-25T13:00:00Z";
+    write_json_file(at_root(CACHE_FILE), file);
+
+    struct FileState {
+        ino_t inode;
+        timespec modified;
+        std::string bytes;
+    };
+    const auto state = [] {
+        struct stat info {};
+        EXPECT_EQ(::stat(at_root(CACHE_FILE).c_str(), &info), 0);
+        return FileState{info.st_ino, info.st_mtim, read_file_bytes(at_root(CACHE_FILE))};
+    };
+    const auto backups = [] { return count_files(at_root(CACHE_BACKUP_DIR), "mpec_cache_*.json"); };
+    const auto history = [] { return lines_of(at_root(RUN_HISTORY_FILE)).size(); };
+
+    const FileState before = state();
+    const long backups_before = backups();
+    const size_t history_before = history();
+    const CacheContents same = write_cache(records, run_stats(9.75, 20), log_fn);
+    const FileState after = state();
+    EXPECT_EQ(after.inode, before.inode);
+    EXPECT_EQ(after.modified.tv_sec, before.modified.tv_sec);
+    EXPECT_EQ(after.modified.tv_nsec, before.modified.tv_nsec);
+    EXPECT_EQ(after.bytes, before.bytes);
+    EXPECT_EQ(backups(), backups_before);
+    EXPECT_EQ(history(), history_before + 1);
+    EXPECT_EQ(log, std::vector<std::string>{"Cache-Datei unveraendert, nicht neu geschrieben: cache/mpec_cache.json "
+                                            "(Lauf vermerkt in cache/run_history.jsonl)."});
+    // The caller gets the run's own values.
+    EXPECT_EQ(same.stats.refresh_elapsed_seconds.json(), 9.75);
+    EXPECT_EQ(mpecs_of(same.records), mpecs_of(records));
+    // A field update that sets what the file already holds.
+    update_cache_fields({{records[0], {"title"}}}, RunStatistics{});
+    EXPECT_EQ(state().inode, before.inode);
+    EXPECT_EQ(history(), history_before + 2);
+
+    records[1].title = "neu";
+    std::vector<CacheRecord> changed_title = records;
+    changed_title[0].title = "anders";
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        bool writes;
+    };
+    const Change changes[] = {
+        {"another requested number and a changed record", [&] { write_cache(records, run_stats(9.75, 30)); }, true},
+        {"the same run again", [&] { write_cache(records, run_stats(1.25, 30)); }, false},
+        {"a field update that changes a value",
+         [&] { update_cache_fields({{changed_title[0], {"title"}}}, RunStatistics{}); }, true},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const FileState earlier = state();
+        const long backups_earlier = backups();
+        change.make();
+        const FileState later = state();
+        EXPECT_EQ(later.inode != earlier.inode, change.writes);
+        EXPECT_EQ(later.bytes != earlier.bytes, change.writes);
+        EXPECT_EQ(backups(), backups_earlier + (change.writes ? 1 : 0));
+    }
+    const auto stored = load_cache_records();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].title, "anders");
+    EXPECT_EQ(stored[1].title, "neu");
+    EXPECT_NE(read_file_bytes(at_root(CACHE_FILE)).find("\"refresh_elapsed_seconds\": 9.75"), std::string::npos);
 }
 
 TEST(CacheFile, DamagedFilesRaiseOnReadingAndAreBackedUpOnWriting) {

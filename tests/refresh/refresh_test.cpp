@@ -1,19 +1,24 @@
 #include "refresh/refresh.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <cstdio>
+#include <map>
+#include <optional>
 
 #include "core/error.hpp"
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
 #include "core/run_statistics.hpp"
 #include "findorb/ephemeris_texts.hpp"
+#include "tests/support/disk_steps.hpp"
 #include "tests/support/findorb_test_support.hpp"
 #include "tests/support/fake_server.hpp"
 #include "tests/support/offline_replay.hpp"
 #include "tests/support/replayed_mpc.hpp"
+#include "tests/support/synthetic_mpc.hpp"
 #include "tests/support/test_env.hpp"
 
 namespace orvanta {
@@ -234,6 +239,112 @@ TEST(Refresh, TheStatisticsOfTheCacheFileReadBackByteForByte) {
     EXPECT_EQ(after["kuenftiger_zaehler"], future);
     ASSERT_EQ(second.stats.kept.size(), 1u);
     EXPECT_EQ(second.stats.kept[0].key, "kuenftiger_zaehler");
+}
+
+// A synthetic MPC (tests/support/synthetic_mpc.hpp) whose chain can grow by new circulars.
+struct GrowingMpc {
+    testing::TempProgramFolder folder;
+    FakeServer server;
+    ScopedEnv base{"ORVANTA_BASE_URL", server.base_url()};
+    ScopedEnv wamo{"ORVANTA_WAMO_API_URL", server.url("/api/wamo")};
+    ScopedEnv no_find_orb{"PATH", (folder.path() / "no-programs").string()};
+    explicit GrowingMpc(size_t count) { publish(count); }
+    void publish(size_t count) { testing::serve_synthetic_mpc(server, testing::synthetic_mpec_chain(count), 0); }
+};
+
+struct FileIdentity {
+    ino_t inode = 0;
+    long long modified_ns = 0;
+    std::string bytes;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity identity_of(const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return {info.st_ino, info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec, read_file_bytes(path)};
+}
+
+// An hourly refresh with nothing new at the MPC gives the same records and leaves the cache file
+// and the scan report as they are (the same files); the run is still noted in the history. One new
+// circular at the MPC writes both.
+TEST(Refresh, AnUnchangedRefreshLeavesTheCacheFileAndTheScanReportAlone) {
+    GrowingMpc mpc(30);
+    LogLines log;
+    RefreshOptions options;
+    options.mpec_count = 30;
+    options.search_pause = std::chrono::milliseconds(0);
+    options.log = log.fn();
+    const CacheContents first = refresh_cache(options);
+    ASSERT_EQ(first.records.size(), 3u);
+    const auto history_lines = [] { return read_file_bytes(at_root(RUN_HISTORY_FILE)).size(); };
+    const FileIdentity cache_before = identity_of(at_root(CACHE_FILE));
+    const FileIdentity report_before = identity_of(at_root(SCAN_REPORT_FILE));
+    const size_t history_before = history_lines();
+
+    log.lines.clear();
+    const CacheContents second = refresh_cache(options);
+    EXPECT_EQ(identity_of(at_root(CACHE_FILE)), cache_before);
+    EXPECT_EQ(identity_of(at_root(SCAN_REPORT_FILE)), report_before);
+    EXPECT_GT(history_lines(), history_before);
+    EXPECT_TRUE(log.contains("Cache-Datei unveraendert, nicht neu geschrieben: cache/mpec_cache.json "
+                             "(Lauf vermerkt in cache/run_history.jsonl)."));
+    ASSERT_EQ(second.records.size(), first.records.size());
+    for (size_t i = 0; i < first.records.size(); ++i) {
+        EXPECT_EQ(cache_record_to_json(second.records[i]), cache_record_to_json(first.records[i]));
+    }
+    EXPECT_EQ(second.stats.previous_designation_queries.json(), first.stats.previous_designation_queries.json());
+
+    mpc.publish(31);
+    const CacheContents third = refresh_cache(options);
+    EXPECT_NE(identity_of(at_root(CACHE_FILE)).inode, cache_before.inode);
+    EXPECT_NE(identity_of(at_root(SCAN_REPORT_FILE)).bytes, report_before.bytes);
+    EXPECT_EQ(third.records.front().mpec, "2026-K31");
+}
+
+// The pages of a first refresh reach the disk before the cache file that names them: each page's
+// data before its rename, the page folder's entries once per batch of pages and once more before
+// the cache file is written (not once per page).
+TEST(Refresh, NewPagesAreOnTheDiskBeforeTheCacheFileThatNamesThem) {
+    GrowingMpc mpc(250);
+    RefreshOptions options;
+    options.mpec_count = 250;
+    options.search_pause = std::chrono::milliseconds(0);
+    testing::DiskStepRecorder recorder;
+    refresh_cache(options);
+    const auto steps = recorder.take();
+
+    const fs::path pages = at_root(HTML_CACHE_DIR);
+    const fs::path answers = at_root(PREVIOUS_SEARCH_CACHE_DIR);
+    std::map<fs::path, size_t> renames;
+    std::map<fs::path, std::vector<size_t>> folder_flushes;
+    std::optional<size_t> cache_rename;
+    bool data_flushed = false;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const auto& [step, path] = steps[i];
+        if (step == DiskStep::sync_file) data_flushed = true;
+        if (step == DiskStep::rename) {
+            EXPECT_TRUE(data_flushed) << path;
+            data_flushed = false;
+            ++renames[path.parent_path()];
+            if (path == at_root(CACHE_FILE)) cache_rename = i;
+        }
+        if (step == DiskStep::sync_folder) folder_flushes[path].push_back(i);
+    }
+    ASSERT_TRUE(cache_rename);
+    EXPECT_EQ(renames[pages], 250u);
+    EXPECT_EQ(renames[answers], 225u + 1u) << "the answers of the searches and their index";
+    for (const fs::path& folder : {pages, answers}) {
+        SCOPED_TRACE(folder);
+        const std::vector<size_t>& flushes = folder_flushes[folder];
+        ASSERT_FALSE(flushes.empty());
+        EXPECT_LE(flushes.size(), (250u + 226u) / 100u + 2u);
+        EXPECT_LT(flushes.back(), *cache_rename);
+    }
+    // No page was renamed after the page folder's last flush.
+    for (size_t i = folder_flushes[pages].back(); i < steps.size(); ++i) {
+        EXPECT_FALSE(steps[i].first == DiskStep::rename && steps[i].second.parent_path() == pages) << steps[i].second;
+    }
 }
 
 TEST(Refresh, AFailingListPageEndsTheRunAndWritesNothing) {
