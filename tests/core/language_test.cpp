@@ -47,6 +47,7 @@ TEST(Language, ChosenByTheSettingThenByTheLocale) {
 
 TEST(Language, TheCatalogueAnswersInTheLanguageInUse) {
     const Language before = current_language();
+    EXPECT_EQ(before, Language::german) << "every test program runs in German, whatever the machine's locale";
     EXPECT_EQ(use_language(Language::german), Language::german);
     EXPECT_EQ(current_language(), Language::german);
     EXPECT_EQ(language_name(Language::german), "Deutsch");
