@@ -11,25 +11,28 @@
 #include "app/cli_station_report.hpp"
 #include "core/constants.hpp"
 #include "core/language.hpp"
+#include "core/translate.hpp"
 #include "core/program_folder.hpp"
 #include "desktop/desktop_program.hpp"
 
 int main(int argc, char** argv) {
     orvanta::use_chosen_language();
-    CLI::App app{"Orvanta GUI und Cache-Aktualisierung"};
+    CLI::App app{orvanta::tr("Orvanta: the window and the cache refresh")};
     app.footer(orvanta::program_folder_rule_text() + "\n");
-    app.set_help_flag("-h,--help", "Diese Hilfe ausgeben und beenden");
-    app.set_version_flag("--version", "orvanta " + std::string(orvanta::APP_VERSION), "Version ausgeben und beenden");
+    app.set_help_flag("-h,--help", orvanta::tr("Print this help and exit"));
+    app.set_version_flag("--version", "orvanta " + std::string(orvanta::APP_VERSION), orvanta::tr("Print the version and exit"));
     bool fetch_once = false;
     long mpec_count = 200;
-    app.add_flag("--fetch-once", fetch_once, "Daten einmal im Terminal laden und Cache schreiben");
-    app.add_option("--mpec-count", mpec_count, "Anzahl der zu ladenden MPECs")->capture_default_str();
+    app.add_flag("--fetch-once", fetch_once, orvanta::tr("Load the data once in the terminal and write the cache"));
+    app.add_option("--mpec-count", mpec_count, orvanta::tr("Number of MPECs to load"))->capture_default_str();
     bool quiet = false;
-    app.add_flag("--quiet", quiet, "Mit --fetch-once nur Warnungen, Fehler und die Zusammenfassung ausgeben");
+    app.add_flag("--quiet", quiet, orvanta::tr("With --fetch-once, print only warnings, errors and the summary"));
     bool station_report = false;
-    app.add_flag("--station-report", station_report, "Stationsbericht nach reports/stationen.html und .txt schreiben");
+    app.add_flag("--station-report", station_report,
+                 orvanta::tr("Write the station report to reports/stationen.html and .txt"));
     bool show_program_folder = false;
-    app.add_flag("--program-folder", show_program_folder, "Programmordner ausgeben (ohne ihn anzulegen) und beenden");
+    app.add_flag("--program-folder", show_program_folder,
+                 orvanta::tr("Print the program folder (without creating it) and exit"));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

@@ -12,6 +12,7 @@
 
 #include "core/error.hpp"
 #include "core/paths.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
@@ -155,9 +156,9 @@ ProgramFolder prepare_program_folder() {
 }
 
 std::string program_folder_rule_text() {
-    return "Der Programmordner ist ORVANTA_ROOT, sonst $XDG_DATA_HOME/orvanta (ohne XDG_DATA_HOME "
-           "~/.local/share/orvanta); ein Programm im Build-Ordner, der schon einen Cache (cache/) hat, behaelt "
-           "diesen Ordner.";
+    return tr("The program folder is ORVANTA_ROOT, else $XDG_DATA_HOME/orvanta (~/.local/share/orvanta "
+              "without XDG_DATA_HOME); a program in a build folder that already holds a cache (cache/) keeps "
+              "that folder.");
 }
 
 }  // namespace orvanta

@@ -69,8 +69,8 @@ TEST(BuildWebsiteCommandLine, RejectedArgumentsEndWithStatusTwo) {
     const BuilderRun help = run_builder(folder, {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Orvanta-Website bauen"), std::string::npos);
-    EXPECT_NE(help.out.find("oeffentlichen Datensatz einmalig aus den letzten N MPECs berechnen"), std::string::npos);
-    EXPECT_NE(help.out.find("vorhandene website/data/orvanta.json als oeffentlichen Datensatz wiederverwenden"),
+    EXPECT_NE(help.out.find("öffentlichen Datensatz einmalig aus den letzten N MPECs berechnen"), std::string::npos);
+    EXPECT_NE(help.out.find("vorhandene website/data/orvanta.json als öffentlichen Datensatz wiederverwenden"),
               std::string::npos);
 }
 
