@@ -10,6 +10,7 @@
 #include "app/cli_terminal_screen.hpp"
 #include "refresh/refresh.hpp"
 #include "core/paths.hpp"
+#include "core/translate.hpp"
 #include "formatting/value_format.hpp"
 
 namespace orvanta {
@@ -38,9 +39,11 @@ int cli_fetch_once(long mpec_count, std::ostream& out, const FetchOnceOutput& ho
     const FieldValue& scanned = result.stats.recent_mpecs_scanned;
     const std::string examined = scanned.present() ? scanned.text().value_or(scanned.json().dump()) : "";
     out << '\n';
-    fmt::print(out, "Gescannt: {} MPECs\n", examined);
-    fmt::print(out, "Gecacht:  {} MPECs\n", result.records.size());
-    fmt::print(out, "Cache:    {}\n", at_root(CACHE_FILE).string());
+    // TRANSLATORS: the summary after --fetch-once: three lines whose values stand in one column.
+    out << fmt::format(fmt::runtime(tr("Scanned: {} MPECs")), examined) << '\n';
+    const size_t cached = result.records.size();
+    out << fmt::format(fmt::runtime(tr_n("Cached:  {} MPEC", "Cached:  {} MPECs", cached)), cached) << '\n';
+    out << fmt::format(fmt::runtime(tr("Cache:   {}")), at_root(CACHE_FILE).string()) << '\n';
     const size_t shown = std::min<size_t>(10, result.records.size());
     for (size_t i = 0; i < shown; ++i) {
         const CacheRecord& record = result.records[i];

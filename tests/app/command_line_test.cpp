@@ -44,6 +44,12 @@ TEST(CommandLine, FetchOncePrintsTheSummaryAndExitCodesFollowTheOutcome) {
     size_t record_lines = 0;
     for (size_t pos = out.find("Obs="); pos != std::string::npos; pos = out.find("Obs=", pos + 1)) ++record_lines;
     EXPECT_EQ(record_lines, 10u);
+    // In English the same summary, its values in their column again.
+    std::tie(status, out, err) = run_program("--fetch-once --mpec-count 20", scratch, "/usr/bin/env ORVANTA_LANGUAGE=en");
+    EXPECT_EQ(status, 0) << err;
+    EXPECT_NE(out.find("\nScanned: 20 MPECs\nCached:  12 MPECs\nCache:   " + at_root(CACHE_FILE).string() + "\n"),
+              std::string::npos)
+        << out.substr(out.size() > 800 ? out.size() - 800 : 0);
 
     std::tie(status, out, err) = run_program("--fetch-once --mpec-count zwanzig", scratch);
     EXPECT_EQ(status, 2);
@@ -73,7 +79,7 @@ TEST(CommandLine, TheHelpSpeaksTheChosenLanguage) {
     };
     for (const auto& c : cases) {
         auto [status, out, err] =
-            run_program("--help", scratch, fmt::format("env -u LC_ALL -u LC_MESSAGES -u ORVANTA_LANGUAGE {}", c.settings));
+            run_program("--help", scratch, fmt::format("/usr/bin/env -u LC_ALL -u LC_MESSAGES -u ORVANTA_LANGUAGE {}", c.settings));
         EXPECT_EQ(status, 0) << c.settings << err;
         if (c.german) {
             EXPECT_NE(out.find("Diese Hilfe ausgeben und beenden"), std::string::npos) << c.settings << out;
