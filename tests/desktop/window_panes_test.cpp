@@ -300,7 +300,7 @@ TEST(WindowPanes, DamagedOrForeignSettingsGiveTheDefaults) {
     {
         DesktopHarness harness(with_settings(settings));
         harness.app().show();
-        testing::run_for(std::chrono::milliseconds(30));
+        settle();
         defaults.window_rect = ScreenRect{0, 0, harness.app().width(), harness.app().height()};
         defaults.main_split = sizes_of(splitter(harness.app(), object_names::MAIN_SPLITTER));
         harness.app().hide();
@@ -336,9 +336,12 @@ TEST(WindowPanes, DamagedOrForeignSettingsGiveTheDefaults) {
         DesktopHarness harness(with_settings(settings));
         MainWindow& app = harness.app();
         app.show();
-        testing::run_for(std::chrono::milliseconds(30));
+        settle();
         EXPECT_EQ(app.size(), QSize(defaults.window_rect->width, defaults.window_rect->height));
-        EXPECT_EQ(sizes_of(splitter(app, object_names::MAIN_SPLITTER)), defaults.main_split);
+        // (on a loaded machine the default split may come a moment later)
+        EXPECT_TRUE(testing::run_until([&] { return sizes_of(splitter(app, object_names::MAIN_SPLITTER)) == defaults.main_split; }))
+            << ::testing::PrintToString(sizes_of(splitter(app, object_names::MAIN_SPLITTER))) << " instead of "
+            << ::testing::PrintToString(defaults.main_split);
         EXPECT_EQ(results(app).sort_column(), "pd");
         app.hide();
     }
