@@ -24,9 +24,34 @@ string(REGEX REPLACE "^([0-9]+)\\.([0-9]+)\\.([0-9]+).*" "\\1-\\2-\\3" ORVANTA_R
 set(ORVANTA_VERSION ${PROJECT_VERSION})
 
 set(ORVANTA_PACKAGING_DIR ${CMAKE_BINARY_DIR}/packaging)
-configure_file(${CMAKE_SOURCE_DIR}/packaging/orvanta.desktop.in ${ORVANTA_PACKAGING_DIR}/${ORVANTA_APP_ID}.desktop @ONLY)
+# The menu entry and the AppStream file are written in English; msgfmt adds each language of
+# po/LINGUAS from its po/<lang>.po (the texts are in the catalogue's template, scripts/catalogue.sh).
+find_program(ORVANTA_MSGFMT msgfmt REQUIRED)
+file(STRINGS ${CMAKE_SOURCE_DIR}/po/LINGUAS ORVANTA_PO_LANGUAGES REGEX "^[a-z]")
+list(TRANSFORM ORVANTA_PO_LANGUAGES PREPEND ${CMAKE_SOURCE_DIR}/po/ OUTPUT_VARIABLE ORVANTA_PO_FILES)
+list(TRANSFORM ORVANTA_PO_FILES APPEND .po)
+set(ORVANTA_ENGLISH_DIR ${ORVANTA_PACKAGING_DIR}/english)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/orvanta.desktop.in ${ORVANTA_ENGLISH_DIR}/${ORVANTA_APP_ID}.desktop @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/orvanta.metainfo.xml.in
-  ${ORVANTA_PACKAGING_DIR}/${ORVANTA_APP_ID}.metainfo.xml @ONLY)
+  ${ORVANTA_ENGLISH_DIR}/${ORVANTA_APP_ID}.metainfo.xml @ONLY)
+# The menu entry's name stays Orvanta in every language: msgfmt translates only these keys.
+set(ORVANTA_DESKTOP_KEYWORDS --keyword= --keyword=GenericName --keyword=Comment --keyword=Keywords)
+foreach(kind desktop xml)
+  set(name ${ORVANTA_APP_ID}.desktop)
+  set(options ${ORVANTA_DESKTOP_KEYWORDS})
+  if(kind STREQUAL xml)
+    set(name ${ORVANTA_APP_ID}.metainfo.xml)
+    set(options)
+  endif()
+  add_custom_command(OUTPUT ${ORVANTA_PACKAGING_DIR}/${name}
+    COMMAND ${ORVANTA_MSGFMT} --${kind} ${options} --template=${ORVANTA_ENGLISH_DIR}/${name} -d ${CMAKE_SOURCE_DIR}/po
+      -o ${ORVANTA_PACKAGING_DIR}/${name}
+    DEPENDS ${ORVANTA_ENGLISH_DIR}/${name} ${CMAKE_SOURCE_DIR}/po/LINGUAS ${ORVANTA_PO_FILES}
+    COMMENT "${name} in every language"
+    VERBATIM)
+  list(APPEND ORVANTA_TRANSLATED_FILES ${ORVANTA_PACKAGING_DIR}/${name})
+endforeach()
+add_custom_target(orvanta_translated_entries ALL DEPENDS ${ORVANTA_TRANSLATED_FILES})
 # The manual pages: English in packaging/, each other language in packaging/<code>/.
 set(ORVANTA_MAN_PAGES orvanta.1 orvanta-website.1)
 set(ORVANTA_MAN_LANGUAGES de)

@@ -213,12 +213,23 @@ TEST(Installed, FilesInTheirPlaces) {
     }
     const std::string entry = read_file_bytes(PREFIX / ("share/applications/" + APP_ID_TEXT + ".desktop"));
     for (const std::string& line : std::vector<std::string>{"Exec=orvanta\n", "Icon=" + APP_ID_TEXT + "\n", "Categories=Science;Astronomy;Education;\n",
-                                   "Name=Orvanta\n", "Comment[de]="}) {
+                                   "Name=Orvanta\n", "GenericName=MPEC Publication Times\n",
+                                   "GenericName[de]=MPEC-Publikationszeiten\n",
+                                   "Keywords[de]=MPEC;NEOCP;PCCP;Minor Planet Center;Asteroid;Komet;Bahn;Find_Orb;\n",
+                                   "Comment[de]=Messen, wie schnell das Minor Planet Center"}) {
         EXPECT_NE(entry.find(line), std::string::npos) << line;
     }
+    // The name is the same in every language.
+    EXPECT_EQ(entry.find("\nName[de]="), std::string::npos);
     const std::string metainfo = read_file_bytes(PREFIX / ("share/metainfo/" + APP_ID_TEXT + ".metainfo.xml"));
     EXPECT_NE(metainfo.find(fmt::format("<release version=\"{}\"", APP_VERSION)), std::string::npos);
     EXPECT_NE(metainfo.find("docs/orvanta_window.png</image>"), std::string::npos);
+    // The German texts come from the catalogue.
+    for (const char* german : {"<summary xml:lang=\"de\">Messen, wie schnell das MPC NEOCP- und PCCP-Objekte veröffentlicht</summary>",
+                               "<p xml:lang=\"de\">Find_Orb gibt es nicht als Debian-Paket;",
+                               "<caption xml:lang=\"de\">Das Hauptfenster mit dem Cache der Offline-Wiedergabe</caption>"}) {
+        EXPECT_NE(metainfo.find(german), std::string::npos) << german;
+    }
 }
 
 TEST(Installed, DesktopEntryAndAppStreamFilePassTheirValidators) {
