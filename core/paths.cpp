@@ -15,21 +15,27 @@ fs::path executable_folder() {
     return fs::weakly_canonical(exe, error).parent_path();
 }
 
-std::vector<fs::path> help_page_candidates(const fs::path& executable_dir, const fs::path& root) {
-    return {executable_dir / "docs" / "hilfe.html",
-            (executable_dir / ".." / "share" / "doc" / "orvanta" / "hilfe.html").lexically_normal(),
-            root / "docs" / "hilfe.html"};
+std::string_view help_page_name(Language language) {
+    return language == Language::german ? "hilfe.html" : "help.html";
 }
 
-std::optional<fs::path> find_help_page(const fs::path& executable_dir, const fs::path& root) {
-    for (const fs::path& candidate : help_page_candidates(executable_dir, root)) {
+std::vector<fs::path> help_page_candidates(Language language, const fs::path& executable_dir, const fs::path& root) {
+    const fs::path name(help_page_name(language));
+    return {executable_dir / "docs" / name, (executable_dir / ".." / "share" / "doc" / "orvanta" / name).lexically_normal(),
+            root / "docs" / name};
+}
+
+std::optional<fs::path> find_help_page(Language language, const fs::path& executable_dir, const fs::path& root) {
+    for (const fs::path& candidate : help_page_candidates(language, executable_dir, root)) {
         std::error_code error;
         if (fs::is_regular_file(candidate, error)) return candidate;
     }
     return std::nullopt;
 }
 
-std::optional<fs::path> help_page_path() { return find_help_page(executable_folder(), program_root()); }
+std::optional<fs::path> help_page_path() {
+    return find_help_page(current_language(), executable_folder(), program_root());
+}
 
 fs::path program_root() {
     const char* root = std::getenv("ORVANTA_ROOT");

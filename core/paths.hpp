@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/language.hpp"
+
 namespace orvanta {
 
 namespace fs = std::filesystem;
@@ -41,14 +43,16 @@ fs::path program_root();
 // The folder of the running executable, links resolved (the working folder when it cannot be read).
 fs::path executable_folder();
 
-// The help page ships with the program, not with the user's data: it is looked for beside the
-// executable (docs/hilfe.html, where the build tree has it), where it is installed
-// (../share/doc/orvanta/hilfe.html from the executable's bin/), then below the program folder
-// (docs/hilfe.html), in this order.
-std::vector<fs::path> help_page_candidates(const fs::path& executable_dir, const fs::path& root);
+// The help page ships with the program, not with the user's data, one page per language:
+// help.html in English, hilfe.html in German.
+std::string_view help_page_name(Language language);
+// Where the help page in `language` is looked for: beside the executable (docs/<name>, where the
+// build tree has it), where it is installed (../share/doc/orvanta/<name> from the executable's
+// bin/), then below the program folder (docs/<name>), in this order.
+std::vector<fs::path> help_page_candidates(Language language, const fs::path& executable_dir, const fs::path& root);
 // The first candidate that is a file; none when there is none.
-std::optional<fs::path> find_help_page(const fs::path& executable_dir, const fs::path& root);
-// find_help_page for the running executable and program_root().
+std::optional<fs::path> find_help_page(Language language, const fs::path& executable_dir, const fs::path& root);
+// find_help_page in the language in use, for the running executable and program_root().
 std::optional<fs::path> help_page_path();
 
 // A place below the program folder: at_root(CACHE_FILE).

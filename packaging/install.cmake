@@ -4,11 +4,12 @@
 #   P/share/applications/<id>.desktop               the menu entry
 #   P/share/icons/hicolor/.../apps/<id>.{svg,png}   the logo as icon (made by orvanta_icon_files)
 #   P/share/metainfo/<id>.metainfo.xml              the AppStream description
-#   P/share/doc/orvanta/                            help page, README, example systemd units,
+#   P/share/doc/orvanta/                            help pages (help.html, hilfe.html), README, example systemd units,
 #                                                   changelog.gz (from NEWS), copyright (DEP-5)
 #   P/share/doc-base/orvanta                        the help page registered with doc-base
-#   P/share/man/man1/orvanta.1.gz, orvanta-website.1.gz   the manual pages
-# The window looks for its help page at <bin>/../share/doc/orvanta/hilfe.html.
+#   P/share/man/man1/orvanta.1.gz, orvanta-website.1.gz   the manual pages in English,
+#   P/share/man/de/man1/orvanta.1.gz, ...                 and in German
+# The window looks for its help page at <bin>/../share/doc/orvanta/help.html (hilfe.html in German).
 include(GNUInstallDirs)
 
 set(ORVANTA_HOMEPAGE "https://orvanta.example.org/" CACHE STRING
@@ -23,11 +24,43 @@ string(REGEX REPLACE "^([0-9]+)\\.([0-9]+)\\.([0-9]+).*" "\\1-\\2-\\3" ORVANTA_R
 set(ORVANTA_VERSION ${PROJECT_VERSION})
 
 set(ORVANTA_PACKAGING_DIR ${CMAKE_BINARY_DIR}/packaging)
-configure_file(${CMAKE_SOURCE_DIR}/packaging/orvanta.desktop.in ${ORVANTA_PACKAGING_DIR}/${ORVANTA_APP_ID}.desktop @ONLY)
+# The menu entry and the AppStream file are written in English; msgfmt adds each language of
+# po/LINGUAS from its po/<lang>.po (the texts are in the catalogue's template, scripts/catalogue.sh).
+find_program(ORVANTA_MSGFMT msgfmt REQUIRED)
+file(STRINGS ${CMAKE_SOURCE_DIR}/po/LINGUAS ORVANTA_PO_LANGUAGES REGEX "^[a-z]")
+list(TRANSFORM ORVANTA_PO_LANGUAGES PREPEND ${CMAKE_SOURCE_DIR}/po/ OUTPUT_VARIABLE ORVANTA_PO_FILES)
+list(TRANSFORM ORVANTA_PO_FILES APPEND .po)
+set(ORVANTA_ENGLISH_DIR ${ORVANTA_PACKAGING_DIR}/english)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/orvanta.desktop.in ${ORVANTA_ENGLISH_DIR}/${ORVANTA_APP_ID}.desktop @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/orvanta.metainfo.xml.in
-  ${ORVANTA_PACKAGING_DIR}/${ORVANTA_APP_ID}.metainfo.xml @ONLY)
-configure_file(${CMAKE_SOURCE_DIR}/packaging/orvanta.1.in ${ORVANTA_PACKAGING_DIR}/orvanta.1 @ONLY)
-configure_file(${CMAKE_SOURCE_DIR}/packaging/orvanta-website.1.in ${ORVANTA_PACKAGING_DIR}/orvanta-website.1 @ONLY)
+  ${ORVANTA_ENGLISH_DIR}/${ORVANTA_APP_ID}.metainfo.xml @ONLY)
+# The menu entry's name stays Orvanta in every language: msgfmt translates only these keys.
+set(ORVANTA_DESKTOP_KEYWORDS --keyword= --keyword=GenericName --keyword=Comment --keyword=Keywords)
+foreach(kind desktop xml)
+  set(name ${ORVANTA_APP_ID}.desktop)
+  set(options ${ORVANTA_DESKTOP_KEYWORDS})
+  if(kind STREQUAL xml)
+    set(name ${ORVANTA_APP_ID}.metainfo.xml)
+    set(options)
+  endif()
+  add_custom_command(OUTPUT ${ORVANTA_PACKAGING_DIR}/${name}
+    COMMAND ${ORVANTA_MSGFMT} --${kind} ${options} --template=${ORVANTA_ENGLISH_DIR}/${name} -d ${CMAKE_SOURCE_DIR}/po
+      -o ${ORVANTA_PACKAGING_DIR}/${name}
+    DEPENDS ${ORVANTA_ENGLISH_DIR}/${name} ${CMAKE_SOURCE_DIR}/po/LINGUAS ${ORVANTA_PO_FILES}
+    COMMENT "${name} in every language"
+    VERBATIM)
+  list(APPEND ORVANTA_TRANSLATED_FILES ${ORVANTA_PACKAGING_DIR}/${name})
+endforeach()
+add_custom_target(orvanta_translated_entries ALL DEPENDS ${ORVANTA_TRANSLATED_FILES})
+# The manual pages: English in packaging/, each other language in packaging/<code>/.
+set(ORVANTA_MAN_PAGES orvanta.1 orvanta-website.1)
+set(ORVANTA_MAN_LANGUAGES de)
+foreach(page ${ORVANTA_MAN_PAGES})
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/${page}.in ${ORVANTA_PACKAGING_DIR}/${page} @ONLY)
+  foreach(language ${ORVANTA_MAN_LANGUAGES})
+    configure_file(${CMAKE_SOURCE_DIR}/packaging/${language}/${page}.in ${ORVANTA_PACKAGING_DIR}/${language}/${page} @ONLY)
+  endforeach()
+endforeach()
 
 # The Debian package's documents: its changelog from NEWS, the copyright file, and the doc-base entry
 # of the help page (doc-base reads its entries below /usr only, so they name the package's paths).
@@ -51,7 +84,13 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/orvanta.doc-base.in ${ORVANTA_PACKA
 # Manual pages and changelog compressed as Debian wants them: gzip -9, without name and time stamp
 # (-n), so that the same text gives the same bytes.
 set(ORVANTA_COMPRESSED_FILES)
-foreach(name orvanta.1 orvanta-website.1 changelog)
+set(ORVANTA_COMPRESSED_NAMES ${ORVANTA_MAN_PAGES} changelog)
+foreach(language ${ORVANTA_MAN_LANGUAGES})
+  foreach(page ${ORVANTA_MAN_PAGES})
+    list(APPEND ORVANTA_COMPRESSED_NAMES ${language}/${page})
+  endforeach()
+endforeach()
+foreach(name ${ORVANTA_COMPRESSED_NAMES})
   add_custom_command(OUTPUT ${ORVANTA_PACKAGING_DIR}/${name}.gz
     COMMAND sh -c "gzip -9n <\"$0\" >\"$1\"" ${ORVANTA_PACKAGING_DIR}/${name} ${ORVANTA_PACKAGING_DIR}/${name}.gz
     DEPENDS ${ORVANTA_PACKAGING_DIR}/${name}
@@ -92,15 +131,19 @@ install(CODE "
 install(FILES ${ORVANTA_PACKAGING_DIR}/${ORVANTA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${ORVANTA_PACKAGING_DIR}/${ORVANTA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${ORVANTA_ICON_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
-install(FILES ${CMAKE_SOURCE_DIR}/docs/hilfe.html ${CMAKE_SOURCE_DIR}/README.md
+install(FILES ${CMAKE_SOURCE_DIR}/docs/help.html ${CMAKE_SOURCE_DIR}/docs/hilfe.html ${CMAKE_SOURCE_DIR}/README.md
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/orvanta)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/systemd/orvanta-refresh.service ${CMAKE_SOURCE_DIR}/docs/systemd/orvanta-refresh.timer
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/orvanta/systemd)
 install(FILES ${ORVANTA_PACKAGING_DIR}/changelog.gz ${ORVANTA_PACKAGING_DIR}/copyright
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/orvanta)
 install(FILES ${ORVANTA_PACKAGING_DIR}/orvanta.doc-base DESTINATION ${CMAKE_INSTALL_DATADIR}/doc-base RENAME orvanta)
-install(FILES ${ORVANTA_PACKAGING_DIR}/orvanta.1.gz ${ORVANTA_PACKAGING_DIR}/orvanta-website.1.gz
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+foreach(page ${ORVANTA_MAN_PAGES})
+  install(FILES ${ORVANTA_PACKAGING_DIR}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  foreach(language ${ORVANTA_MAN_LANGUAGES})
+    install(FILES ${ORVANTA_PACKAGING_DIR}/${language}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/${language}/man1)
+  endforeach()
+endforeach()
 
 # The Debian package: orvanta_<version>_amd64.deb, its library dependencies computed by
 # dpkg-shlibdeps, the programs stripped (see the install code above) and checked by lintian in the

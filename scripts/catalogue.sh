@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The message catalogue: po/orvanta.pot holds every text for people that the sources mark (tr,
-# tr_n, tr_ctx, N_); po/<lang>.po the texts of one language.
+# tr_n, tr_ctx, N_) and those of the menu entry and the AppStream file (packaging/, which msgfmt
+# translates at build time); po/<lang>.po the texts of one language.
 #   scripts/catalogue.sh update   writes po/orvanta.pot from the sources and merges it into each
 #                                 po/<lang>.po (new texts come in untranslated, changed ones fuzzy)
 #   scripts/catalogue.sh check    fails when po/orvanta.pot differs from the sources, or a
@@ -14,10 +15,23 @@ sources() {
     reporting refresh build_website desktop app -name '*.cpp' -o -name '*.hpp' | LC_ALL=C sort
 }
 
-# The template as the sources make it, without its creation date.
+# The ITS rules of AppStream files: AppStream's own (package appstream), else gettext's. The template's name ends in .in, so xgettext would not find them by the name.
+metainfo_rules() {
+  local rules
+  rules=$(ls -d /usr/share/gettext/its/metainfo.its /usr/share/gettext-*/its/metainfo.its 2>/dev/null | head -n 1)
+  if [[ -z $rules ]]; then
+    echo "No ITS rules for AppStream files (metainfo.its) below /usr/share/gettext*" >&2
+    return 1
+  fi
+  echo "$rules"
+}
+
+# The template as the sources make it, without its creation date: the texts of the sources, then
+# those of the packaging templates.
 template() {
-  local sources_list
+  local sources_list rules
   sources_list=$(mktemp)
+  rules=$(metainfo_rules)
   sources >"$sources_list"
   xgettext --from-code=UTF-8 --language=C++ --force-po --sort-by-file --add-location=file --add-comments=TRANSLATORS: \
     --keyword= --keyword=tr --keyword=tr_n:1,2 --keyword=tr_ctx:1c,2 --keyword=N_ \
@@ -25,6 +39,13 @@ template() {
     --files-from="$sources_list" --output=- 2> >(grep -v -e 'msgid-bugs-address' -e 'Makevars' \
       -e 'the MSGID_BUGS_ADDRESS' -e 'specify an --msgid' >&2) | grep -v '^"POT-Creation-Date: '
   rm -f "$sources_list"
+  # The menu entry (its name stays Orvanta in every language, as msgfmt is told at build time) and
+  # the AppStream file (its name and its developer's name are in the catalogue as they are).
+  echo
+  xgettext --from-code=UTF-8 --language=Desktop --omit-header --add-location=file \
+    --keyword= --keyword=GenericName --keyword=Comment --keyword=Keywords --output=- packaging/orvanta.desktop.in
+  echo
+  xgettext --from-code=UTF-8 --its="$rules" --omit-header --add-location=file --output=- packaging/orvanta.metainfo.xml.in
 }
 
 languages() { grep -E '^[a-z]' po/LINGUAS; }

@@ -7,6 +7,7 @@
 
 #include "build_website/website_layout.hpp"
 #include "core/constants.hpp"
+#include "core/language.hpp"
 #include "core/paths.hpp"
 #include "core/program_folder.hpp"
 #include "core/settings.hpp"
@@ -19,8 +20,6 @@ namespace orvanta {
 namespace fs = std::filesystem;
 
 namespace {
-
-inline constexpr std::string_view HELP_FILE = "docs/hilfe.html";
 
 bool file_exists(const fs::path& path) {
     std::error_code error;
@@ -52,7 +51,7 @@ void InfoWindows::open_help() {
     // Beside the program or where it is installed, then below the program folder; when it is
     // nowhere, the line names the place below the program folder and there is no button.
     const std::optional<fs::path> found = help_page_path();
-    const fs::path help = found ? *found : at_root(HELP_FILE);
+    const fs::path help = found ? *found : at_root("docs") / help_page_name(current_language());
     std::vector<WindowButton> buttons;
     if (found) {
         buttons.push_back({"HTML-Hilfe oeffnen", [host = host_, help] { open_page(host, "Hilfe", help); }});

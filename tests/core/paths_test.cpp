@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/file_io.hpp"
+#include "core/language.hpp"
 #include "core/paths.hpp"
 #include "tests/support/test_env.hpp"
 
@@ -42,40 +43,59 @@ TEST(ProgramFolder, FollowsOrvantaRootAndCreatesTheCacheFolders) {
     EXPECT_EQ(relative_to_root("/elsewhere/file.txt"), "/elsewhere/file.txt");
 }
 
-// The help page belongs to the program: found beside the executable (the build tree), where it is
-// installed (<prefix>/bin/orvanta and <prefix>/share/doc/orvanta/hilfe.html), and only then below
-// the program folder, which ORVANTA_ROOT may put anywhere.
-TEST(HelpPage, FoundBesideTheProgramBeforeTheProgramFolder) {
-    testing::TempProgramFolder installation;  // stands for the build tree and the install prefix
-    testing::TempProgramFolder data;          // ORVANTA_ROOT: the user's data elsewhere
-    ASSERT_EQ(program_root(), data.path());
-    const fs::path build_dir = installation / "build";
-    const fs::path bin_dir = installation / "prefix/bin";
-    const fs::path beside = build_dir / "docs/hilfe.html";
-    const fs::path installed = installation / "prefix/share/doc/orvanta/hilfe.html";
-    const fs::path below_root = data / "docs/hilfe.html";
-    fs::create_directories(build_dir);
-    fs::create_directories(bin_dir);
+// The help page belongs to the program, one page per language: found beside the executable (the
+// build tree), where it is installed (<prefix>/bin/orvanta and <prefix>/share/doc/orvanta/<page>),
+// and only then below the program folder, which ORVANTA_ROOT may put anywhere. The other
+// language's page is never taken for it.
+TEST(HelpPage, FoundInItsLanguageBesideTheProgramBeforeTheProgramFolder) {
+    struct Case {
+        Language language;
+        const char* page;
+        const char* other;
+    };
+    for (const Case& c : {Case{Language::english, "help.html", "hilfe.html"},
+                          Case{Language::german, "hilfe.html", "help.html"}}) {
+        SCOPED_TRACE(c.page);
+        testing::TempProgramFolder installation;  // stands for the build tree and the install prefix
+        testing::TempProgramFolder data;          // ORVANTA_ROOT: the user's data elsewhere
+        ASSERT_EQ(program_root(), data.path());
+        const fs::path build_dir = installation / "build";
+        const fs::path bin_dir = installation / "prefix/bin";
+        const fs::path page(c.page);
+        const fs::path beside = build_dir / "docs" / page;
+        const fs::path installed = installation / "prefix/share/doc/orvanta" / page;
+        const fs::path below_root = data / "docs" / page;
+        fs::create_directories(build_dir);
+        fs::create_directories(bin_dir);
 
-    EXPECT_EQ(help_page_candidates(bin_dir, data.path()),
-              (std::vector<fs::path>{bin_dir / "docs/hilfe.html", installed, below_root}));
-    EXPECT_EQ(find_help_page(build_dir, data.path()), std::nullopt);
-    EXPECT_EQ(find_help_page(bin_dir, data.path()), std::nullopt);
+        EXPECT_EQ(help_page_name(c.language), c.page);
+        EXPECT_EQ(help_page_candidates(c.language, bin_dir, data.path()),
+                  (std::vector<fs::path>{bin_dir / "docs" / page, installed, below_root}));
+        // Only the other language's pages: none found.
+        for (const fs::path& place : {build_dir / "docs", installation / "prefix/share/doc/orvanta", data / "docs"}) {
+            write_file_atomic(place / c.other, "<html>other language</html>");
+        }
+        EXPECT_EQ(find_help_page(c.language, build_dir, data.path()), std::nullopt);
+        EXPECT_EQ(find_help_page(c.language, bin_dir, data.path()), std::nullopt);
 
-    write_file_atomic(below_root, "<html>im Programmordner</html>");
-    EXPECT_EQ(find_help_page(bin_dir, data.path()), below_root);
-    write_file_atomic(installed, "<html>installiert</html>");
-    EXPECT_EQ(find_help_page(bin_dir, data.path()), installed);
-    write_file_atomic(beside, "<html>Build</html>");
-    EXPECT_EQ(find_help_page(build_dir, data.path()), beside);
-    // A folder of that name is no help page.
-    fs::remove(beside);
-    fs::create_directories(beside);
-    EXPECT_EQ(find_help_page(build_dir, data.path()), below_root);
+        write_file_atomic(below_root, "<html>in the program folder</html>");
+        EXPECT_EQ(find_help_page(c.language, bin_dir, data.path()), below_root);
+        write_file_atomic(installed, "<html>installed</html>");
+        EXPECT_EQ(find_help_page(c.language, bin_dir, data.path()), installed);
+        write_file_atomic(beside, "<html>build</html>");
+        EXPECT_EQ(find_help_page(c.language, build_dir, data.path()), beside);
+        // A folder of that name is no help page.
+        fs::remove(beside);
+        fs::create_directories(beside);
+        EXPECT_EQ(find_help_page(c.language, build_dir, data.path()), below_root);
 
-    // The running program looks beside its own executable; the test program has no help page
-    // there, so the one below ORVANTA_ROOT is found.
-    EXPECT_EQ(help_page_path(), below_root);
+        // The running program looks beside its own executable, in the language in use; the test
+        // program has no help page there, so the one below ORVANTA_ROOT is found.
+        const Language pinned = current_language();
+        use_language(c.language);
+        EXPECT_EQ(help_page_path(), below_root);
+        use_language(pinned);
+    }
     EXPECT_EQ(executable_folder(), fs::canonical("/proc/self/exe").parent_path());
 }
 

@@ -174,6 +174,7 @@ TEST(Installed, FilesInTheirPlaces) {
         "share/applications/" + APP_ID_TEXT + ".desktop",
         "share/metainfo/" + APP_ID_TEXT + ".metainfo.xml",
         "share/icons/hicolor/scalable/apps/" + APP_ID_TEXT + ".svg",
+        "share/doc/orvanta/help.html",
         "share/doc/orvanta/hilfe.html",
         "share/doc/orvanta/README.md",
         "share/doc/orvanta/systemd/orvanta-refresh.service",
@@ -183,9 +184,13 @@ TEST(Installed, FilesInTheirPlaces) {
         "share/doc-base/orvanta",
         "share/man/man1/orvanta.1.gz",
         "share/man/man1/orvanta-website.1.gz",
+        "share/man/de/man1/orvanta.1.gz",
+        "share/man/de/man1/orvanta-website.1.gz",
     };
     for (const auto& file : files) EXPECT_TRUE(fs::is_regular_file(PREFIX / file)) << file;
-    for (const char* file : {"share/man/man1/orvanta.1.gz", "share/man/man1/orvanta-website.1.gz", "share/doc/orvanta/changelog.gz"}) {
+    for (const char* file : {"share/man/man1/orvanta.1.gz", "share/man/man1/orvanta-website.1.gz",
+                             "share/man/de/man1/orvanta.1.gz", "share/man/de/man1/orvanta-website.1.gz",
+                             "share/doc/orvanta/changelog.gz"}) {
         expect_gzip_9n(PREFIX / file);
     }
     // The changelog's newest entry is this version (NEWS has a section for it).
@@ -194,9 +199,12 @@ TEST(Installed, FilesInTheirPlaces) {
     // The doc-base entry names the help page where the package puts it.
     const std::string doc_base = read_file_bytes(PREFIX / "share/doc-base/orvanta");
     EXPECT_NE(doc_base.find("\nIndex: /usr/share/doc/orvanta/hilfe.html\n"), std::string::npos) << doc_base;
-    // The help page where the window looks for it beside an installed program.
-    EXPECT_EQ(read_file_bytes(PROGRAM.parent_path() / "../share/doc/orvanta/hilfe.html"),
-              read_file_bytes(fs::path(ORVANTA_SOURCE_DIR) / "docs/hilfe.html"));
+    // The help pages where the window looks for them beside an installed program.
+    for (const char* page : {"help.html", "hilfe.html"}) {
+        EXPECT_EQ(read_file_bytes(PROGRAM.parent_path() / "../share/doc/orvanta" / page),
+                  read_file_bytes(fs::path(ORVANTA_SOURCE_DIR) / "docs" / page))
+            << page;
+    }
     // The icons are the logo the window draws.
     EXPECT_EQ(read_file_bytes(PREFIX / ("share/icons/hicolor/scalable/apps/" + APP_ID_TEXT + ".svg")), logo_svg(256));
     for (const uint32_t size : {48u, 128u, 256u}) {
@@ -205,12 +213,23 @@ TEST(Installed, FilesInTheirPlaces) {
     }
     const std::string entry = read_file_bytes(PREFIX / ("share/applications/" + APP_ID_TEXT + ".desktop"));
     for (const std::string& line : std::vector<std::string>{"Exec=orvanta\n", "Icon=" + APP_ID_TEXT + "\n", "Categories=Science;Astronomy;Education;\n",
-                                   "Name=Orvanta\n", "Comment[de]="}) {
+                                   "Name=Orvanta\n", "GenericName=MPEC Publication Times\n",
+                                   "GenericName[de]=MPEC-Publikationszeiten\n",
+                                   "Keywords[de]=MPEC;NEOCP;PCCP;Minor Planet Center;Asteroid;Komet;Bahn;Find_Orb;\n",
+                                   "Comment[de]=Messen, wie schnell das Minor Planet Center"}) {
         EXPECT_NE(entry.find(line), std::string::npos) << line;
     }
+    // The name is the same in every language.
+    EXPECT_EQ(entry.find("\nName[de]="), std::string::npos);
     const std::string metainfo = read_file_bytes(PREFIX / ("share/metainfo/" + APP_ID_TEXT + ".metainfo.xml"));
     EXPECT_NE(metainfo.find(fmt::format("<release version=\"{}\"", APP_VERSION)), std::string::npos);
     EXPECT_NE(metainfo.find("docs/orvanta_window.png</image>"), std::string::npos);
+    // The German texts come from the catalogue.
+    for (const char* german : {"<summary xml:lang=\"de\">Messen, wie schnell das MPC NEOCP- und PCCP-Objekte veröffentlicht</summary>",
+                               "<p xml:lang=\"de\">Find_Orb gibt es nicht als Debian-Paket;",
+                               "<caption xml:lang=\"de\">Das Hauptfenster mit dem Cache der Offline-Wiedergabe</caption>"}) {
+        EXPECT_NE(metainfo.find(german), std::string::npos) << german;
+    }
 }
 
 TEST(Installed, DesktopEntryAndAppStreamFilePassTheirValidators) {
@@ -229,26 +248,40 @@ TEST(Installed, DesktopEntryAndAppStreamFilePassTheirValidators) {
     EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
 }
 
+// Each language's manual page lists the options its program's --help lists in that language.
 TEST(Installed, VersionAndManualPagesFollowTheOptions) {
     UserSurroundings user;
     const struct {
         fs::path program;
         std::string name;
     } programs[] = {{PROGRAM, "orvanta"}, {WEBSITE_PROGRAM, "orvanta-website"}};
+    const struct {
+        const char* code;
+        const char* man_dir;
+        const char* section_title;
+        const char* options;
+        const char* synopsis;
+    } languages[] = {{"en", "share/man/man1/", "User Commands", "OPTIONS", "SYNOPSIS"},
+                     {"de", "share/man/de/man1/", "Benutzerbefehle", "OPTIONEN", "UEBERSICHT"}};
     for (const auto& p : programs) {
         const ProgramRun version = run(user.command(p.program, "--version"), user.base);
         EXPECT_EQ(version.status, 0) << version.err;
         EXPECT_EQ(version.out, fmt::format("{} {}\n", p.name, APP_VERSION));
 
-        const ProgramRun help = run(user.command(p.program, "--help"), user.base);
-        ASSERT_EQ(help.status, 0) << help.err;
-        const std::string page = gunzipped(PREFIX / ("share/man/man1/" + p.name + ".1.gz"));
-        EXPECT_EQ(page.rfind(fmt::format(".TH {} 1 ", p.name == "orvanta" ? "ORVANTA" : "ORVANTA-WEBSITE"), 0), 0u);
-        EXPECT_NE(page.find(fmt::format("\"Orvanta {}\"", APP_VERSION)), std::string::npos);
-        const std::set<std::string> in_help = long_options(help.out);
-        EXPECT_EQ(long_options(man_section(page, "OPTIONEN")), in_help) << p.name << ": options of --help and of the manual page";
-        EXPECT_EQ(long_options(man_section(page, "UEBERSICHT")), in_help) << p.name << ": synopsis";
-        EXPECT_TRUE(in_help.contains("--version"));
+        for (const auto& language : languages) {
+            SCOPED_TRACE(fmt::format("{} in {}", p.name, language.code));
+            const ProgramRun help = run(
+                fmt::format("export ORVANTA_LANGUAGE={} && {}", language.code, user.command(p.program, "--help")), user.base);
+            ASSERT_EQ(help.status, 0) << help.err;
+            const std::string page = gunzipped(PREFIX / (language.man_dir + p.name + ".1.gz"));
+            EXPECT_EQ(page.rfind(fmt::format(".TH {} 1 ", p.name == "orvanta" ? "ORVANTA" : "ORVANTA-WEBSITE"), 0), 0u);
+            EXPECT_NE(page.find(fmt::format("\"Orvanta {}\" \"{}\"", APP_VERSION, language.section_title)),
+                      std::string::npos);
+            const std::set<std::string> in_help = long_options(help.out);
+            EXPECT_EQ(long_options(man_section(page, language.options)), in_help) << "options of --help and of the manual page";
+            EXPECT_EQ(long_options(man_section(page, language.synopsis)), in_help) << "synopsis";
+            EXPECT_TRUE(in_help.contains("--version"));
+        }
     }
     // Nothing was written by asking.
     EXPECT_TRUE(fs::is_empty(user.home));
@@ -451,11 +484,14 @@ TEST(DebianPackage, FileListAndControlFields) {
                                    "./usr/share/metainfo/" + APP_ID_TEXT + ".metainfo.xml\n",
                                    "./usr/share/icons/hicolor/scalable/apps/" + APP_ID_TEXT + ".svg\n",
                                    "./usr/share/icons/hicolor/256x256/apps/" + APP_ID_TEXT + ".png\n",
-                                   "./usr/share/doc/orvanta/hilfe.html\n", "./usr/share/doc/orvanta/README.md\n",
+                                   "./usr/share/doc/orvanta/help.html\n", "./usr/share/doc/orvanta/hilfe.html\n",
+                                   "./usr/share/doc/orvanta/README.md\n",
                                    "./usr/share/doc/orvanta/systemd/orvanta-refresh.timer\n",
                                    "./usr/share/doc/orvanta/changelog.gz\n", "./usr/share/doc/orvanta/copyright\n",
                                    "./usr/share/doc-base/orvanta\n", "./usr/share/man/man1/orvanta.1.gz\n",
-                                   "./usr/share/man/man1/orvanta-website.1.gz\n"}) {
+                                   "./usr/share/man/man1/orvanta-website.1.gz\n",
+                                   "./usr/share/man/de/man1/orvanta.1.gz\n",
+                                   "./usr/share/man/de/man1/orvanta-website.1.gz\n"}) {
         EXPECT_NE(contents.out.find(file), std::string::npos) << file;
     }
     EXPECT_EQ(contents.out.find("orvanta_gui"), std::string::npos);
