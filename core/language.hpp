@@ -41,4 +41,7 @@ Language current_language();
 // The language's name in the language in use ("German", "Deutsch").
 std::string language_name(Language language);
 
+// One line for the Info window: the language in use and how to choose another.
+std::string language_info_line();
+
 }  // namespace orvanta

@@ -44,7 +44,8 @@ void InfoWindows::show_info() {
          "und MPEC-Verweis.",
          "Klick auf MPEC zeigt das gecachte MPEC.",
          "Doppelklick auf Objekt oeffnet den lokalen Find_Orb-Pseudo-MPEC-Orbit.",
-         "Klick auf Unc. zeigt die 10-Tage-Ephemeride.", program_folder_line(), program_folder_rule_text()});
+         "Klick auf Unc. zeigt die 10-Tage-Ephemeride.", program_folder_line(), program_folder_rule_text(),
+         language_info_line()});
 }
 
 void InfoWindows::open_help() {

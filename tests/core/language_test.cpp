@@ -57,8 +57,11 @@ TEST(Language, TheCatalogueAnswersInTheLanguageInUse) {
     EXPECT_EQ(tr_text(""), "");
     EXPECT_STREQ(tr_ctx("no such context", "German"), "German");
 
+    EXPECT_EQ(language_info_line().rfind("Sprache: Deutsch. ", 0), 0u) << language_info_line();
+
     use_language(Language::english);
     EXPECT_EQ(language_name(Language::german), "German");
+    EXPECT_EQ(language_info_line().rfind("Language: English. ORVANTA_LANGUAGE=de or en chooses it", 0), 0u);
     EXPECT_EQ(tr_text("German"), "German");
     use_language(before);
 }

@@ -185,12 +185,14 @@ TEST(InfoMenu, InfoAndAboutWindows) {
     trigger_info_menu(app, QStringLiteral("Info"));
     QWidget* info = window_titled("Info - Orvanta");
     ASSERT_NE(info, nullptr);
-    ASSERT_EQ(line_texts(info).size(), 8u);
+    ASSERT_EQ(line_texts(info).size(), 9u);
     EXPECT_EQ(line_texts(info)[0], "Orvanta prueft MPECs gegen fruehere NEOCP/PCCP-Bezeichnungen.");
     // Where the data lies, and the rule that put it there.
     EXPECT_EQ(line_texts(info)[6],
               "Programmordner: " + harness.root().string() + " (ORVANTA_ROOT=" + harness.root().string() + ")");
     EXPECT_EQ(line_texts(info)[7].rfind("Der Programmordner ist ORVANTA_ROOT, sonst $XDG_DATA_HOME/orvanta", 0), 0u);
+    // The language, and how to choose another.
+    EXPECT_EQ(line_texts(info)[8].rfind("Sprache: Deutsch. ORVANTA_LANGUAGE=de oder en wählt sie", 0), 0u) << line_texts(info)[8];
     EXPECT_EQ(button_texts(info), std::vector<std::string>{"Schliessen"});
     trigger_info_menu(app, QStringLiteral("Ueber"));
     QWidget* about = window_titled("Ueber Orvanta");
