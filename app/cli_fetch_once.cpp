@@ -40,10 +40,10 @@ int cli_fetch_once(long mpec_count, std::ostream& out, const FetchOnceOutput& ho
     const std::string examined = scanned.present() ? scanned.text().value_or(scanned.json().dump()) : "";
     out << '\n';
     // TRANSLATORS: the summary after --fetch-once: three lines whose values stand in one column.
-    out << fmt::format(fmt::runtime(tr("Scanned: {} MPECs")), examined) << '\n';
+    out << trf("Scanned: {} MPECs", examined) << '\n';
     const size_t cached = result.records.size();
-    out << fmt::format(fmt::runtime(tr_n("Cached:  {} MPEC", "Cached:  {} MPECs", cached)), cached) << '\n';
-    out << fmt::format(fmt::runtime(tr("Cache:   {}")), at_root(CACHE_FILE).string()) << '\n';
+    out << trf_n("Cached:  {} MPEC", "Cached:  {} MPECs", cached, cached) << '\n';
+    out << trf("Cache:   {}", at_root(CACHE_FILE).string()) << '\n';
     const size_t shown = std::min<size_t>(10, result.records.size());
     for (size_t i = 0; i < shown; ++i) {
         const CacheRecord& record = result.records[i];

@@ -17,8 +17,8 @@ int cli_station_report(std::ostream& out, std::ostream& err) {
     const CacheContents cache = load_cache_records_with_stats();
     const OwnStationTable own(stations.codes, cache.records);
     const StationReport report = write_station_report(cache.records, load_observatory_names(), std::nullopt, &own);
-    out << fmt::format(fmt::runtime(tr("Station report written: {}")), report.html_path.string()) << '\n'
-        << fmt::format(fmt::runtime(tr("Station report (text) written: {}")), report.text_path.string()) << '\n';
+    out << trf("Station report written: {}", report.html_path.string()) << '\n'
+        << trf("Station report (text) written: {}", report.text_path.string()) << '\n';
     if (!report.own_summary.empty()) out << report.own_summary << '\n';
     out.flush();
     return 0;

@@ -114,9 +114,9 @@ Language use_chosen_language() { return use_language(choose_language()); }
 Language current_language() { return language_in_use.load(); }
 
 std::string language_info_line() {
-    return fmt::format(fmt::runtime(tr("Language: {}. ORVANTA_LANGUAGE=de or en chooses it; without it the locale "
-                                       "does (German for a German locale, English for any other).")),
-                       language_name(current_language()));
+    return trf("Language: {}. ORVANTA_LANGUAGE=de or en chooses it; without it the locale "
+               "does (German for a German locale, English for any other).",
+               language_name(current_language()));
 }
 
 std::string language_name(Language language) {

@@ -34,7 +34,7 @@ template() {
   rules=$(metainfo_rules)
   sources >"$sources_list"
   xgettext --from-code=UTF-8 --language=C++ --force-po --sort-by-file --add-location=file --add-comments=TRANSLATORS: \
-    --keyword= --keyword=tr --keyword=tr_n:1,2 --keyword=tr_ctx:1c,2 --keyword=N_ \
+    --keyword= --keyword=tr --keyword=tr_n:1,2 --keyword=tr_ctx:1c,2 --keyword=trf --keyword=trf_n:1,2 --keyword=N_ \
     --package-name=Orvanta --msgid-bugs-address= --copyright-holder="the Orvanta developers" \
     --files-from="$sources_list" --output=- 2> >(grep -v -e 'msgid-bugs-address' -e 'Makevars' \
       -e 'the MSGID_BUGS_ADDRESS' -e 'specify an --msgid' >&2) | grep -v '^"POT-Creation-Date: '
@@ -71,6 +71,7 @@ case ${1:-} in
         echo "po/$lang.po has untranslated or fuzzy texts" >&2
         status=1
       fi
+      scripts/check_placeholders.py po/"$lang".po || status=1
     done
     exit "$status"
     ;;
