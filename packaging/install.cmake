@@ -6,7 +6,7 @@
 #   P/share/metainfo/<id>.metainfo.xml              the AppStream description
 #   P/share/doc/orvanta/                            help pages (help.html, hilfe.html), README, example systemd units,
 #                                                   changelog.gz (from NEWS), copyright (DEP-5)
-#   P/share/doc-base/orvanta                        the help page registered with doc-base
+#   P/share/doc-base/orvanta, orvanta-de            the help pages (English, German) registered with doc-base
 #   P/share/man/man1/orvanta.1.gz, orvanta-website.1.gz   the manual pages in English,
 #   P/share/man/de/man1/orvanta.1.gz, ...                 and in German
 # The window looks for its help page at <bin>/../share/doc/orvanta/help.html (hilfe.html in German).
@@ -80,6 +80,7 @@ if(ORVANTA_RELEASE_YEAR GREATER 2026)
 endif()
 configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright.in ${ORVANTA_PACKAGING_DIR}/copyright @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/orvanta.doc-base.in ${ORVANTA_PACKAGING_DIR}/orvanta.doc-base @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/de/orvanta.doc-base.in ${ORVANTA_PACKAGING_DIR}/de/orvanta.doc-base @ONLY)
 
 # Manual pages and changelog compressed as Debian wants them: gzip -9, without name and time stamp
 # (-n), so that the same text gives the same bytes.
@@ -138,6 +139,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/docs/systemd/orvanta-refresh.service ${CMAKE_S
 install(FILES ${ORVANTA_PACKAGING_DIR}/changelog.gz ${ORVANTA_PACKAGING_DIR}/copyright
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/orvanta)
 install(FILES ${ORVANTA_PACKAGING_DIR}/orvanta.doc-base DESTINATION ${CMAKE_INSTALL_DATADIR}/doc-base RENAME orvanta)
+install(FILES ${ORVANTA_PACKAGING_DIR}/de/orvanta.doc-base DESTINATION ${CMAKE_INSTALL_DATADIR}/doc-base RENAME orvanta-de)
 foreach(page ${ORVANTA_MAN_PAGES})
   install(FILES ${ORVANTA_PACKAGING_DIR}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   foreach(language ${ORVANTA_MAN_LANGUAGES})

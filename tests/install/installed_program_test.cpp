@@ -182,6 +182,7 @@ TEST(Installed, FilesInTheirPlaces) {
         "share/doc/orvanta/changelog.gz",
         "share/doc/orvanta/copyright",
         "share/doc-base/orvanta",
+        "share/doc-base/orvanta-de",
         "share/man/man1/orvanta.1.gz",
         "share/man/man1/orvanta-website.1.gz",
         "share/man/de/man1/orvanta.1.gz",
@@ -196,9 +197,12 @@ TEST(Installed, FilesInTheirPlaces) {
     // The changelog's newest entry is this version (NEWS has a section for it).
     const std::string changelog = gunzipped(PREFIX / "share/doc/orvanta/changelog.gz");
     EXPECT_EQ(changelog.substr(0, changelog.find('\n')), fmt::format("orvanta ({}) unstable; urgency=medium", APP_VERSION));
-    // The doc-base entry names the help page where the package puts it.
+    // The doc-base entries name the help pages where the package puts them, one per language.
     const std::string doc_base = read_file_bytes(PREFIX / "share/doc-base/orvanta");
-    EXPECT_NE(doc_base.find("\nIndex: /usr/share/doc/orvanta/hilfe.html\n"), std::string::npos) << doc_base;
+    EXPECT_NE(doc_base.find("\nIndex: /usr/share/doc/orvanta/help.html\n"), std::string::npos) << doc_base;
+    const std::string doc_base_de = read_file_bytes(PREFIX / "share/doc-base/orvanta-de");
+    EXPECT_NE(doc_base_de.find("Document: orvanta-de\n"), std::string::npos) << doc_base_de;
+    EXPECT_NE(doc_base_de.find("\nIndex: /usr/share/doc/orvanta/hilfe.html\n"), std::string::npos) << doc_base_de;
     // The help pages where the window looks for them beside an installed program.
     for (const char* page : {"help.html", "hilfe.html"}) {
         EXPECT_EQ(read_file_bytes(PROGRAM.parent_path() / "../share/doc/orvanta" / page),
@@ -488,7 +492,8 @@ TEST(DebianPackage, FileListAndControlFields) {
                                    "./usr/share/doc/orvanta/README.md\n",
                                    "./usr/share/doc/orvanta/systemd/orvanta-refresh.timer\n",
                                    "./usr/share/doc/orvanta/changelog.gz\n", "./usr/share/doc/orvanta/copyright\n",
-                                   "./usr/share/doc-base/orvanta\n", "./usr/share/man/man1/orvanta.1.gz\n",
+                                   "./usr/share/doc-base/orvanta\n", "./usr/share/doc-base/orvanta-de\n",
+                                   "./usr/share/man/man1/orvanta.1.gz\n",
                                    "./usr/share/man/man1/orvanta-website.1.gz\n",
                                    "./usr/share/man/de/man1/orvanta.1.gz\n",
                                    "./usr/share/man/de/man1/orvanta-website.1.gz\n"}) {
