@@ -62,6 +62,7 @@ struct MpecPageTexts {
     std::string observations_heading = tr("Observations");
     std::string stations_heading = tr("Stations");
     std::string plots = tr("Plots");
+    PageFrame frame = page_frame("../");  // every page stands in website/mpec/
 };
 
 std::string web_time(const std::optional<std::string>& timestamp) {
@@ -216,7 +217,7 @@ std::string page_html(const CacheRecord& record, const ObservatoryNames& names, 
                            feed_entry_summary(record));
     page.path = mpec_page_link(record.mpec);
     page.shared_style = true;
-    return website_page(page, content);
+    return website_page(page, content, {}, texts.frame);
 }
 
 }  // namespace

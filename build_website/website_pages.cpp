@@ -198,8 +198,17 @@ std::string nav_html(std::string_view root) {
     return html;
 }
 
+PageFrame page_frame(std::string_view root) {
+    return {std::string(root), nav_html(root), safe(feed_title())};
+}
+
 std::string website_page(const PageMeta& page, std::string_view content, std::string_view after_main) {
-    const std::string root = root_of(page.path);
+    return website_page(page, content, after_main, page_frame(root_of(page.path)));
+}
+
+std::string website_page(const PageMeta& page, std::string_view content, std::string_view after_main,
+                         const PageFrame& frame) {
+    const std::string& root = frame.root;
     const std::string style = page.shared_style
                                   ? fmt::format("<link rel=\"stylesheet\" href=\"{}{}\">", safe(root), STYLE_SHEET_LINK)
                                   : fmt::format("<style>{}</style>", page_css());
@@ -208,8 +217,8 @@ std::string website_page(const PageMeta& page, std::string_view content, std::st
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>{}</title>{}{}"
         "<link rel=\"alternate\" type=\"application/atom+xml\" title=\"{}\" href=\"{}{}\"></head>"
         "<body>{}<main>{}</main>{}</body></html>",
-        language_code(current_language()), safe(page.title), head_tags(page), style, safe(feed_title()), safe(root), safe(FEED_LINK), nav_html(root), content,
-        after_main);
+        language_code(current_language()), safe(page.title), head_tags(page), style, frame.feed_title, safe(root),
+        safe(FEED_LINK), frame.nav, content, after_main);
 }
 
 std::string download_card(std::string_view file_name, std::string_view title, std::string_view description) {

@@ -35,6 +35,19 @@ std::string nav_html(std::string_view root = {});
 // with the navigation, <main> holding `content`, and `after_main`.
 std::string website_page(const PageMeta& page, std::string_view content, std::string_view after_main = {});
 
+// What the frame of every page at one depth below website/ shares, in the language in use: the
+// way to the site's folder, the navigation and the feed's title (escaped). Worked out once, it
+// serves many pages (the MPEC pages) without looking their texts up again.
+struct PageFrame {
+    std::string root;
+    std::string nav;
+    std::string feed_title;
+};
+PageFrame page_frame(std::string_view root);
+// The same page in a frame worked out before; `frame.root` must be root_of(page.path).
+std::string website_page(const PageMeta& page, std::string_view content, std::string_view after_main,
+                         const PageFrame& frame);
+
 // One card for a file in website/downloads/: with the file a link, its size and checksum,
 // without it "Not built yet." in the language in use.
 std::string download_card(std::string_view file_name, std::string_view title, std::string_view description);
