@@ -212,9 +212,9 @@ std::string page_html(const CacheRecord& record, const ObservatoryNames& names, 
 
     PageMeta page;
     page.title = heading + " · Orvanta";
+    const std::string published = web_time(record.publication_datetime);
     // TRANSLATORS: the page's description: the MPEC's heading, its publication time, then the delays
-    page.description = trf("{}, published {}. {}", heading, web_time(record.publication_datetime),
-                           feed_entry_summary(record));
+    page.description = trf("{}, published {}. {}", heading, published, feed_entry_summary(record));
     page.path = mpec_page_link(record.mpec);
     page.shared_style = true;
     return website_page(page, content, {}, texts.frame);

@@ -74,7 +74,9 @@ std::string rfc3339(Instant instant) { return iso_text(PreciseInstant{instant});
 
 }  // namespace
 
-std::string feed_title() { return tr("Orvanta: new MPECs"); }
+std::string feed_title() {
+    return tr("Orvanta: new MPECs");
+}
 
 std::vector<const CacheRecord*> feed_records(const std::vector<CacheRecord>& published, size_t limit) {
     struct Dated {
@@ -115,11 +117,13 @@ std::string feed_entry_title(const CacheRecord& record) {
 }
 
 std::string feed_entry_summary(const CacheRecord& record) {
-    // TRANSLATORS: the three delays as hours:minutes, e.g. 35:00
+    const std::string first = format_hours_from_days(pub_minus_first_days(record));
+    const std::string last = format_hours_from_days(pub_minus_last_days(record));
+    const std::string submission = format_hours_from_days(pub_minus_last_submission_days(record));
     return trf(
+        // TRANSLATORS: the three delays as hours:minutes, e.g. 35:00
         "Publication minus first observation {}, minus last observation {}, minus last submission {} (hours:minutes)",
-        format_hours_from_days(pub_minus_first_days(record)), format_hours_from_days(pub_minus_last_days(record)),
-        format_hours_from_days(pub_minus_last_submission_days(record)));
+        first, last, submission);
 }
 
 std::string news_feed_xml(const std::vector<CacheRecord>& published, std::string_view site_url,
@@ -131,9 +135,10 @@ std::string news_feed_xml(const std::vector<CacheRecord>& published, std::string
     const Instant updated = entries.empty() ? now.value_or(now_utc())
                                             : *parse_iso_datetime(entries.front()->publication_datetime);
 
-    std::string xml = fmt::format("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<feed xmlns=\"http://www.w3.org/2005/Atom\" "
-                                  "xml:lang=\"{}\">\n",
-                                  language_code(current_language()));
+    std::string xml = fmt::format(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<feed xmlns=\"http://www.w3.org/2005/Atom\" "
+        "xml:lang=\"{}\">\n",
+        language_code(current_language()));
     xml += fmt::format("  <title>{}</title>\n", markup(feed_title()));
     xml += fmt::format("  <subtitle>{}</subtitle>\n",
                        markup(tr("The newest published matches of the website: MPECs of earlier NEOCP/PCCP objects "

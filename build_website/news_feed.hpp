@@ -37,10 +37,10 @@ std::string feed_entry_title(const CacheRecord& record);
 // missing one.
 std::string feed_entry_summary(const CacheRecord& record);
 
-// The whole feed document in the language in use (its xml:lang says which). `site_url` is the website's address (links and ids are made
-// absolute with it; without it the entries' pages stand relative to the feed). Each entry links to
-// its MPEC's page on the website ("alternate") and to the circular at the MPC ("related"); the feed's "updated" is the newest entry's publication, `now` (the current
-// time when not given) for a feed without entries.
+// The whole feed document in the language in use (its xml:lang says which). `site_url` is the website's address (links
+// and ids are made absolute with it; without it the entries' pages stand relative to the feed). Each entry links to its
+// MPEC's page on the website ("alternate") and to the circular at the MPC ("related"); the feed's "updated" is the
+// newest entry's publication, `now` (the current time when not given) for a feed without entries.
 std::string news_feed_xml(const std::vector<CacheRecord>& published, std::string_view site_url,
                           std::optional<Instant> now = std::nullopt);
 

@@ -38,7 +38,9 @@ std::vector<MonthlyBand> trend_months(const PublicationDelayStatistics& statisti
     return months;
 }
 
-std::string trend_title() { return tr("Publication minus last submission: monthly median with quartiles"); }
+std::string trend_title() {
+    return tr("Publication minus last submission: monthly median with quartiles");
+}
 
 }  // namespace
 
@@ -76,11 +78,12 @@ std::string station_page_html(const PublicationDelayStatistics& statistics, cons
         safe(trf("How fast does the MPC publish the objects of each discovery station, and is it getting faster or "
                  "slower? The basis are the {} matches of this website.",
                  statistics.record_count)),
-        // TRANSLATORS: “unknown” names the station group of the stations table; the note on the station names follows
-        safe(trf("The station of an MPEC is the station of its discovery block: the station with the most observations "
-                 "in the discovery lines, on a tie the one with the earliest observation. MPECs without discovery lines "
-                 "stand under “unknown”. {}",
-                 names_note)),
+        safe(
+            // TRANSLATORS: “unknown” names a row of the stations table; {} is the note on the station names
+            trf("The station of an MPEC is the station of its discovery block: the station with the most observations "
+                "in the discovery lines, on a tie the one with the earliest observation. MPECs without discovery lines "
+                "stand under “unknown”. {}",
+                names_note)),
         // TRANSLATORS: {} is the rule of the percentiles; “up to 24 h” names a column of the stations table
         safe(trf("Times in hours:minutes. Median and percentiles (P25, P75) come from {}; “up to 24 h” is the share of "
                  "the MPECs that appeared at most 24 hours later. MPECs without the value do not count there; "
@@ -108,9 +111,9 @@ std::string station_page_html(const PublicationDelayStatistics& statistics, cons
         "<img src=\"{0}\" alt=\"{2}\"></a>",
         safe(plot_link), safe(tr("Open the plot in full size")), safe(trend_title()));
     content += "<div class=\"table-wrap\">" + statistics_table_html(months, MONTH_TABLE_ID) + "</div>";
+    const std::string data_link = fmt::format("<a href=\"{0}\">{0}</a>", "data/stationen.json");
     // TRANSLATORS: {} is a link to data/stationen.json
-    content += fmt::format("<p>{}</p>", trf("The same figures are in {}.",
-                                            fmt::format("<a href=\"{0}\">{0}</a>", "data/stationen.json")));
+    content += fmt::format("<p>{}</p>", trf("The same figures are in {}.", data_link));
 
     std::string scripts;
     if (!stations.rows.empty()) scripts += sortable_script(STATION_TABLE_ID);

@@ -99,7 +99,8 @@ void build(const WebsiteProgressFn& progress, const WebsiteBuildOptions& options
     std::cout << trf("Website built: {}", at_root(WEBSITE_START_PAGE).string()) << '\n'
               << trf("Plots built: {}", (site / "grafiken.html").string()) << '\n'
               << trf("Data status built: {}", (site / "datenstand.html").string()) << '\n'
-              << trf("Stations built: {}", stations.string()) << '\n'
+              << trf("Stations built: {}", stations.string())
+              << '\n'
               // TRANSLATORS: the number of MPEC pages, then the folder that holds them
               << trf_n("MPEC page built: {} in {}", "MPEC pages built: {} in {}", mpec_pages.size(), mpec_pages.size(),
                        at_root(MPEC_PAGES_DIR).string())

@@ -186,13 +186,15 @@ std::string tycho_tracker_page_url() {
 std::string_view page_css() { return PAGE_CSS; }
 
 std::string nav_html(std::string_view root) {
-    std::string html = fmt::format("<nav><h1>Orvanta</h1><input type=\"checkbox\" id=\"menu\" class=\"menu-toggle\">"
-                                   "<label for=\"menu\" class=\"menu-button\">{}</label><div class=\"links\">",
-                                   // TRANSLATORS: the button that opens the website's navigation on narrow screens
-                                   safe(tr("Menu")));
+    std::string html = fmt::format(
+        "<nav><h1>Orvanta</h1><input type=\"checkbox\" id=\"menu\" class=\"menu-toggle\">"
+        "<label for=\"menu\" class=\"menu-button\">{}</label><div class=\"links\">",
+        // TRANSLATORS: the button that opens the website's navigation on narrow screens
+        safe(tr("Menu")));
     for (const NavLink& entry : NAV_LINKS) {
         if (*entry.group != '\0') html += fmt::format("<div class=\"group\">{}</div>", safe(tr(entry.group)));
-        html += fmt::format("<a class=\"sub\" href=\"{}{}\">{}</a>", safe(root), safe(entry.target), safe(tr(entry.text)));
+        html +=
+            fmt::format("<a class=\"sub\" href=\"{}{}\">{}</a>", safe(root), safe(entry.target), safe(tr(entry.text)));
     }
     html += "</div></nav>";
     return html;
@@ -237,12 +239,12 @@ std::string downloads_html(const std::optional<std::string>& debian_package) {
         html += file_card(website_file(*debian_package), *debian_package, tr("Debian package"),
                           trf("For Debian and Ubuntu (amd64). Install with: sudo apt install ./{}", name));
     }
-    html += fmt::format(
-        "<div class=\"download-card\"><strong>{}</strong><p>{}</p><p>{}</p><p>{}</p><p>{}<br>{}</p></div>",
-        safe(tr("Checksums and version")), link("versions.txt", "versions.txt"),
-        link("downloads/SHA256SUMS.txt", "SHA256SUMS.txt"), safe(fmt::format("Version: {}", APP_VERSION)),
-        safe(fmt::format("versions.txt: {}", human_size(at_root(WEBSITE_VERSIONS_FILE)))),
-        safe(fmt::format("SHA256SUMS.txt: {}", human_size(website_file("downloads/SHA256SUMS.txt")))));
+    html +=
+        fmt::format("<div class=\"download-card\"><strong>{}</strong><p>{}</p><p>{}</p><p>{}</p><p>{}<br>{}</p></div>",
+                    safe(tr("Checksums and version")), link("versions.txt", "versions.txt"),
+                    link("downloads/SHA256SUMS.txt", "SHA256SUMS.txt"), safe(fmt::format("Version: {}", APP_VERSION)),
+                    safe(fmt::format("versions.txt: {}", human_size(at_root(WEBSITE_VERSIONS_FILE)))),
+                    safe(fmt::format("SHA256SUMS.txt: {}", human_size(website_file("downloads/SHA256SUMS.txt")))));
     html += "</div>";
     return html;
 }
@@ -281,7 +283,8 @@ std::string data_status_html(const std::vector<CacheRecord>& records, const RunS
         {tr("MPECs requested for the public dataset"),
          first_given_stat({&stats.public_dataset_mpec_limit, &stats.requested_mpec_limit})},
         {tr("MPECs scanned according to the dataset"), stat_or(stats.recent_mpecs_scanned, "-")},
-        {tr("MPEC pages in the local cache"), first_given_stat({&stats.cached_mpec_pages, &stats.all_mpec_pages_cached})},
+        {tr("MPEC pages in the local cache"),
+         first_given_stat({&stats.cached_mpec_pages, &stats.all_mpec_pages_cached})},
         {tr("Hit rate"), rate},
         // TRANSLATORS: the last run's figures; "cancelled=" is followed by True or False
         {tr("Last run"), trf("{} scanned, {} matches, cancelled={}", stat_or(stats.last_run_recent_mpecs_scanned, "-"),
@@ -393,11 +396,11 @@ std::string help_page_html() {
 std::string index_page_html(long chosen_count, long published_count, const RunStatistics& stats,
                             std::string_view table, const std::optional<std::string>& debian_package) {
     const std::string note = public_note_html(stats);
-    const std::string summary =
-        "<div class=\"summary\">" + summary_box(std::to_string(chosen_count), tr("matches in the cache")) +
-        summary_box(std::to_string(published_count), tr("matches in the 3-day filter")) +
-        summary_box(stat_or(stats.recent_mpecs_scanned, "-"), tr("scanned MPECs")) + "<div>" + download_line() +
-        "</div></div>";
+    const std::string summary = "<div class=\"summary\">" +
+                                summary_box(std::to_string(chosen_count), tr("matches in the cache")) +
+                                summary_box(std::to_string(published_count), tr("matches in the 3-day filter")) +
+                                summary_box(stat_or(stats.recent_mpecs_scanned, "-"), tr("scanned MPECs")) + "<div>" +
+                                download_line() + "</div></div>";
 
     std::string content;
     content += section(

@@ -30,9 +30,9 @@ std::string_view page_css();
 // `root` leads from the page to the site's folder ("" or "../").
 std::string nav_html(std::string_view root = {});
 
-// "<!doctype html>", <html lang="de"> (the code of the language in use), a head (character set, viewport, title, description, icons,
-// with ORVANTA_WEBSITE_URL the canonical address, the preview tags and the style sheet), then a body
-// with the navigation, <main> holding `content`, and `after_main`.
+// "<!doctype html>", <html lang="de"> (the code of the language in use), a head (character set, viewport, title,
+// description, icons, with ORVANTA_WEBSITE_URL the canonical address, the preview tags and the style sheet), then a
+// body with the navigation, <main> holding `content`, and `after_main`.
 std::string website_page(const PageMeta& page, std::string_view content, std::string_view after_main = {});
 
 // What the frame of every page at one depth below website/ shares, in the language in use: the

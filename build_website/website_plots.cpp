@@ -165,8 +165,8 @@ std::vector<PlotDefinition> preset_plot_definitions() {
         const std::string y_metric = is_metric_name(entry->y) ? *entry->y : std::string(DEFAULT_Y_METRIC);
         const size_t number = index + 1;
         // TRANSLATORS: the title of a plot the window's plot preset names: its number, then the two metrics
-        definitions.push_back(PlotDefinition{fmt::format("gui-plot-{}.png", number),
-                                             trf("GUI plot {}: {} vs {}", number, x_metric, y_metric), x_metric,
+        std::string title = trf("GUI plot {}: {} vs {}", number, x_metric, y_metric);
+        definitions.push_back(PlotDefinition{fmt::format("gui-plot-{}.png", number), std::move(title), x_metric,
                                              y_metric, x_metric, y_metric, colours[index]});
     }
     return definitions;

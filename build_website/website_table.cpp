@@ -116,9 +116,13 @@ const std::vector<ColumnDef>& column_defs() {
     return columns;
 }
 
-std::string column_title(const ColumnDef& column) { return tr_text(std::string(column.title)); }
+std::string column_title(const ColumnDef& column) {
+    return tr_text(std::string(column.title));
+}
 
-std::string column_help(const ColumnDef& column) { return tr_text(std::string(column.help)); }
+std::string column_help(const ColumnDef& column) {
+    return tr_text(std::string(column.help));
+}
 
 std::string column_header_html(const ColumnDef& column) {
     return "<th data-type=\"" + safe(column.type) + "\" title=\"" + safe(column_help(column)) + "\">" +

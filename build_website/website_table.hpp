@@ -51,9 +51,9 @@ struct OwnCell {
 OwnCell own_cell(const CacheRecord& record, const OwnStationTable& own);
 
 // <table id="mpec-table"> with a header row and one row per record, every text escaped, no line
-// breaks; each MPEC cell links to the MPEC's page (mpec_page_link). After each row the progress callback receives (min(row number, total), total); the total
-// is `progress_total` when given and not 0, else the number of records, at least 1. With an
-// active `own` table the column "Own" stands after "Publ.-Sub.".
+// breaks; each MPEC cell links to the MPEC's page (mpec_page_link). After each row the progress callback receives
+// (min(row number, total), total); the total is `progress_total` when given and not 0, else the number of records, at
+// least 1. With an active `own` table the column "Own" stands after "Publ.-Sub.".
 std::string table_html(const std::vector<CacheRecord>& records, const WebsiteProgressFn& progress = {},
                        std::optional<long> progress_total = std::nullopt, const OwnStationTable* own = nullptr);
 

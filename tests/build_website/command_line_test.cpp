@@ -105,12 +105,12 @@ TEST(BuildWebsiteCommandLine, EnglishMessagesAndPagesWithTheEnglishLanguage) {
 
     const BuilderRun run = run_builder(folder, {});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "Website built: " + (folder / "website/index.html").string() + "\nPlots built: " +
-                           (folder / "website/grafiken.html").string() + "\nData status built: " +
-                           (folder / "website/datenstand.html").string() + "\nStations built: " +
-                           (folder / "website/stationen.html").string() + "\nMPEC pages built: 2 in " +
-                           (folder / "website/mpec").string() + "\nFeed built: " +
-                           (folder / "website/feed.xml").string() + "\n");
+    EXPECT_EQ(run.out, "Website built: " + (folder / "website/index.html").string() +
+                           "\nPlots built: " + (folder / "website/grafiken.html").string() +
+                           "\nData status built: " + (folder / "website/datenstand.html").string() +
+                           "\nStations built: " + (folder / "website/stationen.html").string() +
+                           "\nMPEC pages built: 2 in " + (folder / "website/mpec").string() +
+                           "\nFeed built: " + (folder / "website/feed.xml").string() + "\n");
     EXPECT_TRUE(file_text(folder / "website/index.html").starts_with("<!doctype html><html lang=\"en\">"));
     EXPECT_NE(file_text(folder / "website/feed.xml").find("xml:lang=\"en\""), std::string::npos);
 

@@ -24,7 +24,9 @@ using testing::file_text;
 using testing::TempProgramFolder;
 using testing::web_record;
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 // The website builder's texts in po/de.po whose German differs from the English id: (id, German).
 std::vector<std::pair<std::string, std::string>> builder_german_texts() {
@@ -127,8 +129,8 @@ TEST(WebsiteInEnglish, EveryPageAndTheFeedInEnglishWithTheSameFilesAndData) {
               {"hours_since_first_submission", 0.0},
               {"observation_count", 4},
               {"observations", Json::array({Json{{"station", "G96"}, {"observed_at", "2026-05-21T03:00:00Z"}}})}}});
-    write_cache(records, read_run_statistics(Json{{"recent_mpecs_scanned", 40}, {"cached_mpec_pages", 40},
-                                                  {"matched_mpecs_cached", 3}}));
+    write_cache(records, read_run_statistics(Json{
+                             {"recent_mpecs_scanned", 40}, {"cached_mpec_pages", 40}, {"matched_mpecs_cached", 3}}));
 
     build();
     const std::set<std::string> german_files = site_files(folder);
@@ -151,16 +153,16 @@ TEST(WebsiteInEnglish, EveryPageAndTheFeedInEnglishWithTheSameFilesAndData) {
         EXPECT_NE(file_text(folder / "website/plots/publikationsdatum-uncm.png"), german_plot);
     }
 
-    const std::vector<std::string> pages{"index.html",      "grafiken.html",       "stationen.html",
-                                         "datenstand.html", "hilfe.html",          "mpec/2026-K10.html",
-                                         "mpec/2026-K11.html"};
+    const std::vector<std::string> pages{"index.html", "grafiken.html",      "stationen.html",    "datenstand.html",
+                                         "hilfe.html", "mpec/2026-K10.html", "mpec/2026-K11.html"};
     std::vector<std::pair<std::string, std::string>> shown;
     for (const std::string& page : pages) {
         const std::string html = file_text(folder / "website" / page);
         EXPECT_TRUE(html.starts_with("<!doctype html><html lang=\"en\"><head>")) << page;
         EXPECT_TRUE(contains(html, "<meta property=\"og:locale\" content=\"en_US\">")) << page;
-        EXPECT_TRUE(contains(html, "<label for=\"menu\" class=\"menu-button\">Menu</label><div class=\"links\"><div "
-                                   "class=\"group\">Analysis</div><a class=\"sub\" href=\"") &&
+        EXPECT_TRUE(contains(html,
+                             "<label for=\"menu\" class=\"menu-button\">Menu</label><div class=\"links\"><div "
+                             "class=\"group\">Analysis</div><a class=\"sub\" href=\"") &&
                     contains(html, "title=\"Orvanta: new MPECs\""))
             << page;
         // The station page's tables are the station statistics' own (reporting/); its texts are
@@ -172,24 +174,29 @@ TEST(WebsiteInEnglish, EveryPageAndTheFeedInEnglishWithTheSameFilesAndData) {
     // The English texts stand where the German ones stood.
     const std::string index = file_text(folder / "website/index.html");
     EXPECT_TRUE(contains(index, "<div><strong>3</strong><br>matches in the cache</div>"));
-    EXPECT_TRUE(contains(index, "<th data-type=\"text\" title=\"Official IAU designation from the MPC assignment.\">"
-                                "Object</th>"));
+    EXPECT_TRUE(contains(index,
+                         "<th data-type=\"text\" title=\"Official IAU designation from the MPC assignment.\">"
+                         "Object</th>"));
     EXPECT_TRUE(contains(index, "Intl.Collator(\"en\", {numeric: true"));
     EXPECT_TRUE(contains(file_text(folder / "website/grafiken.html"), "<span>Obs. vs UncM</span>"));
     EXPECT_TRUE(contains(file_text(folder / "website/datenstand.html"), "<tr><th>Hit rate</th><td>3/40 ("));
     const std::string stations = file_text(folder / "website/stationen.html");
     EXPECT_TRUE(contains(stations, "<title>Orvanta stations</title>"));
-    EXPECT_TRUE(contains(stations, "<h2 id=\"stationen\">Stations</h2><p>How fast does the MPC publish the objects of "
-                                   "each discovery station"));
-    EXPECT_TRUE(contains(stations, "title=\"Open the plot in full size\"><span>Publication minus last submission: "
-                                   "monthly median with quartiles</span>"));
+    EXPECT_TRUE(contains(stations,
+                         "<h2 id=\"stationen\">Stations</h2><p>How fast does the MPC publish the objects of "
+                         "each discovery station"));
+    EXPECT_TRUE(contains(stations,
+                         "title=\"Open the plot in full size\"><span>Publication minus last submission: "
+                         "monthly median with quartiles</span>"));
     const std::string k11 = file_text(folder / "website/mpec/2026-K11.html");
     EXPECT_TRUE(contains(k11, "<tr><th>Publication minus last submission</th><td>30:00</td></tr>"));
     EXPECT_TRUE(contains(k11, "<th>Submission (UT)</th><th>Hours after the first submission</th>"));
-    EXPECT_TRUE(contains(feed, "<feed xmlns=\"http://www.w3.org/2005/Atom\" xml:lang=\"en\">\n  <title>Orvanta: new "
-                               "MPECs</title>"));
-    EXPECT_EQ(count_of(feed, "<summary>Publication minus first observation 35:00, minus last observation 33:00, "
-                             "minus last submission 30:00 (hours:minutes)</summary>"),
+    EXPECT_TRUE(contains(feed,
+                         "<feed xmlns=\"http://www.w3.org/2005/Atom\" xml:lang=\"en\">\n  <title>Orvanta: new "
+                         "MPECs</title>"));
+    EXPECT_EQ(count_of(feed,
+                       "<summary>Publication minus first observation 35:00, minus last observation 33:00, "
+                       "minus last submission 30:00 (hours:minutes)</summary>"),
               3u);
 
     // None of the builder's German texts is left, but for names that the English has too.
@@ -197,7 +204,7 @@ TEST(WebsiteInEnglish, EveryPageAndTheFeedInEnglishWithTheSameFilesAndData) {
     ASSERT_GE(german.size(), 100u) << "po/de.po unreadable?";
     for (const auto& [id, text] : german) {
         for (const std::string& piece : shown_pieces(text)) {
-            if (piece.size() < 4) continue;  // "Mai", "Okt": too short to tell from other words
+            if (piece.size() < 4) continue;      // "Mai", "Okt": too short to tell from other words
             if (has_words(id, piece)) continue;  // "trksub", "Where Are My Observations"
             for (const auto& [name, content] : shown) EXPECT_FALSE(has_words(content, piece)) << name << ": " << piece;
         }
