@@ -1,6 +1,6 @@
 // What building the website costs: the whole site (table, snapshot, five fixed and three preset
 // plots, the station page with its trend plot and the station report) from 10,000 records, against
-// writing the snapshot alone as the baseline.
+// writing the snapshot alone as the baseline; in the language ORVANTA_LANGUAGE (or the locale) chooses.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <stdlib.h>
@@ -14,6 +14,7 @@
 #include "build_website/public_snapshot.hpp"
 #include "build_website/website_build.hpp"
 #include "core/file_io.hpp"
+#include "core/language.hpp"
 #include "core/paths.hpp"
 #include "core/timestamps.hpp"
 
@@ -100,6 +101,7 @@ BENCHMARK(BM_WriteSnapshotOnly)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_BuildWebsite(benchmark::State& state) {
     use_program_folder();
+    use_chosen_language();  // ORVANTA_LANGUAGE=de or en measures the pages of that language
     WebsiteBuildOptions options;
     options.records = make_records(static_cast<int>(state.range(0)));
     options.stats = RunStatistics{};

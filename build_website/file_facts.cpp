@@ -10,6 +10,7 @@
 
 #include "core/error.hpp"
 #include "core/paths.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
@@ -20,8 +21,8 @@ namespace {
 constexpr size_t CHUNK_BYTES = 1048576;
 
 [[noreturn]] void unreadable(const fs::path& path) {
-    throw OrvantaError(fmt::format("Prüfsumme von {} kann nicht berechnet werden: Datei nicht lesbar.",
-                                   relative_to_root(path)));
+    // TRANSLATORS: {} is a file's path
+    throw OrvantaError(trf("Checksum of {} cannot be computed: file not readable.", relative_to_root(path)));
 }
 
 }  // namespace

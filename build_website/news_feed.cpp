@@ -7,8 +7,10 @@
 
 #include "build_website/mpec_pages.hpp"
 #include "core/file_io.hpp"
+#include "core/language.hpp"
 #include "core/paths.hpp"
 #include "core/settings.hpp"
+#include "core/translate.hpp"
 #include "formatting/value_format.hpp"
 #include "mpc/mpec_identifiers.hpp"
 #include "presentation/export_markup.hpp"
@@ -72,6 +74,10 @@ std::string rfc3339(Instant instant) { return iso_text(PreciseInstant{instant});
 
 }  // namespace
 
+std::string feed_title() {
+    return tr("Orvanta: new MPECs");
+}
+
 std::vector<const CacheRecord*> feed_records(const std::vector<CacheRecord>& published, size_t limit) {
     struct Dated {
         const CacheRecord* record;
@@ -111,11 +117,13 @@ std::string feed_entry_title(const CacheRecord& record) {
 }
 
 std::string feed_entry_summary(const CacheRecord& record) {
-    return fmt::format(
-        "Publikation minus erste Beobachtung {}, minus letzte Beobachtung {}, minus letzte Einsendung {} "
-        "(Stunden:Minuten)",
-        format_hours_from_days(pub_minus_first_days(record)), format_hours_from_days(pub_minus_last_days(record)),
-        format_hours_from_days(pub_minus_last_submission_days(record)));
+    const std::string first = format_hours_from_days(pub_minus_first_days(record));
+    const std::string last = format_hours_from_days(pub_minus_last_days(record));
+    const std::string submission = format_hours_from_days(pub_minus_last_submission_days(record));
+    return trf(
+        // TRANSLATORS: the three delays as hours:minutes, e.g. 35:00
+        "Publication minus first observation {}, minus last observation {}, minus last submission {} (hours:minutes)",
+        first, last, submission);
 }
 
 std::string news_feed_xml(const std::vector<CacheRecord>& published, std::string_view site_url,
@@ -127,13 +135,14 @@ std::string news_feed_xml(const std::vector<CacheRecord>& published, std::string
     const Instant updated = entries.empty() ? now.value_or(now_utc())
                                             : *parse_iso_datetime(entries.front()->publication_datetime);
 
-    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<feed xmlns=\"http://www.w3.org/2005/Atom\" "
-                      "xml:lang=\"de\">\n";
-    xml += fmt::format("  <title>{}</title>\n", markup(FEED_TITLE));
+    std::string xml = fmt::format(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<feed xmlns=\"http://www.w3.org/2005/Atom\" "
+        "xml:lang=\"{}\">\n",
+        language_code(current_language()));
+    xml += fmt::format("  <title>{}</title>\n", markup(feed_title()));
     xml += fmt::format("  <subtitle>{}</subtitle>\n",
-                       markup("Die neuesten veröffentlichten Treffer der Website: MPECs zu früheren NEOCP/PCCP-"
-                              "Objekten mit Publikation minus erster Beobachtung, letzter Beobachtung und letzter "
-                              "Einsendung."));
+                       markup(tr("The newest published matches of the website: MPECs of earlier NEOCP/PCCP objects "
+                                 "with publication minus first observation, last observation and last submission.")));
     xml += fmt::format("  <id>{}</id>\n", markup(fmt::format("tag:{},{}:feed", host_of(site), TAG_DATE)));
     xml += fmt::format("  <link rel=\"self\" type=\"application/atom+xml\" href=\"{}\"/>\n",
                        markup(site + std::string(FEED_LINK)));

@@ -15,6 +15,7 @@
 #include "build_website/font_files.hpp"
 #include "core/error.hpp"
 #include "core/text.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
@@ -26,7 +27,7 @@ void set_colour(cairo_t* context, Rgb colour) {
 
 void check(cairo_status_t status) {
     if (status != CAIRO_STATUS_SUCCESS) {
-        throw OrvantaError(fmt::format("PNG-Grafik kann nicht gezeichnet werden: {}", cairo_status_to_string(status)));
+        throw OrvantaError(trf("PNG plot cannot be drawn: {}", cairo_status_to_string(status)));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <optional>
@@ -12,6 +13,7 @@
 
 #include "build_website/website_layout.hpp"
 #include "core/file_io.hpp"
+#include "core/translate.hpp"
 #include "plots/date_axis.hpp"
 
 namespace orvanta::png_parts {
@@ -34,6 +36,14 @@ size_t month_label_step(const std::vector<double>& xs, double label_width) {
         if (fits) return step;
     }
     return 120;
+}
+
+// The month abbreviations of the calendar axis in the language in use, January first.
+std::array<std::string, 12> month_labels() {
+    // TRANSLATORS: abbreviated month names on the time axis of the website's plots
+    return {tr_ctx("month", "Jan"), tr_ctx("month", "Feb"), tr_ctx("month", "Mar"), tr_ctx("month", "Apr"),
+            tr_ctx("month", "May"), tr_ctx("month", "Jun"), tr_ctx("month", "Jul"), tr_ctx("month", "Aug"),
+            tr_ctx("month", "Sep"), tr_ctx("month", "Oct"), tr_ctx("month", "Nov"), tr_ctx("month", "Dec")};
 }
 
 int year_of(Instant moment) {
@@ -59,7 +69,7 @@ void draw_title(PngCanvas& canvas, const Fonts& fonts, std::string_view title) {
 }
 
 void draw_no_data(PngCanvas& canvas, const Fonts& fonts) {
-    draw_center(canvas, {canvas.width() / 2.0, canvas.height() / 2.0}, "Keine Daten", fonts.message, NO_DATA_COLOUR);
+    draw_center(canvas, {canvas.width() / 2.0, canvas.height() / 2.0}, tr("No data"), fonts.message, NO_DATA_COLOUR);
 }
 
 void save(const PngCanvas& canvas, const std::filesystem::path& path) {
@@ -117,10 +127,11 @@ void draw_calendar_axis(PngCanvas& canvas, const Fonts& fonts, const Area& area,
         canvas.text(label_x, area.top + 6, label, fonts.small, TICK_LABEL_COLOUR);
     }
 
+    const std::array<std::string, 12> month_names = month_labels();
     std::vector<std::pair<double, std::string>> months;
     for (std::optional<Instant> month = start; month && *month <= end; month = add_months(*month, 1)) {
         const year_month_day date{floor<days>(*month)};
-        months.emplace_back(x_of(*month), fmt::format("{}/{}", MONTH_LABELS[static_cast<unsigned>(date.month()) - 1],
+        months.emplace_back(x_of(*month), fmt::format("{}/{}", month_names[static_cast<unsigned>(date.month()) - 1],
                                                       static_cast<int>(date.year())));
     }
     double widest = 0.0;

@@ -1,6 +1,7 @@
 #include "build_website/png_plots.hpp"
 
 #include "core/error.hpp"
+#include "core/translate.hpp"
 
 #ifdef ORVANTA_HAVE_CAIRO
 
@@ -152,7 +153,7 @@ void draw_publication_png(const std::filesystem::path& path, std::string_view ti
         draw_point(canvas, x_of(point.moment), area.bottom() - std::max(0.0, point.value) / y_axis.max * area.height,
                    point.is_comet, colour);
     }
-    draw_center(canvas, {area.left + area.width / 2.0, height - 24.0}, "Publikationsdatum des MPEC", fonts.small,
+    draw_center(canvas, {area.left + area.width / 2.0, height - 24.0}, tr("Publication date of the MPEC"), fonts.small,
                 CAPTION_COLOUR);
     draw_y_caption(canvas, fonts, area, y_caption);
     save(canvas, path);
@@ -231,7 +232,7 @@ void draw_monthly_band_png(const std::filesystem::path& path, std::string_view t
     }
     for (const Placed& month : kept) draw_point(canvas, middle_of(month), y_of(*month.values.median), false, colour);
 
-    draw_center(canvas, {area.left + area.width / 2.0, height - 24.0}, "Monat der Publikation (UT)", fonts.small,
+    draw_center(canvas, {area.left + area.width / 2.0, height - 24.0}, tr("Month of publication (UT)"), fonts.small,
                 CAPTION_COLOUR);
     draw_y_caption(canvas, fonts, area, y_caption);
     save(canvas, path);
@@ -246,7 +247,7 @@ namespace orvanta {
 namespace {
 
 [[noreturn]] void no_image_library() {
-    throw OrvantaError("Die Bildbibliothek (cairo) ist nicht verfügbar; PNG-Grafiken können nicht gezeichnet werden.");
+    throw OrvantaError(tr("The image library (cairo) is not available; PNG plots cannot be drawn."));
 }
 
 }  // namespace

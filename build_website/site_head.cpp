@@ -6,6 +6,7 @@
 
 #include "build_website/web_text.hpp"
 #include "core/file_io.hpp"
+#include "core/language.hpp"
 #include "core/paths.hpp"
 #include "core/settings.hpp"
 
@@ -49,7 +50,7 @@ std::string head_tags(const PageMeta& page) {
     if (!address.empty()) html += fmt::format("<link rel=\"canonical\" href=\"{}\">", safe(address));
     html += meta("property", "og:type", "website");
     html += meta("property", "og:site_name", "Orvanta");
-    html += meta("property", "og:locale", "de_DE");
+    html += meta("property", "og:locale", current_language() == Language::german ? "de_DE" : "en_US");
     html += meta("property", "og:title", page.title);
     html += meta("property", "og:description", page.description);
     if (!address.empty()) {

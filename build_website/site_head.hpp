@@ -31,8 +31,8 @@ std::string page_address(std::string_view path);
 std::string root_of(std::string_view path);
 
 // The tags after the title: description, the icons (SVG and a 32-pixel PNG), the Open Graph and
-// Twitter tags of title and description; with a site address also the canonical link and the
-// page's and preview picture's absolute addresses. Every text is escaped.
+// Twitter tags of title and description, the locale of the language in use; with a site address also the canonical link
+// and the page's and preview picture's absolute addresses. Every text is escaped.
 std::string head_tags(const PageMeta& page);
 
 // The sitemap of the pages (paths below website/) for the site's address.

@@ -5,6 +5,7 @@
 #include "core/error.hpp"
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
+#include "core/translate.hpp"
 #include "presentation/logo_marks.hpp"
 
 #ifdef ORVANTA_HAVE_CAIRO
@@ -94,7 +95,7 @@ std::string logo_png(int size) {
 #else
 
 std::string logo_png(int) {
-    throw OrvantaError("Die Bildbibliothek (cairo) ist nicht verfügbar; PNG-Grafiken können nicht gezeichnet werden.");
+    throw OrvantaError(tr("The image library (cairo) is not available; PNG plots cannot be drawn."));
 }
 
 #endif

@@ -9,14 +9,17 @@
 #include <string>
 #include <system_error>
 
+#include "core/translate.hpp"
+
 namespace orvanta {
 
 namespace fs = std::filesystem;
 
 namespace {
 
-[[noreturn]] void raise_os_error(const std::string& what, const fs::path& path, int error) {
-    throw fs::filesystem_error(what, path, std::error_code(error, std::generic_category()));
+// `what` is a message id, translated here, after the error number has been taken.
+[[noreturn]] void raise_os_error(const char* what, const fs::path& path, int error) {
+    throw fs::filesystem_error(tr(what), path, std::error_code(error, std::generic_category()));
 }
 
 // ".{name}.{mark}.{pid}" beside the target.
@@ -50,7 +53,7 @@ void write_all(int fd, std::string_view content, const fs::path& path) {
         const ssize_t written = ::write(fd, content.data(), content.size());
         if (written < 0) {
             if (errno == EINTR) continue;
-            raise_os_error("Schreiben fehlgeschlagen", path, errno);
+            raise_os_error(N_("Writing failed"), path, errno);
         }
         content.remove_prefix(static_cast<size_t>(written));
     }
@@ -75,14 +78,14 @@ StagedFolder::~StagedFolder() {
 void StagedFolder::write(std::string_view name, std::string_view content) {
     const fs::path path = staging_ / name;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) raise_os_error("Datei kann nicht angelegt werden", path, errno);
+    if (fd < 0) raise_os_error(N_("File cannot be created"), path, errno);
     try {
         write_all(fd, content, path);
     } catch (...) {
         ::close(fd);
         throw;
     }
-    if (::close(fd) != 0) raise_os_error("Schreiben fehlgeschlagen", path, errno);
+    if (::close(fd) != 0) raise_os_error(N_("Writing failed"), path, errno);
 }
 
 void StagedFolder::commit() {

@@ -22,7 +22,7 @@ inline constexpr std::string_view STATION_TREND_PLOT = "stationen-trend.png";
 std::string statistics_table_html(const StatisticsTable& table, std::string_view table_id);
 
 // The whole page; `plot_link` is the trend plot relative to the page. With own stations in the
-// statistics a section "Eigene Stationen" with their figures follows the station table.
+// statistics a section "Own stations" with their figures follows the station table.
 std::string station_page_html(const PublicationDelayStatistics& statistics, const ObservatoryNames& names,
                               std::string_view plot_link);
 

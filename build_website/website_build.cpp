@@ -16,6 +16,7 @@
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
 #include "core/settings.hpp"
+#include "core/translate.hpp"
 #include "findorb/observatory_names.hpp"
 #include "mpec_analysis/own_stations.hpp"
 #include "record_store/cache_store.hpp"
@@ -94,12 +95,17 @@ void build(const WebsiteProgressFn& progress, const WebsiteBuildOptions& options
     sitemap.insert(sitemap.end(), mpec_pages.begin(), mpec_pages.end());
     write_sitemap(sitemap);
 
-    std::cout << "Website gebaut: " << at_root(WEBSITE_START_PAGE).string() << '\n'
-              << "Grafiken gebaut: " << (site / "grafiken.html").string() << '\n'
-              << "Datenstand gebaut: " << (site / "datenstand.html").string() << '\n'
-              << "Stationen gebaut: " << stations.string() << '\n'
-              << "MPEC-Seiten gebaut: " << mpec_pages.size() << " in " << at_root(MPEC_PAGES_DIR).string() << '\n'
-              << "Feed gebaut: " << feed.string() << std::endl;
+    // TRANSLATORS: what the website build wrote; each {} is a path
+    std::cout << trf("Website built: {}", at_root(WEBSITE_START_PAGE).string()) << '\n'
+              << trf("Plots built: {}", (site / "grafiken.html").string()) << '\n'
+              << trf("Data status built: {}", (site / "datenstand.html").string()) << '\n'
+              << trf("Stations built: {}", stations.string())
+              << '\n'
+              // TRANSLATORS: the number of MPEC pages, then the folder that holds them
+              << trf_n("MPEC page built: {} in {}", "MPEC pages built: {} in {}", mpec_pages.size(), mpec_pages.size(),
+                       at_root(MPEC_PAGES_DIR).string())
+              << '\n'
+              << trf("Feed built: {}", feed.string()) << std::endl;
 }
 
 }  // namespace orvanta

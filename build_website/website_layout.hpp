@@ -1,6 +1,5 @@
 #pragma once
 // The website folder below the program folder and the builder's fixed constants.
-#include <array>
 #include <filesystem>
 #include <string_view>
 
@@ -17,9 +16,5 @@ inline constexpr std::string_view WEBSITE_VERSIONS_FILE = "website/versions.txt"
 
 // Records whose publication delays exceed this many days are not published.
 inline constexpr double MAX_DIFF_DAYS = 3.0;
-
-// Month abbreviations of the publication-date axis.
-inline constexpr std::array<std::string_view, 12> MONTH_LABELS{"Jan", "Feb", "Mär", "Apr", "Mai", "Jun",
-                                                               "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
 
 }  // namespace orvanta

@@ -8,8 +8,10 @@
 #include "build_website/website_layout.hpp"
 #include "build_website/website_table.hpp"
 #include "core/constants.hpp"
+#include "core/language.hpp"
 #include "core/paths.hpp"
 #include "core/settings.hpp"
+#include "core/translate.hpp"
 #include "record_store/cache_stats.hpp"
 
 namespace orvanta {
@@ -84,25 +86,29 @@ constexpr std::string_view PAGE_CSS =
     ".plots{grid-template-columns:repeat(auto-fit,minmax(300px,1fr))}"
     "}";
 
+// The texts are message ids, translated where the navigation is written; names that are the same
+// in every language stand unmarked.
 struct NavLink {
-    std::string_view group;  // starts a group when not empty
-    std::string_view text;
+    const char* group;  // starts a group when not empty
+    const char* text;
     std::string_view target;
 };
 
 constexpr NavLink NAV_LINKS[] = {
-    {"Auswertung", "Zweck", "index.html#zweck"},
-    {"", "Datenquellen", "index.html#daten"},
-    {"", "Vorgehen", "index.html#vorgehen"},
-    {"", "Tabelle", "index.html#tabelle"},
+    // TRANSLATORS: website navigation, the group of the start page's sections
+    {N_("Analysis"), N_("Purpose"), "index.html#zweck"},
+    {"", N_("Data sources"), "index.html#daten"},
+    {"", N_("Method"), "index.html#vorgehen"},
+    {"", N_("Table"), "index.html#tabelle"},
     {"", "Find_Orb", "index.html#findorb"},
     {"", "WAMO", "index.html#wamo"},
     {"", "Export", "index.html#export"},
-    {"Dateien", "Download", "index.html#download"},
-    {"", "Grafiken", "grafiken.html"},
-    {"", "Stationen", "stationen.html"},
-    {"", "Datenstand", "datenstand.html"},
-    {"", "JSON-Daten", "data/orvanta.json"},
+    // TRANSLATORS: website navigation, the group of the downloads and the other pages
+    {N_("Files"), "Download", "index.html#download"},
+    {"", N_("Plots"), "grafiken.html"},
+    {"", N_("Stations"), "stationen.html"},
+    {"", N_("Data status"), "datenstand.html"},
+    {"", N_("JSON data"), "data/orvanta.json"},
     {"", "Feed (Atom)", "feed.xml"},
 };
 
@@ -143,22 +149,22 @@ std::string summary_box(std::string_view number, std::string_view caption) {
 
 std::string download_line() {
     if (fs::exists(website_file("downloads/OrvantaSetup.exe"))) {
-        return link("downloads/OrvantaSetup.exe", "Setup herunterladen");
+        return link("downloads/OrvantaSetup.exe", tr("Download the setup"));
     }
-    return safe("Setup wird nach dem Build ergänzt.");
+    return safe(tr("The setup is added after the build."));
 }
 
 // A card for a file below website/: with the file its title links to it and it shows its size
-// and checksum, without it "Noch nicht gebaut.".
+// and checksum, without it "Not built yet.".
 std::string file_card(const fs::path& path, std::string_view target, std::string_view title,
                       std::string_view description) {
     std::error_code error;
     if (!fs::is_regular_file(path, error)) {
         return fmt::format("<div class=\"download-card\"><strong>{}</strong><p>{}</p><p>{}</p></div>", safe(title),
-                           safe(description), safe("Noch nicht gebaut."));
+                           safe(description), safe(tr("Not built yet.")));
     }
     return fmt::format("<div class=\"download-card\"><strong>{}</strong><p>{}</p><p>{}</p><code>{}</code></div>",
-                       link(target, title), safe(description), safe(fmt::format("Größe: {}", human_size(path))),
+                       link(target, title), safe(description), safe(trf("Size: {}", human_size(path))),
                        safe(fmt::format("SHA256 {}", sha256_if_exists(path))));
 }
 
@@ -180,28 +186,41 @@ std::string tycho_tracker_page_url() {
 std::string_view page_css() { return PAGE_CSS; }
 
 std::string nav_html(std::string_view root) {
-    std::string html = "<nav><h1>Orvanta</h1><input type=\"checkbox\" id=\"menu\" class=\"menu-toggle\">"
-                       "<label for=\"menu\" class=\"menu-button\">Menü</label><div class=\"links\">";
+    std::string html = fmt::format(
+        "<nav><h1>Orvanta</h1><input type=\"checkbox\" id=\"menu\" class=\"menu-toggle\">"
+        "<label for=\"menu\" class=\"menu-button\">{}</label><div class=\"links\">",
+        // TRANSLATORS: the button that opens the website's navigation on narrow screens
+        safe(tr("Menu")));
     for (const NavLink& entry : NAV_LINKS) {
-        if (!entry.group.empty()) html += fmt::format("<div class=\"group\">{}</div>", safe(entry.group));
-        html += fmt::format("<a class=\"sub\" href=\"{}{}\">{}</a>", safe(root), safe(entry.target), safe(entry.text));
+        if (*entry.group != '\0') html += fmt::format("<div class=\"group\">{}</div>", safe(tr(entry.group)));
+        html +=
+            fmt::format("<a class=\"sub\" href=\"{}{}\">{}</a>", safe(root), safe(entry.target), safe(tr(entry.text)));
     }
     html += "</div></nav>";
     return html;
 }
 
+PageFrame page_frame(std::string_view root) {
+    return {std::string(root), nav_html(root), safe(feed_title())};
+}
+
 std::string website_page(const PageMeta& page, std::string_view content, std::string_view after_main) {
-    const std::string root = root_of(page.path);
+    return website_page(page, content, after_main, page_frame(root_of(page.path)));
+}
+
+std::string website_page(const PageMeta& page, std::string_view content, std::string_view after_main,
+                         const PageFrame& frame) {
+    const std::string& root = frame.root;
     const std::string style = page.shared_style
                                   ? fmt::format("<link rel=\"stylesheet\" href=\"{}{}\">", safe(root), STYLE_SHEET_LINK)
                                   : fmt::format("<style>{}</style>", page_css());
     return fmt::format(
-        "<!doctype html><html lang=\"de\"><head><meta charset=\"utf-8\">"
+        "<!doctype html><html lang=\"{}\"><head><meta charset=\"utf-8\">"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>{}</title>{}{}"
         "<link rel=\"alternate\" type=\"application/atom+xml\" title=\"{}\" href=\"{}{}\"></head>"
         "<body>{}<main>{}</main>{}</body></html>",
-        safe(page.title), head_tags(page), style, safe(FEED_TITLE), safe(root), safe(FEED_LINK), nav_html(root), content,
-        after_main);
+        language_code(current_language()), safe(page.title), head_tags(page), style, frame.feed_title, safe(root),
+        safe(FEED_LINK), frame.nav, content, after_main);
 }
 
 std::string download_card(std::string_view file_name, std::string_view title, std::string_view description) {
@@ -211,21 +230,21 @@ std::string download_card(std::string_view file_name, std::string_view title, st
 
 std::string downloads_html(const std::optional<std::string>& debian_package) {
     std::string html = "<div class=\"downloads\">";
-    html += download_card("OrvantaSetup.exe", "Windows-Setup",
-                          "Installiert Orvanta mit Startmenü-Einträgen unter Quillmarsh.");
-    html += download_card("OrvantaPortable.zip", "Portable ZIP",
-                          "Enthält die gebaute Programmmappe zum lokalen Entpacken ohne Setup.");
+    html += download_card("OrvantaSetup.exe", tr("Windows setup"),
+                          tr("Installs Orvanta with Start menu entries under Quillmarsh."));
+    html += download_card("OrvantaPortable.zip", tr("Portable ZIP"),
+                          tr("Holds the built program folder, to unpack locally without a setup."));
     if (debian_package) {
         const std::string name = fs::path(*debian_package).filename().string();
-        html += file_card(website_file(*debian_package), *debian_package, "Debian-Paket",
-                          fmt::format("Für Debian und Ubuntu (amd64). Installieren mit: sudo apt install ./{}", name));
+        html += file_card(website_file(*debian_package), *debian_package, tr("Debian package"),
+                          trf("For Debian and Ubuntu (amd64). Install with: sudo apt install ./{}", name));
     }
-    html += fmt::format(
-        "<div class=\"download-card\"><strong>{}</strong><p>{}</p><p>{}</p><p>{}</p><p>{}<br>{}</p></div>",
-        safe("Prüfsummen und Version"), link("versions.txt", "versions.txt"),
-        link("downloads/SHA256SUMS.txt", "SHA256SUMS.txt"), safe(fmt::format("Version: {}", APP_VERSION)),
-        safe(fmt::format("versions.txt: {}", human_size(at_root(WEBSITE_VERSIONS_FILE)))),
-        safe(fmt::format("SHA256SUMS.txt: {}", human_size(website_file("downloads/SHA256SUMS.txt")))));
+    html +=
+        fmt::format("<div class=\"download-card\"><strong>{}</strong><p>{}</p><p>{}</p><p>{}</p><p>{}<br>{}</p></div>",
+                    safe(tr("Checksums and version")), link("versions.txt", "versions.txt"),
+                    link("downloads/SHA256SUMS.txt", "SHA256SUMS.txt"), safe(fmt::format("Version: {}", APP_VERSION)),
+                    safe(fmt::format("versions.txt: {}", human_size(at_root(WEBSITE_VERSIONS_FILE)))),
+                    safe(fmt::format("SHA256SUMS.txt: {}", human_size(website_file("downloads/SHA256SUMS.txt")))));
     html += "</div>";
     return html;
 }
@@ -241,10 +260,9 @@ std::string public_note_html(const RunStatistics& stats) {
     if (!stats.public_dataset_mpec_limit.given()) return "";
     return fmt::format(
         "<p class=\"public-note\">{}</p>",
-        safe(fmt::format("Öffentlicher Datensatz: Diese Website wurde einmalig aus den letzten {} MPECs berechnet. Wer "
-                         "aktuelle, vollständigere oder andere Grenzwerte benötigt, muss Orvanta lokal ausführen und "
-                         "die Daten selbst neu berechnen.",
-                         stat_text(stats.public_dataset_mpec_limit.json()))));
+        safe(trf("Public dataset: this website was computed once from the last {} MPECs. Anyone who needs "
+                 "current, more complete or other limits must run Orvanta locally and compute the data anew.",
+                 stat_text(stats.public_dataset_mpec_limit.json()))));
 }
 
 std::string data_status_html(const std::vector<CacheRecord>& records, const RunStatistics& stats,
@@ -255,44 +273,47 @@ std::string data_status_html(const std::vector<CacheRecord>& records, const RunS
     } else if (stat(stats.last_run_matched_mpecs)) {
         hits = stat_text(stats.last_run_matched_mpecs.json());
     }
+    // The label reads "{caption}: {rate}" in every language; the row shows the rate alone.
     std::string rate = hit_rate_label(stats);
-    if (constexpr std::string_view prefix = "Trefferquote: "; rate.starts_with(prefix)) rate.erase(0, prefix.size());
+    if (const size_t colon = rate.find(": "); colon != std::string::npos) rate.erase(0, colon + 2);
 
-    const std::pair<std::string_view, std::string> rows[] = {
-        {"App-Version", std::string(APP_VERSION)},
-        {"Treffer-Datensätze in dieser Website", std::to_string(records.size())},
-        {"Öffentlich angeforderte MPECs", first_given_stat({&stats.public_dataset_mpec_limit, &stats.requested_mpec_limit})},
-        {"Gescannte MPECs laut Datensatz", stat_or(stats.recent_mpecs_scanned, "-")},
-        {"Gecachte MPEC-Seiten im lokalen Cache", first_given_stat({&stats.cached_mpec_pages, &stats.all_mpec_pages_cached})},
-        {"Trefferquote", rate},
-        {"Letzter Lauf", fmt::format("{} gescannt, {} Treffer, Abbruch={}",
-                                     stat_or(stats.last_run_recent_mpecs_scanned, "-"), hits,
-                                     stat_or(stats.last_run_cancelled, "-"))},
-        {"Übersprungene Scan-Seiten", stat_or(stats.scan_skipped_count, "0")},
-        {"JSON-Daten", size_and_checksum(at_root(WEBSITE_SNAPSHOT_FILE))},
+    const std::pair<std::string, std::string> rows[] = {
+        {tr("App version"), std::string(APP_VERSION)},
+        {tr("Match records on this website"), std::to_string(records.size())},
+        {tr("MPECs requested for the public dataset"),
+         first_given_stat({&stats.public_dataset_mpec_limit, &stats.requested_mpec_limit})},
+        {tr("MPECs scanned according to the dataset"), stat_or(stats.recent_mpecs_scanned, "-")},
+        {tr("MPEC pages in the local cache"),
+         first_given_stat({&stats.cached_mpec_pages, &stats.all_mpec_pages_cached})},
+        {tr("Hit rate"), rate},
+        // TRANSLATORS: the last run's figures; "cancelled=" is followed by True or False
+        {tr("Last run"), trf("{} scanned, {} matches, cancelled={}", stat_or(stats.last_run_recent_mpecs_scanned, "-"),
+                             hits, stat_or(stats.last_run_cancelled, "-"))},
+        {tr("Skipped scan pages"), stat_or(stats.scan_skipped_count, "0")},
+        {tr("JSON data"), size_and_checksum(at_root(WEBSITE_SNAPSHOT_FILE))},
         {"Setup", size_and_checksum(website_file("downloads/OrvantaSetup.exe"))},
-        {"Portable ZIP", size_and_checksum(website_file("downloads/OrvantaPortable.zip"))},
+        {tr("Portable ZIP"), size_and_checksum(website_file("downloads/OrvantaPortable.zip"))},
         {"versions.txt", human_size(at_root(WEBSITE_VERSIONS_FILE))},
         {"SHA256SUMS.txt", human_size(website_file("downloads/SHA256SUMS.txt"))},
     };
     std::string table = "<div class=\"table-wrap\"><table>";
     for (const auto& [name, value] : rows) table += fmt::format("<tr><th>{}</th><td>{}</td></tr>", safe(name), safe(value));
     if (debian_package) {
-        table += fmt::format("<tr><th>{}</th><td>{}</td></tr>", safe("Debian-Paket"),
+        table += fmt::format("<tr><th>{}</th><td>{}</td></tr>", safe(tr("Debian package")),
                              safe(size_and_checksum(website_file(*debian_package))));
     }
     table += "</table></div>";
 
     const std::string content = fmt::format(
-        "<h2>Datenstand</h2><p>{}</p><p>{}</p>{}<h2>Dateien</h2><ul><li>{}</li><li>{}</li><li>{}</li></ul>",
-        safe("Diese Seite dokumentiert den veröffentlichten Datensatz und die Download-Artefakte."),
-        safe("Treffer-Datensätze sind nicht dasselbe wie gecachte MPEC-Seiten: Orvanta lädt viele MPEC-Seiten, behält "
-             "in der Tabelle aber nur MPECs, die die MPC-Historie einem früheren NEOCP/PCCP-Objekt zuordnet."),
-        table, link("versions.txt", "versions.txt"), link("downloads/SHA256SUMS.txt", "downloads/SHA256SUMS.txt"),
-        link("data/orvanta.json", "data/orvanta.json"));
-    return website_page({"Orvanta Datenstand",
-                         "Datenstand der Orvanta-Website: Zahl der veröffentlichten Treffer, gescannte MPECs, "
-                         "Trefferquote, letzter Lauf und die Prüfsummen der Downloads.",
+        "<h2>{}</h2><p>{}</p><p>{}</p>{}<h2>{}</h2><ul><li>{}</li><li>{}</li><li>{}</li></ul>", safe(tr("Data status")),
+        safe(tr("This page documents the published dataset and the download artefacts.")),
+        safe(tr("Match records are not the same as cached MPEC pages: Orvanta loads many MPEC pages, but keeps in the "
+                "table only MPECs that the MPC history assigns to an earlier NEOCP/PCCP object.")),
+        table, safe(tr("Files")), link("versions.txt", "versions.txt"),
+        link("downloads/SHA256SUMS.txt", "downloads/SHA256SUMS.txt"), link("data/orvanta.json", "data/orvanta.json"));
+    return website_page({tr("Orvanta data status"),
+                         tr("Data status of the Orvanta website: number of published matches, scanned MPECs, hit rate, "
+                            "last run and the checksums of the downloads."),
                          "datenstand.html"},
                         content);
 }
@@ -300,73 +321,74 @@ std::string data_status_html(const std::vector<CacheRecord>& records, const RunS
 std::string help_page_html() {
     std::string content;
     content += section(
-        "zweck", "Zweck",
-        "<p>Orvanta liest MPECs, ordnet neue Objekte früheren NEOCP/PCCP-Bezeichnungen zu und zeigt die Zeit zwischen "
-        "Beobachtung, Einsendung und Publikation. Das Beobachtungsdatum ist der Messzeitpunkt im MPEC. Das "
-        "Einsendedatum stammt aus WAMO und beschreibt, wann der Beobachtungsblock beim MPC ankam.</p>");
+        "zweck", tr("Purpose"),
+        tr("<p>Orvanta reads MPECs, assigns new objects to earlier NEOCP/PCCP designations and shows the time between "
+           "observation, submission and publication. The observation date is the moment of measurement in the MPEC. "
+           "The submission date comes from WAMO and tells when the block of observations reached the MPC.</p>"));
     content += section(
-        "daten", "Daten und Cache",
-        fmt::format("<p>MPEC-Seiten, NEOCP/PCCP-Referenzen, {}-Antworten, WAMO-Berichte und Find_Orb-Ausgaben werden "
-                    "lokal zwischengespeichert. WAMO steht für <em>Where Are My Observations</em>. Die alten "
-                    "temporären Bezeichnungen stammen aus {} (Felder <code>trksub</code> und <code>iau_desig</code> "
-                    "mit der MPEC-Referenz). MPECs ändern sich nach der Veröffentlichung nicht; vorhandene "
-                    "WAMO-All-Berichte werden deshalb wiederverwendet, und nur neue oder fehlende MPECs werden erneut "
-                    "an WAMO gesendet.</p>",
-                    link(wamo_page_url(), "WAMO"),
-                    link(previous_designations_url(), "MPC Previous NEOCP Designations")));
+        "daten", tr("Data and cache"),
+        // TRANSLATORS: the first {} is a link named WAMO, the second one named MPC Previous NEOCP Designations
+        trf("<p>MPEC pages, NEOCP/PCCP references, {} answers, WAMO reports and Find_Orb output are kept in a local "
+            "cache. WAMO stands for <em>Where Are My Observations</em>. The old temporary designations come from {} "
+            "(fields <code>trksub</code> and <code>iau_desig</code> with the MPEC reference). MPECs do not change "
+            "after publication; existing WAMO all reports are therefore reused, and only new or missing MPECs are "
+            "sent to WAMO again.</p>",
+            link(wamo_page_url(), "WAMO"), link(previous_designations_url(), "MPC Previous NEOCP Designations")));
     content += section(
-        "tabelle", "Tabelle",
-        "<p>Die Tabelle ist sortierbar (Klick oder Antippen einer Spaltenüberschrift); jede Spaltenüberschrift erklärt "
-        "ihre Spalte beim Darüberfahren. MPEC öffnet die Seite des MPEC auf dieser Website mit allen Zeiten, den "
-        "WAMO-Einsendungen und dem Link zum MPC. Objekt zeigt die temporäre und die vorläufige Bezeichnung. Letzte Einsendung "
-        "ist der numerisch höchste WAMO-Einsendezeitpunkt aller Beobachtungen des MPEC.</p>");
+        "tabelle", tr("Table"),
+        tr("<p>The table is sortable (click or tap a column heading); every column heading explains its column when "
+           "the pointer rests on it. MPEC opens the MPEC's page on this website with all times, the WAMO submissions "
+           "and the link to the MPC. Object shows the temporary and the provisional designation. Last submission is "
+           "the numerically highest WAMO submission time of all observations of the MPEC.</p>"));
     content += section(
         "findorb", "Find_Orb",
-        "<p>Find_Orb wird lokal gesucht und mit den Beobachtungen des MPEC gefüttert. Es liefert RMS, lokale "
-        "Unc.-Angaben und Ephemeriden zum Publikationszeitpunkt. Die Ephemeride berechnet Find_Orb selbst: "
-        "geozentrisch, stündlich, für zehn Tage ab der Publikationszeit des MPEC (UT). UncM stammt direkt aus dem "
-        "Orbitblock des MPEC.</p>");
+        tr("<p>Find_Orb is looked for locally and fed with the MPEC's observations. It gives RMS, local Unc. figures "
+           "and ephemerides at the time of publication. Find_Orb computes the ephemeris itself: geocentric, hourly, "
+           "for ten days from the MPEC's publication time (UT). UncM comes straight from the MPEC's orbit "
+           "block.</p>"));
     content += section(
         "wamo", "WAMO",
-        fmt::format("<p>{} wird mit allen im MPEC veröffentlichten Beobachtungen abgefragt. Der Bericht gruppiert die "
-                    "Einsendungen nach Zeitstempel, Station und Beobachtungszeile. Für Letzte Einsendung zählt der "
-                    "späteste Zeitstempel, nicht der Zeitpunkt der Entdeckungsbeobachtung.</p>",
-                    link(wamo_page_url(), "WAMO")));
+        // TRANSLATORS: {} is a link named WAMO
+        trf("<p>{} is asked with all observations published in the MPEC. The report groups the submissions by time "
+            "stamp, station and observation line. For Last submission the latest time stamp counts, not the time of "
+            "the discovery observation.</p>",
+            link(wamo_page_url(), "WAMO")));
     content += section(
-        "plots", "Grafiken",
-        "<p>Die Grafiken stehen auf der Seite „Grafiken“ als Vektorgrafik; jeder Punkt nennt beim Darüberfahren oder "
-        "Antippen sein MPEC, das Objekt und beide Werte und führt zur Seite des MPEC. Zum Herunterladen liegen sie "
-        "als PNG-Dateien im Ordner <code>plots</code>. Asteroiden sind gefüllt, Kometen ungefüllt. Die Zeitachsen "
-        "sind in Stunden beschriftet; die lineare Publikationszeitachse der PNG-Dateien markiert Jahres- und "
-        "Monatsanfänge.</p>");
+        "plots", tr("Plots"),
+        tr("<p>The plots stand on the page “Plots” as vector graphics; every point names its MPEC, the object and "
+           "both values when the pointer rests on it or it is tapped, and leads to the MPEC's page. For download they "
+           "lie as PNG files in the folder <code>plots</code>. Asteroids are filled, comets hollow. The time axes are "
+           "labelled in hours; the linear publication time axis of the PNG files marks the starts of years and "
+           "months.</p>"));
     content += section(
-        "stationen", "Stationen",
-        fmt::format("<p>Die Seite {} zeigt für jede Entdeckungsstation, wie viele MPECs sie hat und wie lange das MPC "
-                    "bis zur Publikation brauchte: Median, 25. und 75. Perzentil und den Anteil innerhalb von 24 "
-                    "Stunden, jeweils für Publikation minus erste Beobachtung, minus letzte Beobachtung und minus "
-                    "letzte Einsendung. Die Grafik zeigt den Monatsmedian von Publikation minus letzte Einsendung mit "
-                    "dem Quartilsband. Die Zahlen liegen auch in {}; das Desktop-Programm schreibt sie mit "
-                    "<code>--station-report</code> als Bericht nach <code>reports/stationen.html</code> und "
-                    "<code>reports/stationen.txt</code>. Wer eigene Stationscodes in <code>ORVANTA_STATIONS</code> "
-                    "setzt (zum Beispiel <code>G96, 703</code>), sieht dort zusätzlich die Zahlen der eigenen "
-                    "Beobachtungen und in der Tabelle die Spalte Eigene: Publikation minus letzte Einsendung der "
-                    "eigenen Stationen.</p>",
-                    link("stationen.html", "Stationen"), link("data/stationen.json", "data/stationen.json")));
+        "stationen", tr("Stations"),
+        // TRANSLATORS: the first {} is a link to the stations page, the second one to data/stationen.json
+        trf("<p>The page {} shows for every discovery station how many MPECs it has and how long the MPC took to "
+            "publish: median, 25th and 75th percentile and the share within 24 hours, each for publication minus "
+            "first observation, minus last observation and minus last submission. The plot shows the monthly median "
+            "of publication minus last submission with the quartile band. The figures are also in {}; the desktop "
+            "program writes them with <code>--station-report</code> as a report to "
+            "<code>reports/stationen.html</code> and <code>reports/stationen.txt</code>. Whoever sets their own "
+            "station codes in <code>ORVANTA_STATIONS</code> (for example <code>G96, 703</code>) also sees the figures "
+            "of their own observations there, and in the table the column Own: publication minus the last "
+            "submission of the own stations.</p>",
+            link("stationen.html", tr("Stations")), link("data/stationen.json", "data/stationen.json")));
     content += section(
         "feed", "Feed",
-        fmt::format("<p>Der Feed {} (Atom) meldet die neuesten {} veröffentlichten Treffer dieser Website, einen "
-                    "Eintrag je MPEC mit Objekt, Link zum Rundschreiben, Publikationszeit und den drei "
-                    "Verzögerungen. Jeder Feedreader kann ihn abonnieren.</p>",
-                    link(FEED_LINK, "feed.xml"), FEED_ENTRY_LIMIT));
+        // TRANSLATORS: the first {} is a link named feed.xml, the second one the number of entries
+        trf("<p>The feed {} (Atom) announces the newest {} published matches of this website, one entry per MPEC "
+            "with the object, a link to the circular, the publication time and the three delays. Any feed reader can "
+            "subscribe to it.</p>",
+            link(FEED_LINK, "feed.xml"), FEED_ENTRY_LIMIT));
     content += section(
         "export", "Export",
-        fmt::format("<p>Das Desktop-Programm exportiert Tabellen als CSV, Text, Tab, JSON, XSS, HTML, ODS und XLS. Die "
-                    "Website bietet zusätzlich {} an. Plotfenster können als SVG, GIF, JPG, PNG und BMP gespeichert "
-                    "werden.</p>",
-                    link("data/orvanta.json", "data/orvanta.json")));
-    return website_page({"Orvanta Hilfe",
-                         "Hilfe zu Orvanta: Zweck, Daten und Cache, Tabelle, Find_Orb, WAMO, Grafiken, Stationen, "
-                         "Feed und Export.",
+        // TRANSLATORS: {} is a link named data/orvanta.json
+        trf("<p>The desktop program exports tables as CSV, text, tab, JSON, XSS, HTML, ODS and XLS. The website also "
+            "offers {}. Plot windows can be saved as SVG, GIF, JPG, PNG and BMP.</p>",
+            link("data/orvanta.json", "data/orvanta.json")));
+    return website_page({tr("Orvanta help"),
+                         tr("Help on Orvanta: purpose, data and cache, table, Find_Orb, WAMO, plots, stations, feed "
+                            "and export."),
                          "hilfe.html"},
                         content);
 }
@@ -374,95 +396,101 @@ std::string help_page_html() {
 std::string index_page_html(long chosen_count, long published_count, const RunStatistics& stats,
                             std::string_view table, const std::optional<std::string>& debian_package) {
     const std::string note = public_note_html(stats);
-    const std::string summary =
-        "<div class=\"summary\">" + summary_box(std::to_string(chosen_count), "Treffer im Cache") +
-        summary_box(std::to_string(published_count), "Treffer im 3-Tage-Filter") +
-        summary_box(stat_or(stats.recent_mpecs_scanned, "-"), "gescannte MPECs") + "<div>" + download_line() +
-        "</div></div>";
+    const std::string summary = "<div class=\"summary\">" +
+                                summary_box(std::to_string(chosen_count), tr("matches in the cache")) +
+                                summary_box(std::to_string(published_count), tr("matches in the 3-day filter")) +
+                                summary_box(stat_or(stats.recent_mpecs_scanned, "-"), tr("scanned MPECs")) + "<div>" +
+                                download_line() + "</div></div>";
 
     std::string content;
     content += section(
         "zweck", "Orvanta",
-        "<p>Orvanta untersucht MPECs, die neue Objekte aus dem NEOCP/PCCP-Kontext veröffentlichen. Entscheidend ist, "
-        "wann eine Beobachtung gemacht und wann sie beim MPC eingereicht wurde. Das Beobachtungsdatum stammt aus der "
-        "MPC-80-Beobachtungszeile im MPEC. Das Einsendedatum stammt aus WAMO und beschreibt den Zeitpunkt, zu dem der "
-        "jeweilige Beobachtungsblock beim MPC ankam.</p><p><strong>Letzte Beobachtung</strong> ist der späteste "
-        "Messzeitpunkt im MPEC. <strong>Letzte Einsendung</strong> ist der numerisch höchste WAMO-Einsendezeitpunkt "
-        "aller im MPEC verwendeten Beobachtungen. Die Differenz der beiden zeigt, ob vor der Publikation noch "
-        "Bearbeitungszeit blieb.</p>" +
+        tr("<p>Orvanta examines MPECs that publish new objects from the NEOCP/PCCP context. What matters is when an "
+           "observation was made and when it was submitted to the MPC. The observation date comes from the MPC 80 "
+           "observation line in the MPEC. The submission date comes from WAMO and tells the moment the block of "
+           "observations reached the MPC.</p><p><strong>Last observation</strong> is the latest moment of "
+           "measurement in the MPEC. <strong>Last submission</strong> is the numerically highest WAMO submission "
+           "time of all observations used in the MPEC. The difference of the two shows whether processing time was "
+           "left before publication.</p>") +
             note + summary);
     content += section("download", "Download",
-                       "<p>Die Download-Dateinamen bleiben stabil. Prüfsummen stehen neben jedem Download und in "
-                       "<code>SHA256SUMS.txt</code>.</p>" +
+                       tr("<p>The file names of the downloads stay stable. Checksums stand beside every download and "
+                          "in <code>SHA256SUMS.txt</code>.</p>") +
                            downloads_html(debian_package));
     content += section(
-        "daten", "Datenquellen",
-        fmt::format("<p>Die MPEC-Liste stammt aus {}. Aktuelle Kandidaten werden aus {} und {} gelesen. Die alten "
-                    "temporären Bezeichnungen der Spalte Temp stammen aus {}; Orvanta liest dort <code>trksub</code>, "
-                    "<code>iau_desig</code> und die MPEC-Referenz. Die Einsendezeitpunkte werden bei {} "
-                    "(<em>Where Are My Observations</em>) abgefragt; die Schnittstelle ist in {} beschrieben.</p>",
-                    link(recent_mpecs_url(), "MPC Recent MPECs"), link(current_neocp_url(), "NEOCP"),
-                    link(current_pccp_url(), "PCCP"),
-                    link(previous_designations_url(), "MPC Previous NEOCP Designations"),
-                    link(wamo_page_url(), "WAMO"), link(wamo_api_docs_url(), "MPC WAMO API")));
+        "daten", tr("Data sources"),
+        // TRANSLATORS: the {} are links named MPC Recent MPECs, NEOCP, PCCP, MPC Previous NEOCP Designations,
+        // WAMO and MPC WAMO API
+        trf("<p>The list of MPECs comes from {}. Current candidates are read from {} and {}. The old temporary "
+            "designations of the column Temp come from {}; Orvanta reads <code>trksub</code>, <code>iau_desig</code> "
+            "and the MPEC reference there. The submission times are asked from {} (<em>Where Are My "
+            "Observations</em>); the interface is described in {}.</p>",
+            link(recent_mpecs_url(), "MPC Recent MPECs"), link(current_neocp_url(), "NEOCP"),
+            link(current_pccp_url(), "PCCP"), link(previous_designations_url(), "MPC Previous NEOCP Designations"),
+            link(wamo_page_url(), "WAMO"), link(wamo_api_docs_url(), "MPC WAMO API")));
     content += section(
-        "vorgehen", "Vorgehen",
-        fmt::format("<p>Eine Aktualisierung legt die angeforderten MPECs im Cache ab, gleicht sie mit der MPC-Historie "
-                    "ab und analysiert nur Treffer. Für jedes MPEC entsteht aus allen veröffentlichten Beobachtungen "
-                    "ein WAMO-Bericht; die letzte Einsendung ist der größte Einsendezeitpunkt. {} läuft lokal und wird "
-                    "im PATH, in typischen Project-Pluto-Ordnern und neben {} gesucht.</p>",
-                    link(find_orb_page_url(), "Find_Orb"), link(tycho_tracker_page_url(), "Tycho Tracker")));
-    content += section("tabelle", "Tabelle",
-                       fmt::format("<p>Die Tabelle ist sortierbar. Jede Spaltenüberschrift hat einen Hovertext, "
-                                   "Datumswerte stehen mit Jahr, und dieselben Daten liegen in der {}. Die "
-                                   "MPEC-Nummer führt zur Seite des MPEC; auf schmalen Bildschirmen lässt sich die "
-                                   "Tabelle seitlich verschieben.</p>",
-                                   link("data/orvanta.json", "JSON-Datei")) +
+        "vorgehen", tr("Method"),
+        // TRANSLATORS: the {} are links named Find_Orb and Tycho Tracker
+        trf("<p>An update puts the requested MPECs into the cache, matches them against the MPC history and analyses "
+            "only matches. For every MPEC a WAMO report is made from all published observations; the last submission "
+            "is the greatest submission time. {} runs locally and is looked for in the PATH, in typical Project Pluto "
+            "folders and beside {}.</p>",
+            link(find_orb_page_url(), "Find_Orb"), link(tycho_tracker_page_url(), "Tycho Tracker")));
+    content += section("tabelle", tr("Table"),
+                       // TRANSLATORS: {} is a link to the JSON file, named "JSON file"
+                       trf("<p>The table is sortable. Every column heading has a hover text, dates stand with the "
+                           "year, and the same data lie in the {}. The MPEC number leads to the MPEC's page; on narrow "
+                           "screens the table can be moved sideways.</p>",
+                           link("data/orvanta.json", tr("JSON file"))) +
                            note + "<div class=\"table-wrap\">" + std::string(table) + "</div>");
     content += section(
         "findorb", "Find_Orb",
-        "<p>Find_Orb berechnet aus den Beobachtungen des MPEC lokale Pseudo-MPEC-Bahnen. RMS und Unc. werden daraus "
-        "übernommen, soweit die Ausgabedateien vorhanden sind. UncM stammt direkt aus dem veröffentlichten MPEC und "
-        "ist der Wert der Website-Grafiken.</p>");
+        tr("<p>Find_Orb computes local pseudo-MPEC orbits from the MPEC's observations. RMS and Unc. are taken from "
+           "them as far as the output files exist. UncM comes straight from the published MPEC and is the value of "
+           "the website's plots.</p>"));
     content += section(
         "wamo", "WAMO",
-        fmt::format("<p>{} steht für <em>Where Are My Observations</em>. Der MPC-Dienst zeigt den Bearbeitungsstand "
-                    "eingereichter Beobachtungen. Orvanta betrachtet alle im MPEC verwendeten Beobachtungen und nimmt "
-                    "den numerisch höchsten Einsendezeitpunkt als <strong>Letzte Einsendung</strong>, nicht den "
-                    "Zeitpunkt der ersten Beobachtung.</p>",
-                    link(wamo_page_url(), "WAMO")));
-    content += section("plots", "Grafiken",
-                       fmt::format("<p>Die Grafiken stehen auf der Seite {}; jeder Punkt führt zur Seite seines MPEC. "
-                                   "Ein Klick auf „PNG“ öffnet die jeweilige PNG-Datei groß.</p>",
-                                   link("grafiken.html", "Grafiken")));
+        // TRANSLATORS: {} is a link named WAMO
+        trf("<p>{} stands for <em>Where Are My Observations</em>. The MPC service shows the processing state of "
+            "submitted observations. Orvanta considers all observations used in the MPEC and takes the numerically "
+            "highest submission time as <strong>Last submission</strong>, not the time of the first "
+            "observation.</p>",
+            link(wamo_page_url(), "WAMO")));
+    content += section("plots", tr("Plots"),
+                       // TRANSLATORS: {} is a link to the plots page
+                       trf("<p>The plots stand on the page {}; every point leads to its MPEC's page. A click on "
+                           "“PNG” opens the PNG file in full size.</p>",
+                           link("grafiken.html", tr("Plots"))));
     content += section("export", "Export",
-                       "<p>Die GUI exportiert die Tabelle als CSV, Text, Tab, JSON, XSS, HTML, ODS und XLS. Geöffnete "
-                       "Plotfenster können als SVG, GIF, JPG, PNG und BMP gespeichert werden.</p>");
-    const std::string description = fmt::format(
-        "Wie schnell veröffentlicht das MPC Objekte der NEOCP und PCCP? Orvanta misst für {} MPECs die Zeit von "
-        "der ersten und letzten Beobachtung und der letzten Einsendung bis zur Publikation.",
-        published_count);
+                       tr("<p>The GUI exports the table as CSV, text, tab, JSON, XSS, HTML, ODS and XLS. Open plot "
+                          "windows can be saved as SVG, GIF, JPG, PNG and BMP.</p>"));
+    const std::string description =
+        trf("How fast does the MPC publish objects of the NEOCP and PCCP? For {} MPECs Orvanta measures the time from "
+            "the first and last observation and the last submission to publication.",
+            published_count);
     return website_page({"Orvanta", description, "index.html"}, content, sortable_script());
 }
 
 std::string graphics_page_html(const std::vector<WebsitePlot>& plots) {
+    // The same hover text on every card.
+    const std::string png_hover = safe(tr("Open the plot as a PNG file in full size or download it"));
     std::string cards;
     for (const WebsitePlot& plot : plots) {
         cards += fmt::format(
             "<figure class=\"plot-card\"><figcaption><span>{}</span><a href=\"{}\" target=\"_blank\" "
             "rel=\"noopener\" title=\"{}\">PNG</a></figcaption>{}</figure>",
-            safe(plot.title), safe(plot.link), safe("Grafik als PNG-Datei groß öffnen oder herunterladen"), plot.svg);
+            safe(plot.title), safe(plot.link), png_hover, plot.svg);
     }
     const std::string content = fmt::format(
-        "<h2>Grafiken</h2><p>{}</p><div class=\"plots\">{}</div>",
-        safe("Die Punkte sind für Asteroiden gefüllt und für Kometen ungefüllt. Beim Darüberfahren oder Antippen "
-             "nennt ein Punkt sein MPEC, das Objekt und beide Werte; ein Klick öffnet die Seite des MPEC. „PNG“ "
-             "neben jeder Grafik öffnet die jeweilige PNG-Datei groß. Die lineare Zeitachse der PNG-Dateien "
-             "markiert Jahresanfänge mit einer senkrechten Linie und Monatsanfänge mit Ticks."),
+        "<h2>{}</h2><p>{}</p><div class=\"plots\">{}</div>", safe(tr("Plots")),
+        safe(tr("The points are filled for asteroids and hollow for comets. When the pointer rests on a point or it is "
+                "tapped, it names its MPEC, the object and both values; a click opens the MPEC's page. “PNG” beside "
+                "every plot opens the PNG file in full size. The linear time axis of the PNG files marks the starts "
+                "of years with a vertical line and the starts of months with ticks.")),
         cards);
-    return website_page({"Orvanta Grafiken",
-                         "Grafiken zu Orvanta: Publikation minus letzte Einsendung, Zahl der Beobachtungen und "
-                         "Unsicherheit (UncM) der MPECs, jeder Punkt mit Verweis auf die Seite seines MPEC.",
+    return website_page({tr("Orvanta plots"),
+                         tr("Plots of Orvanta: publication minus last submission, number of observations and "
+                            "uncertainty (UncM) of the MPECs, every point with a link to its MPEC's page."),
                          "grafiken.html"},
                         content);
 }

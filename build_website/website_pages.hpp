@@ -30,13 +30,26 @@ std::string_view page_css();
 // `root` leads from the page to the site's folder ("" or "../").
 std::string nav_html(std::string_view root = {});
 
-// "<!doctype html>", <html lang="de">, a head (character set, viewport, title, description, icons,
-// with ORVANTA_WEBSITE_URL the canonical address, the preview tags and the style sheet), then a body
-// with the navigation, <main> holding `content`, and `after_main`.
+// "<!doctype html>", <html lang="de"> (the code of the language in use), a head (character set, viewport, title,
+// description, icons, with ORVANTA_WEBSITE_URL the canonical address, the preview tags and the style sheet), then a
+// body with the navigation, <main> holding `content`, and `after_main`.
 std::string website_page(const PageMeta& page, std::string_view content, std::string_view after_main = {});
 
+// What the frame of every page at one depth below website/ shares, in the language in use: the
+// way to the site's folder, the navigation and the feed's title (escaped). Worked out once, it
+// serves many pages (the MPEC pages) without looking their texts up again.
+struct PageFrame {
+    std::string root;
+    std::string nav;
+    std::string feed_title;
+};
+PageFrame page_frame(std::string_view root);
+// The same page in a frame worked out before; `frame.root` must be root_of(page.path).
+std::string website_page(const PageMeta& page, std::string_view content, std::string_view after_main,
+                         const PageFrame& frame);
+
 // One card for a file in website/downloads/: with the file a link, its size and checksum,
-// without it "Noch nicht gebaut.".
+// without it "Not built yet." in the language in use.
 std::string download_card(std::string_view file_name, std::string_view title, std::string_view description);
 // The setup card, the portable card, the Debian package's card when one is published (its link
 // below website/) and the card with checksums and version.

@@ -9,6 +9,7 @@
 #include "build_website/png_plots.hpp"
 #include "build_website/website_layout.hpp"
 #include "core/paths.hpp"
+#include "core/translate.hpp"
 #include "plots/plot_metrics.hpp"
 #include "plots/plot_preset.hpp"
 #include "plots/scatter_svg.hpp"
@@ -76,6 +77,7 @@ std::string hex(Rgb colour) {
 
 // The page's pictures: the width of a phone's column keeps 15-pixel text readable at about 10
 // pixels; on wide screens the page shows two of them side by side. The card above names the plot.
+// The text of a plot without points is the language's, set where the plot is drawn.
 const SvgLayout& page_layout() {
     static const SvgLayout layout = [] {
         SvgLayout l;
@@ -93,7 +95,6 @@ const SvgLayout& page_layout() {
         l.point_radius = 4;
         l.scalable = true;
         l.css_class = "plot-svg";
-        l.empty_text = "Keine Daten";
         return l;
     }();
     return layout;
@@ -127,7 +128,9 @@ std::string page_svg(const PlotDefinition& definition, const PlotData& data) {
                              definition.y_caption, plot_metric_display(record, definition.y_metric));
         return SvgPointLink{std::move(title), mpec_page_link(record.mpec)};
     };
-    return scatter_svg(settings, points, 0, 0, page_layout(), links);
+    SvgLayout layout = page_layout();
+    layout.empty_text = tr("No data");
+    return scatter_svg(settings, points, 0, 0, layout, links);
 }
 
 // The PNG of a plot in website/plots/: the file one downloads, and the page's fallback.
@@ -161,8 +164,9 @@ std::vector<PlotDefinition> preset_plot_definitions() {
         const std::string x_metric = is_metric_name(entry->x) ? *entry->x : std::string(DEFAULT_X_METRIC);
         const std::string y_metric = is_metric_name(entry->y) ? *entry->y : std::string(DEFAULT_Y_METRIC);
         const size_t number = index + 1;
-        definitions.push_back(PlotDefinition{fmt::format("gui-plot-{}.png", number),
-                                             fmt::format("GUI-Plot {}: {} vs {}", number, x_metric, y_metric), x_metric,
+        // TRANSLATORS: the title of a plot the window's plot preset names: its number, then the two metrics
+        std::string title = trf("GUI plot {}: {} vs {}", number, x_metric, y_metric);
+        definitions.push_back(PlotDefinition{fmt::format("gui-plot-{}.png", number), std::move(title), x_metric,
                                              y_metric, x_metric, y_metric, colours[index]});
     }
     return definitions;
@@ -179,15 +183,18 @@ std::vector<std::pair<std::string, fs::path>> write_preset_plot_files(const std:
 }
 
 std::vector<WebsitePlot> write_plot_files(const std::vector<CacheRecord>& records) {
-    const std::string pub_sub = "Publikation minus letzte Einsendung";
-    const std::string pub_date = "Publikationsdatum des MPEC";
+    // Titles and captions in the language in use; the metrics are the plot metrics' own names.
+    const std::string pub_sub = tr("Publication minus last submission");
+    const std::string pub_date = tr("Publication date of the MPEC");
+    const std::string count = tr("Obs.");
+    const std::string pub_first = tr("Publ.-First");
     std::vector<PlotDefinition> definitions{
         {"publ-eins-uncm.png", pub_sub + " vs UncM", pub_sub, "UncM", "Publ.-Eins.", "UncM", BLUE},
-        {"publ-eins-beob.png", pub_sub + " vs Anz.", pub_sub, "Anz.", "Publ.-Eins.", "Anz.", GREEN},
-        {"beob-uncm.png", "Anz. vs UncM", "Anz.", "UncM", "Anz.", "UncM", RED},
+        {"publ-eins-beob.png", pub_sub + " vs " + count, pub_sub, count, "Publ.-Eins.", "Anz.", GREEN},
+        {"beob-uncm.png", count + " vs UncM", count, "UncM", "Anz.", "UncM", RED},
         {"publikationsdatum-uncm.png", pub_date + " vs UncM", pub_date, "UncM", std::string(PUBLICATION_METRIC), "UncM",
          PURPLE, true},
-        {"publikationsdatum-publ-erste.png", pub_date + " vs Publ.-Erste", pub_date, "Publ.-Erste",
+        {"publikationsdatum-publ-erste.png", pub_date + " vs " + pub_first, pub_date, pub_first,
          std::string(PUBLICATION_METRIC), "Publ.-Erste", TEAL, true},
     };
     for (PlotDefinition& definition : preset_plot_definitions()) definitions.push_back(std::move(definition));

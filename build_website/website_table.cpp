@@ -4,6 +4,8 @@
 
 #include "build_website/mpec_pages.hpp"
 #include "build_website/web_text.hpp"
+#include "core/language.hpp"
+#include "core/translate.hpp"
 #include "formatting/value_format.hpp"
 #include "presentation/own_station_column.hpp"
 #include "presentation/record_values.hpp"
@@ -23,8 +25,8 @@ std::string joined(const std::vector<std::string>& texts) {
 }
 
 // Sorting rules of the script: numbers with an empty value as minus infinity (and anything that
-// does not read as a number likewise); other types by the German collation with numeric digit
-// runs, ignoring case and accents, falling back to the cell text when the sort value is empty.
+// does not read as a number likewise); other types by the collation of the page's language with
+// numeric digit runs, ignoring case and accents, falling back to the cell text when the sort value is empty.
 // Ties keep their previous order in both directions.
 constexpr std::string_view SORTABLE_SCRIPT = R"JS(<script>
 (function () {
@@ -77,29 +79,54 @@ std::string line_breaks_as_references(std::string text) {
 
 }  // namespace
 
+// Titles and hover texts are message ids; the table shows them translated.
 const std::vector<ColumnDef>& column_defs() {
     static const std::vector<ColumnDef> columns{
-        {"mpec", "MPEC", "text", "Minor Planet Electronic Circular, MPC-Publikationsnummer."},
-        {"object", "Objekt", "text", "Offizielle IAU-Bezeichnung aus der MPC-Zuordnung."},
-        {"temp", "Temp", "text", "Frühere temporäre NEOCP/PCCP-Tracklet-Bezeichnung."},
-        {"first", "Erste Beob.", "date", "Früheste im MPEC veröffentlichte astrometrische Beobachtung."},
-        {"last_obs", "Letzte Beob.", "date", "Späteste im MPEC veröffentlichte astrometrische Beobachtung."},
-        {"last_sub", "Letzte Eins.", "date",
-         "Numerisch höchster WAMO-Einsendezeitpunkt aller im MPEC verwendeten Beobachtungen."},
-        {"span", "Zeitraum", "number", "Abstand zwischen erster Beobachtung und letzter WAMO-Einsendung."},
-        {"obs", "Anz.", "number", "Zahl der aus dem MPEC gelesenen Beobachtungszeilen."},
-        {"pub", "Publ. Datum", "date", "Issued-Zeitpunkt aus dem MPEC-Kopf in UT."},
-        {"pub_first", "Publ.-Erste", "number", "Publikationszeit minus erste Beobachtung."},
-        {"pub_sub", "Publ.-Eins.", "number", "Publikationszeit minus letzte Einsendung."},
-        {"unc", "Unc.", "number", "Find_Orb-U-Wert aus dem lokalen Orbitkontext."},
+        {"mpec", "MPEC", "text", N_("Minor Planet Electronic Circular, MPC publication number.")},
+        // TRANSLATORS: column heading of the website's table
+        {"object", N_("Object"), "text", N_("Official IAU designation from the MPC assignment.")},
+        {"temp", "Temp", "text", N_("Earlier temporary NEOCP/PCCP tracklet designation.")},
+        // TRANSLATORS: column heading of the website's table (first observation)
+        {"first", N_("First obs."), "date", N_("Earliest astrometric observation published in the MPEC.")},
+        // TRANSLATORS: column heading of the website's table (last observation)
+        {"last_obs", N_("Last obs."), "date", N_("Latest astrometric observation published in the MPEC.")},
+        // TRANSLATORS: column heading of the website's table (last submission to the MPC)
+        {"last_sub", N_("Last sub."), "date",
+         N_("Numerically highest WAMO submission time of all observations used in the MPEC.")},
+        // TRANSLATORS: column heading of the website's table (first observation to last submission)
+        {"span", N_("Time span"), "number", N_("Time between the first observation and the last WAMO submission.")},
+        // TRANSLATORS: column heading of the website's table (number of observations)
+        {"obs", N_("Obs."), "number", N_("Number of observation lines read from the MPEC.")},
+        // TRANSLATORS: column heading of the website's table (publication date)
+        {"pub", N_("Publ. date"), "date", N_("Issued time from the MPEC header in UT.")},
+        // TRANSLATORS: column heading of the website's table (publication minus first observation)
+        {"pub_first", N_("Publ.-First"), "number", N_("Publication time minus first observation.")},
+        // TRANSLATORS: column heading of the website's table (publication minus last submission)
+        {"pub_sub", N_("Publ.-Sub."), "number", N_("Publication time minus last submission.")},
+        {"unc", "Unc.", "number", N_("Find_Orb U value from the local orbit context.")},
         {"uncm", "UncM", "number",
-         "U-Wert direkt aus dem MPEC-Orbitblock; die Website-Grafiken verwenden genau diesen Wert."},
-        {"dunc", "dUnc", "number", "Differenz Unc. minus UncM."},
-        {"rms", "Residuen RMS", "number", "RMS der Residuen in Bogensekunden."},
-        {"wamo", "WAMO", "text", "Status der WAMO-All-Auswertung: OK, teilweise, fehlt oder Fehler."},
-        {"source", "Quelle", "text", "NEOCP oder PCCP-Kontext."},
+         N_("U value taken directly from the MPEC's orbit block; the website's plots use exactly this value.")},
+        {"dunc", "dUnc", "number", N_("Difference Unc. minus UncM.")},
+        // TRANSLATORS: column heading of the website's table
+        {"rms", N_("Residual RMS"), "number", N_("RMS of the residuals in arcseconds.")},
+        {"wamo", "WAMO", "text", N_("Status of the WAMO all evaluation: OK, partial, missing or error.")},
+        // TRANSLATORS: column heading of the website's table
+        {"source", N_("Source"), "text", N_("NEOCP or PCCP context.")},
     };
     return columns;
+}
+
+std::string column_title(const ColumnDef& column) {
+    return tr_text(std::string(column.title));
+}
+
+std::string column_help(const ColumnDef& column) {
+    return tr_text(std::string(column.help));
+}
+
+std::string column_header_html(const ColumnDef& column) {
+    return "<th data-type=\"" + safe(column.type) + "\" title=\"" + safe(column_help(column)) + "\">" +
+           safe(column_title(column)) + "</th>";
 }
 
 std::vector<TableCell> record_cells(const CacheRecord& record) {
@@ -136,10 +163,11 @@ std::vector<TableCell> record_cells(const CacheRecord& record) {
 }
 
 const ColumnDef& own_column_def() {
-    static const ColumnDef column{OWN_COLUMN_ID, OWN_COLUMN_HEADER, "number",
-                                  "Publikationszeit minus letzte Einsendung der eigenen Stationen; - ohne eigene "
-                                  "Beobachtung oder Einsendezeit. Hovertext der Zelle: die eigenen Beobachtungen und "
-                                  "ihre Einsendungen."};
+    // TRANSLATORS: column heading of the website's table: the observer's own stations
+    static const ColumnDef column{OWN_COLUMN_ID, N_("Own"), "number",
+                                  N_("Publication time minus last submission of the own stations; - without an own "
+                                     "observation or submission time. Hover text of the cell: the own observations "
+                                     "and their submissions.")};
     return column;
 }
 
@@ -152,14 +180,10 @@ OwnCell own_cell(const CacheRecord& record, const OwnStationTable& own) {
 std::string table_html(const std::vector<CacheRecord>& records, const WebsiteProgressFn& progress,
                        std::optional<long> progress_total, const OwnStationTable* own) {
     const bool with_own = own != nullptr && own->active();
-    const auto header = [](const ColumnDef& column) {
-        return "<th data-type=\"" + safe(column.type) + "\" title=\"" + safe(column.help) + "\">" +
-               safe(column.title) + "</th>";
-    };
     std::string html = "<table id=\"mpec-table\"><thead><tr>";
     for (const ColumnDef& column : column_defs()) {
-        html += header(column);
-        if (with_own && column.key == "pub_sub") html += header(own_column_def());
+        html += column_header_html(column);
+        if (with_own && column.key == "pub_sub") html += column_header_html(own_column_def());
     }
     html += "</tr></thead><tbody>";
 
@@ -199,6 +223,10 @@ std::string sortable_script(std::string_view table_id) {
         if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-') id += c;
     }
     script.replace(script.find(placeholder), placeholder.size(), "\"" + id + "\"");
+    // The collation follows the language of the page.
+    constexpr std::string_view collation = "Intl.Collator(\"de\"";
+    script.replace(script.find(collation), collation.size(),
+                   fmt::format("Intl.Collator(\"{}\"", language_code(current_language())));
     return script;
 }
 

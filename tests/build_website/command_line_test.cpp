@@ -98,6 +98,30 @@ TEST(BuildWebsiteCommandLine, PublishesTheCacheOrTheSnapshot) {
     EXPECT_NE(index.find("aus den letzten 5 MPECs berechnet"), std::string::npos);
 }
 
+TEST(BuildWebsiteCommandLine, EnglishMessagesAndPagesWithTheEnglishLanguage) {
+    TempProgramFolder folder;
+    const testing::ScopedEnv language("ORVANTA_LANGUAGE", "en");
+    write_cache({web_record("2026-K10"), web_record("2026-K11")}, RunStatistics{});
+
+    const BuilderRun run = run_builder(folder, {});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Website built: " + (folder / "website/index.html").string() +
+                           "\nPlots built: " + (folder / "website/grafiken.html").string() +
+                           "\nData status built: " + (folder / "website/datenstand.html").string() +
+                           "\nStations built: " + (folder / "website/stationen.html").string() +
+                           "\nMPEC pages built: 2 in " + (folder / "website/mpec").string() +
+                           "\nFeed built: " + (folder / "website/feed.xml").string() + "\n");
+    EXPECT_TRUE(file_text(folder / "website/index.html").starts_with("<!doctype html><html lang=\"en\">"));
+    EXPECT_NE(file_text(folder / "website/feed.xml").find("xml:lang=\"en\""), std::string::npos);
+
+    // A failed build says so in English.
+    fs::remove_all(folder / "website");
+    write_file_atomic(folder / "website", "a file where the folder belongs");
+    const BuilderRun failed = run_builder(folder, {});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_TRUE(failed.err.starts_with("Website build failed: ")) << failed.err;
+}
+
 TEST(BuildWebsiteCommandLine, PublicDatasetLeavesTheCacheFileAsItWas) {
     TempProgramFolder folder;
     testing::FakeServer mpc;  // knows no page

@@ -302,8 +302,8 @@ TEST(StationPage, OwnStationsOfTheOfflineReplayInTableReportPageAndExports) {
 
     // The table of the start page: "Eigene" after "Publ.-Eins.", with the own observations as hover.
     const std::string index = file_text(folder / "website/index.html");
-    EXPECT_TRUE(contains(index, "\">Publ.-Eins.</th><th data-type=\"number\" title=\"" +
-                                    std::string(own_column_def().help) + "\">Eigene</th><th"));
+    EXPECT_TRUE(contains(index, "\">Publ.-Eins.</th><th data-type=\"number\" title=\"" + column_help(own_column_def()) +
+                                    "\">Eigene</th><th"));
     EXPECT_TRUE(contains(index, "<td data-sort=\"1.106701389\" title=\"Eigene&#10;Wert: 26:34 (1.107 d)&#10;Eigene "
                                 "Stationen: G96, 703&#10;Eigene Beobachtungen: 8&#10;"));
     EXPECT_TRUE(contains(index, "&#10;2026-05-19 15:18:21 UT  703  2026-05-19 16:18:21 UT\">26:34</td>"));
