@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "findorb/observatory_names.hpp"
+#include "core/translate.hpp"
 #include "reporting/station_statistics.hpp"
 
 namespace orvanta {
@@ -36,7 +37,7 @@ std::string delay_text(std::optional<double> days);
 // "60 % (3/5)": the share of values of at most 24 hours, "-" without values.
 std::string within_24h_text(const DelaySummary& summary);
 
-inline constexpr std::string_view OWN_STATIONS_LABEL = "Eigene Stationen";
+inline constexpr const char* OWN_STATIONS_LABEL = N_("Own stations");
 
 // Station, a "Name" column when `names` is not empty, MPECs, NEOCP, PCCP, then median, 25th and
 // 75th percentile and the share within 24 hours of each of the three delays. With own stations

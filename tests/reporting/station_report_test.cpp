@@ -65,7 +65,7 @@ TEST(StationReport, TablesShowHandComputedQuartilesAndShares) {
     EXPECT_EQ(report.html_path, folder / "reports/stationen.html");
     EXPECT_EQ(read_file_bytes(report.text_path), report.text);
     EXPECT_TRUE(report.text.starts_with("Orvanta Stationsbericht\nErstellt: 2026-06-05 10:00:00\n"));
-    EXPECT_NE(report.text.find("\nDatensaetze: 4\n"), std::string::npos);
+    EXPECT_NE(report.text.find("\nDatensätze: 4\n"), std::string::npos);
 
     // Station, Name, MPECs, NEOCP, PCCP, then median, P25, P75 and share of each delay.
     EXPECT_EQ(

@@ -33,8 +33,8 @@ const std::vector<std::string> TITLES = {
     "Fehlende Find_Orb-Unc.",
     "RMS 0/unbekannt, in RMS-Plots ausgelassen",
     "Negative Zeitdifferenzen",
-    "Auffaellig grosse Zeitdifferenzen ueber 3 Tage",
-    "Auffaellige Unc-Abweichung abs(dUnc) >= 2",
+    "Auffällig große Zeitdifferenzen über 3 Tage",
+    "Auffällige Unc-Abweichung abs(dUnc) >= 2",
     "MPEC ohne Beobachtungen",
 };
 
@@ -66,14 +66,14 @@ TEST(ValidationReport, CleanCacheGivesOkUnderEveryRuledTitle) {
     std::string expected = "Orvanta Validierungsbericht\nErstellt: 2026-05-25 18:04:05\nCache: " +
                            (folder / "cache/mpec_cache.json").string() +
                            "\nTreffer: 1\nGescannt: 100\nGecachte MPEC-Seiten: 98\n"
-                           "Trefferquote: 1/98 (1.0 Prozent)\nUebersprungene Scan-Seiten: 2\n";
+                           "Trefferquote: 1/98 (1.0 Prozent)\nÜbersprungene Scan-Seiten: 2\n";
     for (const std::string& title : TITLES) expected += "\n" + title + "\n" + std::string(title.size(), '-') + "\nOK\n";
     EXPECT_EQ(report.text, expected);
     EXPECT_EQ(report.path, folder / "reports/validierung.txt");
     EXPECT_EQ(read_text_file(report.path), expected);
     const std::string html = read_text_file(folder / "reports/validierung.html");
     EXPECT_NE(html.find("<p>Treffer: 1<br>Gescannt: 100<br>Gecachte MPEC-Seiten: 98<br>Trefferquote: 1/98 (1.0 "
-                        "Prozent)<br>Uebersprungene Scan-Seiten: 2</p>"),
+                        "Prozent)<br>Übersprungene Scan-Seiten: 2</p>"),
               std::string::npos);
     EXPECT_NE(html.find("<h2>MPEC ohne Beobachtungen</h2><p>OK</p></body></html>"), std::string::npos);
 }
@@ -83,7 +83,7 @@ TEST(ValidationReport, EmptyStatisticsShowDashes) {
     for (const Json& stats : {Json::object(), Json(nullptr), Json{{"anderes", 1}}}) {
         const auto report = write_validation_report({}, read_run_statistics(stats), "jetzt");
         EXPECT_NE(report.text.find("\nTreffer: 0\nGescannt: -\nGecachte MPEC-Seiten: -\nTrefferquote: -\n"
-                                   "Uebersprungene Scan-Seiten: -\n\n"),
+                                   "Übersprungene Scan-Seiten: -\n\n"),
                   std::string::npos)
             << stats.dump();
     }
@@ -128,7 +128,7 @@ TEST(ValidationSections, EachFindingListsTheRecordUnderItsSectionsOnly) {
         {"negative submission difference only", [](CacheRecord& r) { r.days_pub_minus_last_submission = -0.01; },
          {{"Negative Zeitdifferenzen", "2026-K12: Publ.-Erste=28:48 (1.200 d), Publ.-Eins.=-00:14 (-0.010 d)"}}},
         {"large difference", [](CacheRecord& r) { r.days_pub_minus_first = 3.5; },
-         {{"Auffaellig grosse Zeitdifferenzen ueber 3 Tage",
+         {{"Auffällig große Zeitdifferenzen über 3 Tage",
            "2026-K12: Publ.-Erste=84:00 (3.500 d), Publ.-Eins.=09:36 (0.400 d)"}}},
         {"exactly 3 days is not large", [](CacheRecord& r) { r.days_pub_minus_last_submission = 3.0; }, {}},
         {"uncertainty delta +2.5",
@@ -136,13 +136,13 @@ TEST(ValidationSections, EachFindingListsTheRecordUnderItsSectionsOnly) {
              r.ephemeris_uncertainty = 5.0;
              r.mpec_uncertainty = 2.5;
          },
-         {{"Auffaellige Unc-Abweichung abs(dUnc) >= 2", "2026-K12: Unc.=5.00 UncM=2.50 dUnc=+2.50"}}},
+         {{"Auffällige Unc-Abweichung abs(dUnc) >= 2", "2026-K12: Unc.=5.00 UncM=2.50 dUnc=+2.50"}}},
         {"uncertainty delta exactly -2",
          [](CacheRecord& r) {
              r.ephemeris_uncertainty = 1.0;
              r.mpec_uncertainty = 3.0;
          },
-         {{"Auffaellige Unc-Abweichung abs(dUnc) >= 2", "2026-K12: Unc.=1.00 UncM=3.00 dUnc=-2.00"}}},
+         {{"Auffällige Unc-Abweichung abs(dUnc) >= 2", "2026-K12: Unc.=1.00 UncM=3.00 dUnc=-2.00"}}},
         {"uncertainty delta 1.9", [](CacheRecord& r) { r.ephemeris_uncertainty = 4.9; }, {}},
         {"no observations", [](CacheRecord& r) { r.observation_count = 0; },
          {{"MPEC ohne Beobachtungen", "2026-K12"}}},
