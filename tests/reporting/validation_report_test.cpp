@@ -14,6 +14,7 @@
 #include "core/json_io.hpp"
 #include "core/paths.hpp"
 #include "formatting/html_report.hpp"
+#include "tests/support/language_scope.hpp"
 #include "tests/support/test_env.hpp"
 #include "wamo/wamo_report.hpp"
 
@@ -76,6 +77,39 @@ TEST(ValidationReport, CleanCacheGivesOkUnderEveryRuledTitle) {
                         "Prozent)<br>Übersprungene Scan-Seiten: 2</p>"),
               std::string::npos);
     EXPECT_NE(html.find("<h2>MPEC ohne Beobachtungen</h2><p>OK</p></body></html>"), std::string::npos);
+}
+
+TEST(ValidationReport, InEnglishTheReportSpeaksEnglishOnly) {
+    TempProgramFolder folder;
+    const InLanguage english(Language::english);
+    CacheRecord odd = clean_record(folder, "2026-K13");
+    odd.days_pub_minus_first = 4.0;
+    odd.observation_count = 0;
+    const Json stats{{"recent_mpecs_scanned", 100}, {"cached_mpec_pages", 98}, {"scan_skipped_count", 2},
+                     {"matched_mpecs_cached", 2}};
+    const auto report = write_validation_report({clean_record(folder), odd}, read_run_statistics(stats),
+                                                "2026-05-25 18:04:05");
+    EXPECT_TRUE(report.text.starts_with("Orvanta validation report\nCreated: 2026-05-25 18:04:05\nCache: "));
+    EXPECT_NE(report.text.find("\nMatches: 2\nScanned: 100\nCached MPEC pages: 98\nHit rate: 2/98 (2.0 percent)\n"
+                               "Skipped scan pages: 2\n\nMissing publication date\n------------------------\nOK\n"),
+              std::string::npos)
+        << report.text;
+    EXPECT_NE(report.text.find("\nConspicuously large time differences over 3 days\n"
+                               "------------------------------------------------\n2026-K13: Pub.-First=96:00 (4.000 d), Pub.-Sub.="),
+              std::string::npos)
+        << report.text;
+    EXPECT_NE(report.text.find("\nMPEC without observations\n-------------------------\n2026-K13\n"),
+              std::string::npos);
+    const std::string html = read_text_file(folder / "reports/validierung.html");
+    EXPECT_NE(html.find("<title>Orvanta validation</title>"), std::string::npos);
+    EXPECT_NE(html.find("<h2>Local files</h2><ul><li>Cache: "), std::string::npos);
+    EXPECT_NE(html.find("<li>Reports: <a href="), std::string::npos);
+    for (const char* german : {"Validierung", "Erstellt", "Treffer", "Gescannt", "Gecachte", "bersprungene",
+                               "Fehlend", "Teilweise", "ausgelassen", "Zeitdifferenzen", "Auff", "ohne", "Lokale",
+                               "Berichte", "Publ."}) {
+        EXPECT_EQ(report.text.find(german), std::string::npos) << german;
+        EXPECT_EQ(html.find(german), std::string::npos) << german;
+    }
 }
 
 TEST(ValidationReport, EmptyStatisticsShowDashes) {
