@@ -57,7 +57,9 @@ bool fills(std::string_view line, std::string_view text) {
 }
 
 // Whether the line is the text in the language in use or as its English id.
-bool is_text(std::string_view line, const char* id) { return fills(line, tr(id)) || fills(line, id); }
+bool is_text(std::string_view line, const char* id) {
+    return fills(line, tr(id)) || fills(line, id);
+}
 
 bool begins_with_word(std::string_view line, const char* translated, std::string_view english) {
     return line.starts_with(translated) || line.starts_with(english);

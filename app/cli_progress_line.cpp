@@ -29,14 +29,17 @@ std::string ProgressLine::text(Clock::time_point now, size_t width) const {
         line = fmt::format("{:<10} {:>{}}/{}  {:>3}%", label_, done_, fmt::formatted_size("{}", total_), total_, percent);
     } else {
         // TRANSLATORS: the progress line's count of the matches analysed so far.
-        line = fmt::format("{:<10} {}", label_, trf_n("{} match", "{} matches", static_cast<unsigned long>(done_), done_));
+        const std::string matches = trf_n("{} match", "{} matches", static_cast<unsigned long>(done_), done_);
+        line = fmt::format("{:<10} {}", label_, matches);
     }
     const double elapsed = std::chrono::duration<double>(now - phase_start_).count();
     if (elapsed >= 0.5 && done_ > done_at_start_) {
         const double rate = static_cast<double>(done_ - done_at_start_) / elapsed;
         line += rate >= 10.0 ? fmt::format("  {:.0f}/s", rate) : fmt::format("  {:.1f}/s", rate);
-        // TRANSLATORS: the time left in the progress line's phase ("0:07", "1:02:03").
-        if (total_ > done_) line += "  " + trf("{} left", time_left_text(static_cast<double>(total_ - done_) / rate));
+        if (total_ > done_) {
+            // TRANSLATORS: the time left in the progress line's phase ("0:07", "1:02:03").
+            line += "  " + trf("{} left", time_left_text(static_cast<double>(total_ - done_) / rate));
+        }
     }
     if (line.size() > width) line.resize(width);
     return line;

@@ -80,10 +80,10 @@ BackupRetentionSetting parse_backup_retention(std::string_view text) {
     const auto fail = [&] {
         setting.rule = BackupRetention{};
         setting.rule.delete_old = false;
-        setting.error = trf(
-            "ORVANTA_BACKUPS_KEEP=\"{}\" is not readable (expected e.g. \"last=10,daily=30,monthly=12\" or "
-            "\"off\"); no backups are deleted.",
-            std::string(text));
+        setting.error =
+            trf("ORVANTA_BACKUPS_KEEP=\"{}\" is not readable (expected e.g. \"last=10,daily=30,monthly=12\" or "
+                "\"off\"); no backups are deleted.",
+                std::string(text));
         return setting;
     };
     for (const std::string& part : parts_of(value)) {

@@ -86,8 +86,7 @@ BackupPruning prune_cache_backups(const BackupRetention& rule, std::string_view 
     if (!rule.delete_old) return result;
     const fs::path folder = at_root(CACHE_BACKUP_DIR);
     if (!backup_folder_is_own(folder)) {
-        log(trf("Backups not cleaned up: {} is not a folder in the program folder.",
-                        relative_to_root(folder)));
+        log(trf("Backups not cleaned up: {} is not a folder in the program folder.", relative_to_root(folder)));
         return result;
     }
     std::error_code error;

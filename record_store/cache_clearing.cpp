@@ -58,7 +58,8 @@ std::vector<CacheArea> cache_clear_options() {
     std::vector<fs::path> wamo_paths{at_root(WAMO_CACHE_DIR)};
     wamo_paths.insert(wamo_paths.end(), reports.wamo.begin(), reports.wamo.end());
     return {
-        {"index", tr("Main cache and scan state"),
+        {"index",
+         tr("Main cache and scan state"),
          {at_root(CACHE_FILE), at_root(SCAN_RESUME_FILE), at_root(PLOT_PRESET_FILE)}},
         {"raw", tr("MPEC and raw data"), {at_root(RAW_CACHE_DIR), at_root(HTML_CACHE_DIR)}},
         {"wamo", tr("WAMO cache and WAMO reports"), std::move(wamo_paths)},

@@ -46,7 +46,8 @@ int try_lock_file(const std::filesystem::path& path) {
     for (;;) {
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (fd < 0) {
-            throw OrvantaError(trf("Cache lock {} cannot be created: {}", relative_to_root(path), std::strerror(errno)));
+            throw OrvantaError(
+                trf("Cache lock {} cannot be created: {}", relative_to_root(path), std::strerror(errno)));
         }
         int result = 0;
         do {
@@ -57,8 +58,7 @@ int try_lock_file(const std::filesystem::path& path) {
         ::close(fd);
         if (result == 0) continue;  // the file was replaced meanwhile: lock the one that is there now
         if (error == EWOULDBLOCK) return -1;
-        throw OrvantaError(
-            trf("Cache lock {} cannot be set: {}", relative_to_root(path), std::strerror(error)));
+        throw OrvantaError(trf("Cache lock {} cannot be set: {}", relative_to_root(path), std::strerror(error)));
     }
 }
 
@@ -83,10 +83,9 @@ CacheWriteLock::CacheWriteLock(const LogFn& log, std::chrono::milliseconds limit
                                        relative_to_root(path), whole_seconds(now - start)));
             }
             if (now >= next_log) {
-                log(announced
-                        ? trf("Still waiting for the cache lock ({} s) ...", whole_seconds(now - start))
-                        : trf("Another process is writing the cache file; waiting up to {} s ...",
-                              whole_seconds(limit)));
+                log(announced ? trf("Still waiting for the cache lock ({} s) ...", whole_seconds(now - start))
+                              : trf("Another process is writing the cache file; waiting up to {} s ...",
+                                    whole_seconds(limit)));
                 announced = true;
                 next_log = now + LOG_INTERVAL;
             }

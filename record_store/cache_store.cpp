@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 
 #include "core/error.hpp"
 #include "core/file_io.hpp"
@@ -254,9 +254,10 @@ void write_stored_file(const CacheContents& contents, long incoming, const LogFn
     try {
         backup = make_cache_backup(now);
     } catch (const fs::filesystem_error& error) {
-        throw OrvantaError(trf("Cache file not written: the previous file cannot be backed up in {} ({}). The "
-                               "previous file stays unchanged.",
-                               relative_to_root(at_root(CACHE_BACKUP_DIR)), error.code().message()));
+        throw OrvantaError(
+            trf("Cache file not written: the previous file cannot be backed up in {} ({}). The "
+                "previous file stays unchanged.",
+                relative_to_root(at_root(CACHE_BACKUP_DIR)), error.code().message()));
     }
     try {
         write_file_atomic(cache_file, dump_pretty(document));

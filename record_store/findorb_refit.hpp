@@ -24,8 +24,8 @@ inline constexpr const char* FINDORB_NO_OBSERVATIONS = N_("No MPC-80 observation
 // The cached page must exist (FINDORB_NO_CACHED_MPEC with the MPEC), be readable
 // (FINDORB_MPEC_UNREADABLE with the failure) and hold observations (FINDORB_NO_OBSERVATIONS);
 // each stop only logs and gives false. Otherwise logs "Computing/reading the local Find_Orb
-// pseudo-MPEC for {mpec} ...", runs Find_Orb (its cache reused) and takes the run into the record. Failures of the run (time-out, start) reach
-// the caller with the record unchanged.
+// pseudo-MPEC for {mpec} ...", runs Find_Orb (its cache reused) and takes the run into the record. Failures of the run
+// (time-out, start) reach the caller with the record unchanged.
 bool ensure_find_orbit_fields(CacheRecord& record, const LogFn& log = log_noop,
                               std::chrono::milliseconds timeout = FINDORB_TIMEOUT);
 

@@ -100,7 +100,7 @@ void RefreshRun::check_previous_designations(const std::vector<RecentMpec>& entr
     previous_rows_ = static_cast<long>(rows.size());
     grouped_ = group_previous_by_mpec(rows);
     log(trf_n("{} earlier designation line read.", "{} earlier designation lines read.",
-                static_cast<unsigned long>(previous_rows_), previous_rows_));
+              static_cast<unsigned long>(previous_rows_), previous_rows_));
     search_unmatched(entries, client);
     if (!client.save_answer_index()) {
         log(trf(REFRESH_SEARCH_INDEX_NOT_WRITTEN,
@@ -330,8 +330,7 @@ CacheContents RefreshRun::run() {
         return early_return(true);
     }
     pccp_count_ = count_current_confirmation_objects(pccp);
-    log(trf_n("PCCP now: {} object.", "PCCP now: {} objects.", static_cast<unsigned long>(pccp_count_),
-              pccp_count_));
+    log(trf_n("PCCP now: {} object.", "PCCP now: {} objects.", static_cast<unsigned long>(pccp_count_), pccp_count_));
 
     log(trf("Loading the last {} MPECs ...", total_));
     RecentMpecScanOptions scan_options;
@@ -361,16 +360,21 @@ CacheContents RefreshRun::run() {
 
 const char* refresh_phase_label(RefreshPhase phase) {
     switch (phase) {
-        // TRANSLATORS: progress phase: the list of recent MPECs is being loaded.
-        case RefreshPhase::loaded: return tr_ctx("refresh phase", "Loaded");
-        // TRANSLATORS: progress phase: the check of the loaded list begins.
-        case RefreshPhase::checking: return tr_ctx("refresh phase", "Checking");
-        // TRANSLATORS: progress phase: MPECs compared with the earlier NEOCP/PCCP designations.
-        case RefreshPhase::scanned: return tr_ctx("refresh phase", "Scanned");
-        // TRANSLATORS: progress phase: MPEC pages stored in the page cache.
-        case RefreshPhase::cached: return tr_ctx("refresh phase", "Cached");
-        // TRANSLATORS: progress phase: matches analysed.
-        case RefreshPhase::analysed: return tr_ctx("refresh phase", "Analysed");
+        case RefreshPhase::loaded:
+            // TRANSLATORS: progress phase: the list of recent MPECs is being loaded.
+            return tr_ctx("refresh phase", "Loaded");
+        case RefreshPhase::checking:
+            // TRANSLATORS: progress phase: the check of the loaded list begins.
+            return tr_ctx("refresh phase", "Checking");
+        case RefreshPhase::scanned:
+            // TRANSLATORS: progress phase: MPECs compared with the earlier NEOCP/PCCP designations.
+            return tr_ctx("refresh phase", "Scanned");
+        case RefreshPhase::cached:
+            // TRANSLATORS: progress phase: MPEC pages stored in the page cache.
+            return tr_ctx("refresh phase", "Cached");
+        case RefreshPhase::analysed:
+            // TRANSLATORS: progress phase: matches analysed.
+            return tr_ctx("refresh phase", "Analysed");
     }
     return "";
 }

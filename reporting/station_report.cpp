@@ -118,8 +118,7 @@ StationReport write_station_report(const std::vector<CacheRecord>& records, cons
         body += "</p>" + table_html(own_records);
     }
     body += "<h2>" + html_escape(month_title) + "</h2>" + table_html(months);
-    const fs::path html_path =
-        write_html_report(html_report_path(STATION_REPORT_NAME), title, body);
+    const fs::path html_path = write_html_report(html_report_path(STATION_REPORT_NAME), title, body);
     return StationReport{text_path, html_path, text, statistics.own ? own_stations_summary(statistics) : std::string()};
 }
 

@@ -185,8 +185,8 @@ std::string own_stations_summary(const PublicationDelayStatistics& statistics) {
                            joined(own.stations, ", "), own.mpec_count, own.observation_count);
     if (submission.count > 0) {
         text += trf("; publication minus own last submission: median {} (P25 {}, P75 {}), within 24 h {}",
-                            delay_text(submission.median), delay_text(submission.p25), delay_text(submission.p75),
-                            within_24h_text(submission));
+                    delay_text(submission.median), delay_text(submission.p25), delay_text(submission.p75),
+                    within_24h_text(submission));
     }
     return text;
 }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "findorb/observatory_names.hpp"
 #include "core/translate.hpp"
+#include "findorb/observatory_names.hpp"
 #include "reporting/station_statistics.hpp"
 
 namespace orvanta {

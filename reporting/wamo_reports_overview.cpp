@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-
 #include "core/text.hpp"
 #include "core/translate.hpp"
 #include "findorb/findorb_workdir.hpp"
@@ -18,13 +17,17 @@ namespace fs = std::filesystem;
 
 std::string_view wamo_overview_status_word(WamoStatusKind kind) {
     switch (kind) {
-        // TRANSLATORS: WAMO status of an MPEC in the overview of the WAMO reports.
-        case WamoStatusKind::complete: return tr_ctx("WAMO status", "complete");
-        // TRANSLATORS: WAMO status of an MPEC in the overview of the WAMO reports.
-        case WamoStatusKind::partial: return tr_ctx("WAMO status", "partial");
-        case WamoStatusKind::missing: break;
-        // TRANSLATORS: WAMO status of an MPEC in the overview of the WAMO reports.
-        case WamoStatusKind::error: return tr_ctx("WAMO status", "error");
+        case WamoStatusKind::complete:
+            // TRANSLATORS: WAMO status of an MPEC in the overview of the WAMO reports.
+            return tr_ctx("WAMO status", "complete");
+        case WamoStatusKind::partial:
+            // TRANSLATORS: WAMO status of an MPEC in the overview of the WAMO reports.
+            return tr_ctx("WAMO status", "partial");
+        case WamoStatusKind::missing:
+            break;
+        case WamoStatusKind::error:
+            // TRANSLATORS: WAMO status of an MPEC in the overview of the WAMO reports.
+            return tr_ctx("WAMO status", "error");
     }
     // TRANSLATORS: WAMO status of an MPEC in the overview of the WAMO reports.
     return tr_ctx("WAMO status", "missing");

@@ -120,12 +120,12 @@ TEST(StationReport, InEnglishBothFilesSpeakEnglishOnly) {
                                "linear interpolation"),
               std::string::npos);
     EXPECT_NE(report.text.find("By discovery station\n--------------------\n"), std::string::npos);
-    EXPECT_EQ(row_cells(report.text, "Station"),
-              (std::vector<std::string>{"Station", "Name", "MPECs", "NEOCP", "PCCP", "Pub.-First Median",
-                                        "Pub.-First P25", "Pub.-First P75", "Pub.-First within 24 h",
-                                        "Pub.-Last Median", "Pub.-Last P25", "Pub.-Last P75", "Pub.-Last within 24 h",
-                                        "Pub.-Sub. Median", "Pub.-Sub. P25", "Pub.-Sub. P75",
-                                        "Pub.-Sub. within 24 h"}));
+    EXPECT_EQ(
+        row_cells(report.text, "Station"),
+        (std::vector<std::string>{"Station", "Name", "MPECs", "NEOCP", "PCCP", "Pub.-First Median", "Pub.-First P25",
+                                  "Pub.-First P75", "Pub.-First within 24 h", "Pub.-Last Median", "Pub.-Last P25",
+                                  "Pub.-Last P75", "Pub.-Last within 24 h", "Pub.-Sub. Median", "Pub.-Sub. P25",
+                                  "Pub.-Sub. P75", "Pub.-Sub. within 24 h"}));
     EXPECT_EQ(row_cells(report.text, "unknown").at(2), "1");
     const std::string html = read_file_bytes(report.html_path);
     EXPECT_NE(html.find("<title>Orvanta station report</title>"), std::string::npos);
@@ -133,8 +133,8 @@ TEST(StationReport, InEnglishBothFilesSpeakEnglishOnly) {
     EXPECT_NE(html.find("title=\"Publication time minus first observation: median of the MPECs with this value "
                         "(hours:minutes).\">Pub.-First Median</th>"),
               std::string::npos);
-    for (const char* german : {"Stationsbericht", "Erstellt", "Datens", "Stationsnamen", "Perzentil", "Nach ",
-                               "Publ.", "bis 24 h", "unbekannt", "Stunden", "Zeiten", "Beobachtung", "Monat"}) {
+    for (const char* german : {"Stationsbericht", "Erstellt", "Datens", "Stationsnamen", "Perzentil", "Nach ", "Publ.",
+                               "bis 24 h", "unbekannt", "Stunden", "Zeiten", "Beobachtung", "Monat"}) {
         EXPECT_EQ(report.text.find(german), std::string::npos) << german;
         EXPECT_EQ(html.find(german), std::string::npos) << german;
     }

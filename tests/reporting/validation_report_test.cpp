@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 #include <functional>
+#include <map>
 
 #include "core/file_io.hpp"
 #include "core/json_io.hpp"
@@ -85,17 +85,20 @@ TEST(ValidationReport, InEnglishTheReportSpeaksEnglishOnly) {
     CacheRecord odd = clean_record(folder, "2026-K13");
     odd.days_pub_minus_first = 4.0;
     odd.observation_count = 0;
-    const Json stats{{"recent_mpecs_scanned", 100}, {"cached_mpec_pages", 98}, {"scan_skipped_count", 2},
+    const Json stats{{"recent_mpecs_scanned", 100},
+                     {"cached_mpec_pages", 98},
+                     {"scan_skipped_count", 2},
                      {"matched_mpecs_cached", 2}};
-    const auto report = write_validation_report({clean_record(folder), odd}, read_run_statistics(stats),
-                                                "2026-05-25 18:04:05");
+    const auto report =
+        write_validation_report({clean_record(folder), odd}, read_run_statistics(stats), "2026-05-25 18:04:05");
     EXPECT_TRUE(report.text.starts_with("Orvanta validation report\nCreated: 2026-05-25 18:04:05\nCache: "));
     EXPECT_NE(report.text.find("\nMatches: 2\nScanned: 100\nCached MPEC pages: 98\nHit rate: 2/98 (2.0 percent)\n"
                                "Skipped scan pages: 2\n\nMissing publication date\n------------------------\nOK\n"),
               std::string::npos)
         << report.text;
-    EXPECT_NE(report.text.find("\nConspicuously large time differences over 3 days\n"
-                               "------------------------------------------------\n2026-K13: Pub.-First=96:00 (4.000 d), Pub.-Sub.="),
+    EXPECT_NE(report.text.find(
+                  "\nConspicuously large time differences over 3 days\n"
+                  "------------------------------------------------\n2026-K13: Pub.-First=96:00 (4.000 d), Pub.-Sub.="),
               std::string::npos)
         << report.text;
     EXPECT_NE(report.text.find("\nMPEC without observations\n-------------------------\n2026-K13\n"),
@@ -104,9 +107,9 @@ TEST(ValidationReport, InEnglishTheReportSpeaksEnglishOnly) {
     EXPECT_NE(html.find("<title>Orvanta validation</title>"), std::string::npos);
     EXPECT_NE(html.find("<h2>Local files</h2><ul><li>Cache: "), std::string::npos);
     EXPECT_NE(html.find("<li>Reports: <a href="), std::string::npos);
-    for (const char* german : {"Validierung", "Erstellt", "Treffer", "Gescannt", "Gecachte", "bersprungene",
-                               "Fehlend", "Teilweise", "ausgelassen", "Zeitdifferenzen", "Auff", "ohne", "Lokale",
-                               "Berichte", "Publ."}) {
+    for (const char* german :
+         {"Validierung", "Erstellt", "Treffer", "Gescannt", "Gecachte", "bersprungene", "Fehlend", "Teilweise",
+          "ausgelassen", "Zeitdifferenzen", "Auff", "ohne", "Lokale", "Berichte", "Publ."}) {
         EXPECT_EQ(report.text.find(german), std::string::npos) << german;
         EXPECT_EQ(html.find(german), std::string::npos) << german;
     }
@@ -131,9 +134,11 @@ TEST(ValidationSections, EachFindingListsTheRecordUnderItsSectionsOnly) {
         std::map<std::string, std::string> expected;  // title -> the item
     };
     const std::vector<Case> cases = {
-        {"no publication", [](CacheRecord& r) { r.publication_datetime.reset(); },
+        {"no publication",
+         [](CacheRecord& r) { r.publication_datetime.reset(); },
          {{"Fehlendes Publikationsdatum", "2026-K12"}}},
-        {"empty publication", [](CacheRecord& r) { r.publication_datetime = ""; },
+        {"empty publication",
+         [](CacheRecord& r) { r.publication_datetime = ""; },
          {{"Fehlendes Publikationsdatum", "2026-K12"}}},
         {"no WAMO data at all",
          [&](CacheRecord& r) {
@@ -141,17 +146,23 @@ TEST(ValidationSections, EachFindingListsTheRecordUnderItsSectionsOnly) {
              r.last_submission_datetime.reset();
          },
          {{"Fehlende WAMO-All-Daten", "2026-K12"}}},
-        {"fallback last submission", [](CacheRecord& r) { r.last_submission_is_fallback = true; },
+        {"fallback last submission",
+         [](CacheRecord& r) { r.last_submission_is_fallback = true; },
          {{"Teilweise WAMO-Daten", "2026-K12"}}},
-        {"WAMO failure", [](CacheRecord& r) { r.wamo_status = "WAMO-Abfrage fehlgeschlagen: <Zeitlimit>"; },
+        {"WAMO failure",
+         [](CacheRecord& r) { r.wamo_status = "WAMO-Abfrage fehlgeschlagen: <Zeitlimit>"; },
          {{"WAMO-Fehler", "2026-K12: WAMO-Abfrage fehlgeschlagen: <Zeitlimit>"}}},
-        {"MPEC without uncertainty", [](CacheRecord& r) { r.mpec_uncertainty.reset(); },
+        {"MPEC without uncertainty",
+         [](CacheRecord& r) { r.mpec_uncertainty.reset(); },
          {{"Fehlende UncM", "2026-K12"}}},
-        {"MPEC uncertainty 0", [](CacheRecord& r) { r.mpec_uncertainty = 0.0; },
+        {"MPEC uncertainty 0",
+         [](CacheRecord& r) { r.mpec_uncertainty = 0.0; },
          {{"UncM 0/unbekannt, in UncM-Plots ausgelassen", "2026-K12"}}},
-        {"no Find_Orb uncertainty", [](CacheRecord& r) { r.ephemeris_uncertainty.reset(); },
+        {"no Find_Orb uncertainty",
+         [](CacheRecord& r) { r.ephemeris_uncertainty.reset(); },
          {{"Fehlende Find_Orb-Unc.", "2026-K12"}}},
-        {"RMS 0", [](CacheRecord& r) { r.residual_rms = 0.0; },
+        {"RMS 0",
+         [](CacheRecord& r) { r.residual_rms = 0.0; },
          {{"RMS 0/unbekannt, in RMS-Plots ausgelassen", "2026-K12"}}},
         {"negative first difference, absent submission difference",
          [](CacheRecord& r) {
@@ -159,9 +170,11 @@ TEST(ValidationSections, EachFindingListsTheRecordUnderItsSectionsOnly) {
              r.days_pub_minus_last_submission.reset();
          },
          {{"Negative Zeitdifferenzen", "2026-K12: Publ.-Erste=-12:00 (-0.500 d), Publ.-Eins.=-"}}},
-        {"negative submission difference only", [](CacheRecord& r) { r.days_pub_minus_last_submission = -0.01; },
+        {"negative submission difference only",
+         [](CacheRecord& r) { r.days_pub_minus_last_submission = -0.01; },
          {{"Negative Zeitdifferenzen", "2026-K12: Publ.-Erste=28:48 (1.200 d), Publ.-Eins.=-00:14 (-0.010 d)"}}},
-        {"large difference", [](CacheRecord& r) { r.days_pub_minus_first = 3.5; },
+        {"large difference",
+         [](CacheRecord& r) { r.days_pub_minus_first = 3.5; },
          {{"Auffällig große Zeitdifferenzen über 3 Tage",
            "2026-K12: Publ.-Erste=84:00 (3.500 d), Publ.-Eins.=09:36 (0.400 d)"}}},
         {"exactly 3 days is not large", [](CacheRecord& r) { r.days_pub_minus_last_submission = 3.0; }, {}},
@@ -178,8 +191,7 @@ TEST(ValidationSections, EachFindingListsTheRecordUnderItsSectionsOnly) {
          },
          {{"Auffällige Unc-Abweichung abs(dUnc) >= 2", "2026-K12: Unc.=1.00 UncM=3.00 dUnc=-2.00"}}},
         {"uncertainty delta 1.9", [](CacheRecord& r) { r.ephemeris_uncertainty = 4.9; }, {}},
-        {"no observations", [](CacheRecord& r) { r.observation_count = 0; },
-         {{"MPEC ohne Beobachtungen", "2026-K12"}}},
+        {"no observations", [](CacheRecord& r) { r.observation_count = 0; }, {{"MPEC ohne Beobachtungen", "2026-K12"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
