@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/translate.hpp"
+#include "refresh/refresh.hpp"
+
 namespace orvanta {
 
 void ProgressLine::update(long scanned, long total, long matches, std::string_view label, Clock::time_point now) {
-    const bool analysing = label == "Analysiert";
+    const bool analysing = label == refresh_phase_label(RefreshPhase::analysed);
     const long done = analysing ? matches : scanned;
     if (label != label_ || done < done_) {
         label_ = std::string(label);
@@ -25,13 +28,18 @@ std::string ProgressLine::text(Clock::time_point now, size_t width) const {
         const long percent = std::lround(100.0 * static_cast<double>(done_) / static_cast<double>(total_));
         line = fmt::format("{:<10} {:>{}}/{}  {:>3}%", label_, done_, fmt::formatted_size("{}", total_), total_, percent);
     } else {
-        line = fmt::format("{:<10} {} Treffer", label_, done_);
+        // TRANSLATORS: the progress line's count of the matches analysed so far.
+        const std::string matches = trf_n("{} match", "{} matches", static_cast<unsigned long>(done_), done_);
+        line = fmt::format("{:<10} {}", label_, matches);
     }
     const double elapsed = std::chrono::duration<double>(now - phase_start_).count();
     if (elapsed >= 0.5 && done_ > done_at_start_) {
         const double rate = static_cast<double>(done_ - done_at_start_) / elapsed;
         line += rate >= 10.0 ? fmt::format("  {:.0f}/s", rate) : fmt::format("  {:.1f}/s", rate);
-        if (total_ > done_) line += "  noch " + time_left_text(static_cast<double>(total_ - done_) / rate);
+        if (total_ > done_) {
+            // TRANSLATORS: the time left in the progress line's phase ("0:07", "1:02:03").
+            line += "  " + trf("{} left", time_left_text(static_cast<double>(total_ - done_) / rate));
+        }
     }
     if (line.size() > width) line.resize(width);
     return line;

@@ -16,9 +16,10 @@ public:
     bool empty() const { return label_.empty(); }
     const std::string& label() const { return label_; }
 
-    // "Gescannt   120/200   60%   35.2/s  noch 0:02", cut to `width` columns. Rate and time left
+    // "Scanned    120/200   60%   35.2/s  0:02 left", cut to `width` columns. Rate and time left
     // are those of the current phase, shown once it has run for half a second. The analysis shows
-    // the matches analysed so far ("Analysiert  5 Treffer"), whose total the reports do not carry.
+    // the matches analysed so far ("Analysed   5 matches"), whose total the reports do not carry;
+    // the analysis is known by its label, refresh_phase_label(RefreshPhase::analysed).
     std::string text(Clock::time_point now, size_t width) const;
 
 private:

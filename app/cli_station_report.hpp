@@ -9,7 +9,7 @@ namespace orvanta {
 // returns the exit status 0. With own stations set (ORVANTA_STATIONS) the report holds their
 // figures and their summary line is printed after the paths; entries of the setting that are no
 // station code are named in a warning on `err`. A cache file that cannot be read throws its error
-// to the caller; a missing or empty cache gives a report that says "Keine Daten".
+// to the caller; a missing or empty cache gives a report that says "No data".
 int cli_station_report(std::ostream& out, std::ostream& err = std::cerr);
 
 }  // namespace orvanta

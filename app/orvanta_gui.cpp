@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
         if (show_program_folder) {
             const orvanta::ProgramFolder chosen = orvanta::current_program_folder();
             if (chosen.folder.empty()) {
-                std::cerr << "Kein Programmordner: " << chosen.origin << std::endl;
+                std::cerr << orvanta::trf("No program folder: {}", chosen.origin) << std::endl;
                 return 1;
             }
             std::cout << chosen.folder.string() << std::endl;

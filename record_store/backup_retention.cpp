@@ -9,6 +9,7 @@
 
 #include "core/settings.hpp"
 #include "core/text.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
@@ -79,10 +80,10 @@ BackupRetentionSetting parse_backup_retention(std::string_view text) {
     const auto fail = [&] {
         setting.rule = BackupRetention{};
         setting.rule.delete_old = false;
-        setting.error = fmt::format(
-            "ORVANTA_BACKUPS_KEEP=\"{}\" ist nicht lesbar (erwartet z. B. \"last=10,daily=30,monthly=12\" oder "
-            "\"off\"); es werden keine Sicherungen geloescht.",
-            std::string(text));
+        setting.error =
+            trf("ORVANTA_BACKUPS_KEEP=\"{}\" is not readable (expected e.g. \"last=10,daily=30,monthly=12\" or "
+                "\"off\"); no backups are deleted.",
+                std::string(text));
         return setting;
     };
     for (const std::string& part : parts_of(value)) {

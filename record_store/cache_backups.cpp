@@ -14,6 +14,7 @@
 #include "core/paths.hpp"
 #include "core/storage_stats.hpp"
 #include "core/timestamps.hpp"
+#include "core/translate.hpp"
 #include "record_store/safe_removal.hpp"
 
 namespace orvanta {
@@ -85,15 +86,13 @@ BackupPruning prune_cache_backups(const BackupRetention& rule, std::string_view 
     if (!rule.delete_old) return result;
     const fs::path folder = at_root(CACHE_BACKUP_DIR);
     if (!backup_folder_is_own(folder)) {
-        log(fmt::format("Sicherungen nicht aufgeraeumt: {} ist kein Ordner im Programmordner.",
-                        relative_to_root(folder)));
+        log(trf("Backups not cleaned up: {} is not a folder in the program folder.", relative_to_root(folder)));
         return result;
     }
     std::error_code error;
     const std::vector<ListedBackup> listed = list_backups(folder, error);
     if (error) {
-        log(fmt::format("Sicherungen nicht aufgeraeumt: {} kann nicht gelesen werden ({}).", relative_to_root(folder),
-                        error.message()));
+        log(trf("Backups not cleaned up: {} cannot be read ({}).", relative_to_root(folder), error.message()));
         return result;
     }
     std::vector<std::string> names;
@@ -105,8 +104,7 @@ BackupPruning prune_cache_backups(const BackupRetention& rule, std::string_view 
     // even when a name or the folder is swapped meanwhile.
     const int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folder_fd < 0) {
-        log(fmt::format("Sicherungen nicht aufgeraeumt: {} kann nicht geoeffnet werden ({}).",
-                        relative_to_root(folder), std::strerror(errno)));
+        log(trf("Backups not cleaned up: {} cannot be opened ({}).", relative_to_root(folder), std::strerror(errno)));
         return result;
     }
     for (const std::string& name : deletions) {
@@ -116,8 +114,8 @@ BackupPruning prune_cache_backups(const BackupRetention& rule, std::string_view 
             ++result.deleted;
         } else {
             ++result.failed;
-            log(fmt::format("Alte Sicherung {} konnte nicht geloescht werden ({}); sie bleibt erhalten.",
-                            relative_to_root(folder / name), std::strerror(errno)));
+            log(trf("Old backup {} could not be deleted ({}); it is kept.", relative_to_root(folder / name),
+                    std::strerror(errno)));
         }
     }
     ::close(folder_fd);
@@ -135,9 +133,10 @@ BackupFolderSummary backup_folder_summary() {
 }
 
 std::string backup_summary_text(const BackupFolderSummary& summary) {
-    if (summary.count == 0) return "keine Sicherungen";
-    return fmt::format("{} {}, {}", summary.count, summary.count == 1 ? "Sicherung" : "Sicherungen",
-                       format_storage_size(static_cast<long double>(summary.bytes)));
+    if (summary.count == 0) return tr("no backups");
+    // TRANSLATORS: the number of backups of the cache file and their size ("12 backups, 80.50 MB").
+    return trf_n("{} backup, {}", "{} backups, {}", static_cast<unsigned long>(summary.count), summary.count,
+                 format_storage_size(static_cast<long double>(summary.bytes)));
 }
 
 }  // namespace orvanta

@@ -40,7 +40,7 @@ struct BackupFolderSummary {
 };
 BackupFolderSummary backup_folder_summary();
 
-// "12 Sicherungen, 80.50 MB", "1 Sicherung, 6.90 MB", "keine Sicherungen".
+// "12 backups, 80.50 MB", "1 backup, 6.90 MB", "no backups" (in the language in use).
 std::string backup_summary_text(const BackupFolderSummary& summary);
 
 }  // namespace orvanta

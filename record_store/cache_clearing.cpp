@@ -10,6 +10,7 @@
 #include "core/error.hpp"
 #include "core/log.hpp"
 #include "core/paths.hpp"
+#include "core/translate.hpp"
 #include "mpc/scan_resume.hpp"
 #include "record_store/cache_lock.hpp"
 
@@ -57,12 +58,13 @@ std::vector<CacheArea> cache_clear_options() {
     std::vector<fs::path> wamo_paths{at_root(WAMO_CACHE_DIR)};
     wamo_paths.insert(wamo_paths.end(), reports.wamo.begin(), reports.wamo.end());
     return {
-        {"index", "Hauptcache und Scanstand",
+        {"index",
+         tr("Main cache and scan state"),
          {at_root(CACHE_FILE), at_root(SCAN_RESUME_FILE), at_root(PLOT_PRESET_FILE)}},
-        {"raw", "MPEC- und Rohdaten", {at_root(RAW_CACHE_DIR), at_root(HTML_CACHE_DIR)}},
-        {"wamo", "WAMO-Cache und WAMO-Berichte", std::move(wamo_paths)},
-        {"findorb", "Find_Orb-Cache", {at_root(FINDORB_CACHE_DIR)}},
-        {"reports", "Sonstige Berichte", std::move(reports.other_files)},
+        {"raw", tr("MPEC and raw data"), {at_root(RAW_CACHE_DIR), at_root(HTML_CACHE_DIR)}},
+        {"wamo", tr("WAMO cache and WAMO reports"), std::move(wamo_paths)},
+        {"findorb", tr("Find_Orb cache"), {at_root(FINDORB_CACHE_DIR)}},
+        {"reports", tr("Other reports"), std::move(reports.other_files)},
     };
 }
 
@@ -79,8 +81,7 @@ std::vector<fs::path> cache_clear_selection(const std::vector<CacheArea>& areas,
 }
 
 std::string cache_clear_backups_text(const BackupFolderSummary& backups) {
-    return fmt::format("Sicherungen der Cache-Datei (cache/backups, bleiben erhalten): {}.",
-                       backup_summary_text(backups));
+    return trf("Backups of the cache file (cache/backups, kept): {}.", backup_summary_text(backups));
 }
 
 CacheAreaSizes measure_cache_areas(const std::vector<CacheArea>& areas) {
@@ -147,10 +148,13 @@ std::string cache_clear_log_line(const std::vector<fs::path>& selection, long fa
         names += path.filename().string();
     }
     std::string more;
-    if (selection.size() > SHOWN) more = fmt::format(" und {} weitere", selection.size() - SHOWN);
-    if (failed <= 0) return fmt::format("Cache-Bereiche gelöscht: {}{}.", names, more);
-    return fmt::format("Cache-Bereiche nur teilweise gelöscht: {}{}; {} {} nicht gelöscht werden.", names, more,
-                       failed, failed == 1 ? "Eintrag konnte" : "Einträge konnten");
+    // TRANSLATORS: follows the names of the first eight cleared paths.
+    if (selection.size() > SHOWN) more = trf(" and {} more", selection.size() - SHOWN);
+    // TRANSLATORS: the names of the cleared paths, then " and {} more" or nothing.
+    if (failed <= 0) return trf("Cache areas cleared: {}{}.", names, more);
+    return trf_n("Cache areas only partly cleared: {}{}; {} entry could not be deleted.",
+                 "Cache areas only partly cleared: {}{}; {} entries could not be deleted.",
+                 static_cast<unsigned long>(failed), names, more, failed);
 }
 
 }  // namespace orvanta

@@ -59,8 +59,8 @@ struct CacheClearResult {
 CacheClearResult clear_cache_paths(const std::vector<std::filesystem::path>& selection,
                                    std::chrono::milliseconds lock_wait = std::chrono::seconds(10));
 
-// "Cache-Bereiche gelöscht: {names}{more}." with the names of the first eight paths and
-// " und {n} weitere" for the rest; when entries stayed, the line says how many instead of
+// "Cache areas cleared: {names}{more}." with the names of the first eight paths and
+// " and {n} more" for the rest; when entries stayed, the line says how many instead of
 // claiming success.
 std::string cache_clear_log_line(const std::vector<std::filesystem::path>& selection, long failed);
 

@@ -14,6 +14,7 @@
 
 #include "core/error.hpp"
 #include "core/paths.hpp"
+#include "core/translate.hpp"
 #include "record_store/cache_store.hpp"
 
 namespace orvanta {
@@ -45,8 +46,8 @@ int try_lock_file(const std::filesystem::path& path) {
     for (;;) {
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (fd < 0) {
-            throw OrvantaError(fmt::format("Cache-Sperre {} kann nicht angelegt werden: {}", relative_to_root(path),
-                                           std::strerror(errno)));
+            throw OrvantaError(
+                trf("Cache lock {} cannot be created: {}", relative_to_root(path), std::strerror(errno)));
         }
         int result = 0;
         do {
@@ -57,8 +58,7 @@ int try_lock_file(const std::filesystem::path& path) {
         ::close(fd);
         if (result == 0) continue;  // the file was replaced meanwhile: lock the one that is there now
         if (error == EWOULDBLOCK) return -1;
-        throw OrvantaError(
-            fmt::format("Cache-Sperre {} kann nicht gesetzt werden: {}", relative_to_root(path), std::strerror(error)));
+        throw OrvantaError(trf("Cache lock {} cannot be set: {}", relative_to_root(path), std::strerror(error)));
     }
 }
 
@@ -79,15 +79,13 @@ CacheWriteLock::CacheWriteLock(const LogFn& log, std::chrono::milliseconds limit
         while ((fd_ = try_lock_file(path)) < 0) {
             const auto now = Clock::now();
             if (now - start >= limit) {
-                throw OrvantaError(
-                    fmt::format("Cache-Datei nicht geschrieben: {} ist seit {} s von einem anderen Prozess gesperrt.",
-                                relative_to_root(path), whole_seconds(now - start)));
+                throw OrvantaError(trf("Cache file not written: {} has been locked by another process for {} s.",
+                                       relative_to_root(path), whole_seconds(now - start)));
             }
             if (now >= next_log) {
-                log(announced
-                        ? fmt::format("Warte weiter auf die Cache-Sperre ({} s) ...", whole_seconds(now - start))
-                        : fmt::format("Cache-Datei wird von einem anderen Prozess geschrieben; warte bis zu {} s ...",
-                                      whole_seconds(limit)));
+                log(announced ? trf("Still waiting for the cache lock ({} s) ...", whole_seconds(now - start))
+                              : trf("Another process is writing the cache file; waiting up to {} s ...",
+                                    whole_seconds(limit)));
                 announced = true;
                 next_log = now + LOG_INTERVAL;
             }

@@ -15,8 +15,8 @@ inline constexpr std::chrono::seconds CACHE_LOCK_WAIT{120};
 class CacheWriteLock {
 public:
     // Takes the in-process mutex (waiting as long as the write in progress takes), then the flock.
-    // While another process holds the flock it logs "Cache-Datei wird von einem anderen Prozess
-    // geschrieben; warte bis zu {n} s ..." once and "Warte weiter auf die Cache-Sperre ({s} s) ..."
+    // While another process holds the flock it logs "Another process is writing the cache file;
+    // waiting up to {n} s ..." once and "Still waiting for the cache lock ({s} s) ..."
     // every 10 s, and throws OrvantaError when `limit` passes. Creates cache/ when missing.
     explicit CacheWriteLock(const LogFn& log = log_noop, std::chrono::milliseconds limit = CACHE_LOCK_WAIT);
     ~CacheWriteLock();

@@ -8,6 +8,7 @@
 #include "core/paths.hpp"
 #include "core/storage_stats.hpp"
 #include "core/text.hpp"
+#include "core/translate.hpp"
 #include "mpc/scan_resume.hpp"
 
 namespace orvanta {
@@ -119,38 +120,41 @@ std::string cache_status_label(const RunStatistics& stats) {
         if (stat.present()) return stat.text().value_or(stat.json().dump());
         return std::to_string(count_now());
     };
-    return fmt::format("Cache: MPEC-Seiten {}, WAMO {}, Find_Orb {}",
-                       value(stats.cached_mpec_pages, [] { return count_files(at_root(HTML_CACHE_DIR), "*.html"); }),
-                       value(stats.cached_wamo_files, [] { return count_files(at_root(WAMO_CACHE_DIR), "*.json"); }),
-                       value(stats.cached_findorb_objects, [] { return count_dirs(at_root(FINDORB_CACHE_DIR)); }));
+    // TRANSLATORS: the numbers of cached MPEC pages, WAMO answers and Find_Orb objects.
+    return trf("Cache: MPEC pages {}, WAMO {}, Find_Orb {}",
+               value(stats.cached_mpec_pages, [] { return count_files(at_root(HTML_CACHE_DIR), "*.html"); }),
+               value(stats.cached_wamo_files, [] { return count_files(at_root(WAMO_CACHE_DIR), "*.json"); }),
+               value(stats.cached_findorb_objects, [] { return count_dirs(at_root(FINDORB_CACHE_DIR)); }));
 }
 
 std::string hit_rate_label(const RunStatistics& stats) {
     const long pages =
         first_count({&stats.cached_mpec_pages, &stats.all_mpec_pages_cached, &stats.recent_mpecs_scanned});
     const long hits = first_count({&stats.matched_mpecs_cached, &stats.cache_total_records});
-    if (pages <= 0) return "Trefferquote: -";
-    return fmt::format("Trefferquote: {}/{} ({:.1f} Prozent)", hits, pages,
-                       static_cast<double>(hits) * 100.0 / static_cast<double>(pages));
+    if (pages <= 0) return tr("Hit rate: -");
+    // TRANSLATORS: matches/cached MPEC pages (share in percent).
+    return trf("Hit rate: {}/{} ({:.1f} percent)", hits, pages,
+               static_cast<double>(hits) * 100.0 / static_cast<double>(pages));
 }
 
 std::vector<std::string> cache_audit_lines(const std::vector<CacheRecord>& records, const RunStatistics& stats) {
     const RunStatistics normalized = normalize_cache_stats(records, stats);
     const long record_count = static_cast<long>(records.size());
     std::vector<std::string> lines;
-    lines.push_back(fmt::format("Cache-Audit: {} Treffer-Datensaetze, {} gecachte MPEC-Seiten.", record_count,
-                                normalized.cached_mpec_pages.json().dump()));
+    lines.push_back(trf_n(
+        "Cache audit: {} match record, {} cached MPEC pages.", "Cache audit: {} match records, {} cached MPEC pages.",
+        static_cast<unsigned long>(record_count), record_count, normalized.cached_mpec_pages.json().dump()));
     lines.push_back(hit_rate_label(normalized));
     // The counter note stands exactly when normalising had to repair the scan counter from the
     // cached pages (it was missing or not above 0).
     if (normalized.scan_count_repaired_from_cache.flag()) {
-        lines.emplace_back(
-            "Cache-Audit: Scan-Zaehler war kleiner als die vorhandenen MPEC-Seiten und wurde aus dem Cache repariert.");
+        lines.emplace_back(tr(
+            "Cache audit: the scan counter was smaller than the MPEC pages present and was repaired from the cache."));
     }
     const long pages = stat_whole_number(normalized.cached_mpec_pages).value_or(0);
     if (record_count > 0 && pages > 2 * record_count) {
         lines.emplace_back(
-            "Cache-Audit: Das ist normal: Die Tabelle enthaelt nur NEOCP/PCCP-Treffer, nicht jede geladene MPEC-Seite.");
+            tr("Cache audit: this is normal: the table holds only NEOCP/PCCP matches, not every MPEC page loaded."));
     }
     return lines;
 }

@@ -23,9 +23,9 @@ RunStatistics normalize_cache_stats(const std::vector<CacheRecord>& records, con
 RunStatistics merge_cache_stats(const RunStatistics& stored, const RunStatistics& run, long incoming_count,
                                 long merged_count);
 
-// "Cache: MPEC-Seiten {pages}, WAMO {wamo}, Find_Orb {findorb}"; missing values are counted anew.
+// "Cache: MPEC pages {pages}, WAMO {wamo}, Find_Orb {findorb}"; missing values are counted anew.
 std::string cache_status_label(const RunStatistics& stats);
-// "Trefferquote: {hits}/{pages} ({percent} Prozent)" or "Trefferquote: -".
+// "Hit rate: {hits}/{pages} ({percent} percent)" or "Hit rate: -".
 std::string hit_rate_label(const RunStatistics& stats);
 
 std::vector<std::string> cache_audit_lines(const std::vector<CacheRecord>& records, const RunStatistics& stats);

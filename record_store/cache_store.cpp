@@ -8,14 +8,15 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 
 #include "core/error.hpp"
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
 #include "core/settings.hpp"
 #include "core/timestamps.hpp"
+#include "core/translate.hpp"
 #include "record_store/cache_backups.hpp"
 #include "record_store/cache_lock.hpp"
 #include "record_store/cache_stats.hpp"
@@ -139,16 +140,14 @@ CacheContents read_stored_file(bool complete_records, StoredText* found = nullpt
         text = read_file_bytes(cache_file);
         document = parse_json(text);
     } catch (const std::exception& error) {
-        throw OrvantaError(
-            fmt::format("Cache-Datei {} kann nicht gelesen werden: {}", relative_to_root(cache_file), error.what()));
+        throw OrvantaError(trf("Cache file {} cannot be read: {}", relative_to_root(cache_file), error.what()));
     }
     if (!document.is_object()) {
-        throw OrvantaError(fmt::format("Cache-Datei {} ist kein JSON-Objekt.", relative_to_root(cache_file)));
+        throw OrvantaError(trf("Cache file {} is not a JSON object.", relative_to_root(cache_file)));
     }
     if (const Json* records = find_key(document, "records"); records && !records->is_null()) {
         if (!records->is_array()) {
-            throw OrvantaError(
-                fmt::format("Cache-Datei {}: \"records\" ist keine Liste.", relative_to_root(cache_file)));
+            throw OrvantaError(trf("Cache file {}: \"records\" is not a list.", relative_to_root(cache_file)));
         }
         contents.records.reserve(records->size());
         const CacheFolderListings listed = complete_records ? list_cache_folders() : CacheFolderListings{};
@@ -158,7 +157,7 @@ CacheContents read_stored_file(bool complete_records, StoredText* found = nullpt
                 if (complete_records) enrich_record_with_findorb_outputs(record, listed);
                 contents.records.push_back(std::move(record));
             } catch (const OrvantaError& error) {
-                throw OrvantaError(fmt::format("Cache-Datei {}: {}", relative_to_root(cache_file), error.what()));
+                throw OrvantaError(trf("Cache file {}: {}", relative_to_root(cache_file), error.what()));
             }
         }
     }
@@ -237,8 +236,8 @@ void write_stored_file(const CacheContents& contents, long incoming, const LogFn
     document["records"] = std::move(records);
 
     if (stored_file_says_the_same(document, stored)) {
-        log(fmt::format("Cache-Datei unveraendert, nicht neu geschrieben: {} (Lauf vermerkt in {}).",
-                        relative_to_root(at_root(CACHE_FILE)), relative_to_root(at_root(RUN_HISTORY_FILE))));
+        log(trf("Cache file unchanged, not rewritten: {} (run noted in {}).", relative_to_root(at_root(CACHE_FILE)),
+                relative_to_root(at_root(RUN_HISTORY_FILE))));
         append_history_unlocked(contents.stats, incoming, static_cast<long>(contents.records.size()));
         return;
     }
@@ -247,19 +246,18 @@ void write_stored_file(const CacheContents& contents, long incoming, const LogFn
     const size_t leftovers = remove_leftover_temp_files(cache_file.parent_path(), cache_file.filename().string()) +
                              remove_leftover_temp_files(at_root(CACHE_BACKUP_DIR), "mpec_cache_");
     if (leftovers > 0) {
-        log(fmt::format(
-            "Cache: {} uebrig gebliebene temporaere Datei(en) eines abgebrochenen Schreibvorgangs entfernt.",
-            leftovers));
+        log(trf_n("Cache: removed {} leftover temporary file of an interrupted write.",
+                  "Cache: removed {} leftover temporary files of an interrupted write.", leftovers, leftovers));
     }
     const auto now = cache_now();
     std::optional<fs::path> backup;
     try {
         backup = make_cache_backup(now);
     } catch (const fs::filesystem_error& error) {
-        throw OrvantaError(fmt::format(
-            "Cache-Datei nicht geschrieben: die Sicherung der bisherigen Datei in {} ist nicht moeglich ({}). Die "
-            "bisherige Datei bleibt unveraendert.",
-            relative_to_root(at_root(CACHE_BACKUP_DIR)), error.code().message()));
+        throw OrvantaError(
+            trf("Cache file not written: the previous file cannot be backed up in {} ({}). The "
+                "previous file stays unchanged.",
+                relative_to_root(at_root(CACHE_BACKUP_DIR)), error.code().message()));
     }
     try {
         write_file_atomic(cache_file, dump_pretty(document));
@@ -285,9 +283,9 @@ void check_field_names(const std::vector<RecordFieldUpdate>& updates) {
     for (const auto& update : updates) {
         for (const auto& field : update.fields) {
             if (field == "mpec" || std::find(known.begin(), known.end(), field) == known.end()) {
-                throw OrvantaError(fmt::format(
-                    "Cache-Datei nicht geschrieben: \"{}\" ist kein aenderbares Feld eines Cache-Datensatzes ({}).",
-                    field, update.record.mpec));
+                throw OrvantaError(
+                    trf("Cache file not written: \"{}\" is not a field of a cache record that can be changed ({}).",
+                        field, update.record.mpec));
             }
         }
     }

@@ -6,6 +6,7 @@
 
 #include "core/file_io.hpp"
 #include "core/numbers.hpp"
+#include "core/translate.hpp"
 #include "mpec_page/cached_page.hpp"
 #include "mpec_page/mpec_observations.hpp"
 #include "record_store/record_enrichment.hpp"
@@ -35,22 +36,22 @@ bool ensure_find_orbit_fields(CacheRecord& record, const LogFn& log, std::chrono
     const fs::path page_path = cached_mpec_path(record);
     std::error_code error;
     if (!fs::exists(page_path, error)) {
-        log(fmt::format("Kein gecachtes MPEC fuer Find_Orb gefunden: {}", record.mpec));
+        log(trf(FINDORB_NO_CACHED_MPEC, record.mpec));
         return false;
     }
     std::string page;
     try {
         page = read_text_file(page_path);
     } catch (const std::exception& failure) {
-        log(fmt::format("MPEC konnte nicht fuer Find_Orb gelesen werden: {}", failure.what()));
+        log(trf(FINDORB_MPEC_UNREADABLE, failure.what()));
         return false;
     }
     const std::vector<ObservationRecord> observations = parse_observations(page);
     if (observations.empty()) {
-        log(fmt::format("Keine MPC-80-Beobachtungen fuer Find_Orb gefunden: {}", record.mpec));
+        log(trf(FINDORB_NO_OBSERVATIONS, record.mpec));
         return false;
     }
-    log(fmt::format("Berechne/lese lokales Find_Orb-Pseudo-MPEC fuer {} ...", record.mpec));
+    log(trf("Computing/reading the local Find_Orb pseudo-MPEC for {} ...", record.mpec));
     const FindOrbRun run = run_find_orbit(record.mpec, record.object_name, observations, log, timeout);
     take_find_orbit_run(record, run);
     return true;

@@ -5,6 +5,7 @@
 
 #include "core/log.hpp"
 #include "core/records.hpp"
+#include "core/translate.hpp"
 #include "findorb/findorb_interface.hpp"
 #include "findorb/findorb_runner.hpp"
 
@@ -15,12 +16,16 @@ namespace orvanta {
 // stays); then the fields derived from Find_Orb's outputs.
 void take_find_orbit_run(CacheRecord& record, const FindOrbRun& run);
 
-// The cached page must exist ("Kein gecachtes MPEC fuer Find_Orb gefunden: {mpec}"), be readable
-// ("MPEC konnte nicht fuer Find_Orb gelesen werden: {failure}") and hold observations ("Keine
-// MPC-80-Beobachtungen fuer Find_Orb gefunden: {mpec}"); each stop only logs and gives false.
-// Otherwise logs "Berechne/lese lokales Find_Orb-Pseudo-MPEC fuer {mpec} ...", runs Find_Orb (its
-// cache reused) and takes the run into the record. Failures of the run (time-out, start) reach
-// the caller with the record unchanged.
+// The log lines of the early stops (the terminal's quiet mode keeps them as warnings).
+inline constexpr const char* FINDORB_NO_CACHED_MPEC = N_("No cached MPEC found for Find_Orb: {}");
+inline constexpr const char* FINDORB_MPEC_UNREADABLE = N_("MPEC could not be read for Find_Orb: {}");
+inline constexpr const char* FINDORB_NO_OBSERVATIONS = N_("No MPC-80 observations found for Find_Orb: {}");
+
+// The cached page must exist (FINDORB_NO_CACHED_MPEC with the MPEC), be readable
+// (FINDORB_MPEC_UNREADABLE with the failure) and hold observations (FINDORB_NO_OBSERVATIONS);
+// each stop only logs and gives false. Otherwise logs "Computing/reading the local Find_Orb
+// pseudo-MPEC for {mpec} ...", runs Find_Orb (its cache reused) and takes the run into the record. Failures of the run
+// (time-out, start) reach the caller with the record unchanged.
 bool ensure_find_orbit_fields(CacheRecord& record, const LogFn& log = log_noop,
                               std::chrono::milliseconds timeout = FINDORB_TIMEOUT);
 

@@ -14,6 +14,7 @@
 
 #include "core/error.hpp"
 #include "core/paths.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
@@ -124,7 +125,7 @@ void remove_entry_at(int dir_fd, const char* name, CacheRemoval& outcome) {
 }
 
 [[noreturn]] void refuse(const fs::path& path) {
-    throw OrvantaError("Cache-Pfad liegt ausserhalb des Projekts: " + path.string());
+    throw OrvantaError(trf("Cache path lies outside the project: {}", path.string()));
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ bool path_is_below(const std::filesystem::path& path, const std::filesystem::pat
 // Deletes a file, a link (as a link, never what it points to) or a folder with everything below
 // it; nothing when the path does not exist. A relative path is taken below the program folder.
 // The folder that holds the path is resolved; the path must then lie strictly below the resolved
-// program folder, else OrvantaError "Cache-Pfad liegt ausserhalb des Projekts: {path}" is thrown
+// program folder, else OrvantaError "Cache path lies outside the project: {path}" is thrown
 // and nothing is deleted (also for the program folder itself). The walk opens every folder
 // without following links, so nothing outside is reached even when a folder is swapped for a link
 // meanwhile. An entry that cannot be deleted is counted and the walk goes on.

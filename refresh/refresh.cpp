@@ -13,6 +13,7 @@
 #include "core/numbers.hpp"
 #include "core/paths.hpp"
 #include "core/settings.hpp"
+#include "core/translate.hpp"
 #include "findorb/located_findorb.hpp"
 #include "mpc/page_fetch.hpp"
 #include "mpc/previous_designation_client.hpp"
@@ -44,8 +45,10 @@ public:
 private:
     bool cancel_requested() const { return options_.cancel != nullptr && options_.cancel->load(); }
     void log(std::string_view line) const { options_.log(line); }
-    void report(long scanned, long matches, long bar_done, std::string_view label) const {
-        if (options_.progress) options_.progress(scanned, total_, matches, bar_done, bar_total_, label);
+    void report(long scanned, long matches, long bar_done, RefreshPhase phase) const {
+        if (options_.progress) {
+            options_.progress(scanned, total_, matches, bar_done, bar_total_, refresh_phase_label(phase));
+        }
     }
 
     CacheContents early_return(bool with_neocp_count) const;
@@ -91,16 +94,17 @@ std::string RefreshRun::fetch_list(const std::string& url, std::string_view file
 }
 
 void RefreshRun::check_previous_designations(const std::vector<RecentMpec>& entries) {
-    log("Lade MPC-Liste frueherer NEOCP/PCCP-Bezeichnungen ...");
+    log(tr("Loading the MPC list of earlier NEOCP/PCCP designations ..."));
     PreviousDesignationClient client(options_.log);
     const auto rows = client.initial_rows();
     previous_rows_ = static_cast<long>(rows.size());
     grouped_ = group_previous_by_mpec(rows);
-    log(fmt::format("{} fruehere Bezeichnungszeilen gelesen.", previous_rows_));
+    log(trf_n("{} earlier designation line read.", "{} earlier designation lines read.",
+              static_cast<unsigned long>(previous_rows_), previous_rows_));
     search_unmatched(entries, client);
     if (!client.save_answer_index()) {
-        log(fmt::format("Warnung: Index der gespeicherten Suchantworten nicht geschrieben: {}",
-                        relative_to_root(SearchAnswerIndex::index_path(at_root(PREVIOUS_SEARCH_CACHE_DIR)))));
+        log(trf(REFRESH_SEARCH_INDEX_NOT_WRITTEN,
+                relative_to_root(SearchAnswerIndex::index_path(at_root(PREVIOUS_SEARCH_CACHE_DIR)))));
     }
 }
 
@@ -111,11 +115,11 @@ void RefreshRun::search_unmatched(const std::vector<RecentMpec>& entries, Previo
         const long position = static_cast<long>(i) + 1;
         if (cancel_requested()) {
             cancelled_ = true;
-            log(fmt::format("Abbruch angefordert nach {} gescannten MPECs; werte bisherigen Stand aus.", examined_));
+            log(trf("Stop requested after {} scanned MPECs; evaluating what was reached so far.", examined_));
             return;
         }
         ++examined_;
-        const auto report_here = [&] { report(position, matches, total_ + position, "Gescannt"); };
+        const auto report_here = [&] { report(position, matches, total_ + position, RefreshPhase::scanned); };
         if (grouped_.count(entry.mpec) != 0) {
             ++matches;
             report_here();
@@ -127,13 +131,13 @@ void RefreshRun::search_unmatched(const std::vector<RecentMpec>& entries, Previo
             continue;
         }
         ++queries_;
-        log(fmt::format("Pruefe MPC-Historie fuer {} ...", *term));
+        log(trf("Checking the MPC history for {} ...", *term));
         const auto found = client.search(*term);
         if (!found.empty()) merge_previous_rows(grouped_, found);
         if (grouped_.count(entry.mpec) != 0) {
             ++query_hits_;
             ++matches;
-            log(fmt::format("Treffer: {} ist als NEOCP/PCCP-Referenz vermerkt.", entry.mpec));
+            log(trf("Match: {} is noted as a NEOCP/PCCP reference.", entry.mpec));
         }
         report_here();
         // Pace only the searches that reached the MPC; stored answers need no pause.
@@ -145,30 +149,31 @@ void RefreshRun::search_unmatched(const std::vector<RecentMpec>& entries, Previo
 // pages already cached, and the analysis reads each match back from the cache, so memory stays
 // bounded by one page whatever the number of MPECs.
 void RefreshRun::cache_pages(const std::vector<RecentMpec>& entries, std::set<std::string>& loaded) {
-    log("Cache alle geladenen MPEC-Seiten und werte Treffer aus ...");
+    log(tr("Caching all loaded MPEC pages and evaluating the matches ..."));
     long matches = 0;
     for (size_t i = 0; i < examined_; ++i) {
         const RecentMpec& entry = entries[i];
         const long position = static_cast<long>(i) + 1;
         if (cancel_requested()) {
             cancelled_ = true;
-            log(fmt::format("Abbruch angefordert beim MPEC-Seitencache nach {}/{}.", i, examined_));
+            log(trf("Stop requested while caching MPEC pages after {}/{}.", i, examined_));
             return;
         }
         // A page already in the page cache needs no reading here (the analysis reads the matches).
         if (loaded.count(entry.mpec) == 0 && mpec_page_cached(entry)) loaded.insert(entry.mpec);
         if (loaded.count(entry.mpec) == 0) {
-            log(fmt::format("[{}/{}] Cache MPEC {}: {}", position, examined_, entry.mpec, entry.title));
+            // TRANSLATORS: position/count, the MPEC and its title.
+            log(trf("[{}/{}] Caching MPEC {}: {}", position, examined_, entry.mpec, entry.title));
             try {
                 load_mpec_page(entry, options_.log);
                 loaded.insert(entry.mpec);
             } catch (const OrvantaError& error) {
-                log(fmt::format("Ueberspringe nicht ladbares MPEC {}: {}", entry.mpec, error.what()));
+                log(trf(REFRESH_MPEC_SKIPPED, entry.mpec, error.what()));
                 continue;
             }
         }
         matches += grouped_.count(entry.mpec) != 0 ? 1 : 0;
-        report(position, matches, 2 * total_ + position, "Gecacht");
+        report(position, matches, 2 * total_ + position, RefreshPhase::cached);
     }
 }
 
@@ -179,7 +184,7 @@ std::vector<CacheRecord> RefreshRun::analyse_matches(const std::vector<RecentMpe
         if (grouped_.count(entries[i].mpec) != 0 && loaded.count(entries[i].mpec) != 0) matches.push_back(&entries[i]);
     }
     pages_held_ = loaded.size();
-    log(fmt::format("{} der {} ausgewerteten MPECs melden NEOCP/PCCP-Objekte.", matches.size(), examined_));
+    log(trf("{} of the {} evaluated MPECs report NEOCP/PCCP objects.", matches.size(), examined_));
 
     std::vector<CacheRecord> records;
     const size_t count = matches.size();
@@ -187,25 +192,25 @@ std::vector<CacheRecord> RefreshRun::analyse_matches(const std::vector<RecentMpe
         const RecentMpec& entry = *matches[i];
         if (cancel_requested()) {
             cancelled_ = true;
-            log(fmt::format("Abbruch angefordert bei der Trefferanalyse nach {}/{} Treffern; schreibe bisherigen Stand.",
-                            records.size(), count));
+            log(trf("Stop requested during the match analysis after {}/{} matches; writing what was reached so far.",
+                    records.size(), count));
             break;
         }
-        log(fmt::format("[{}/{}] Analysiere {}: {}", i + 1, count, entry.mpec, entry.title));
+        // TRANSLATORS: position/count, the MPEC and its title.
+        log(trf("[{}/{}] Analysing {}: {}", i + 1, count, entry.mpec, entry.title));
         const auto started = Clock::now();
         std::string page;
         try {
             page = load_mpec_page(entry);  // from the page cache
         } catch (const OrvantaError& error) {
-            log(fmt::format("Ueberspringe nicht ladbares MPEC {}: {}", entry.mpec, error.what()));
+            log(trf(REFRESH_MPEC_SKIPPED, entry.mpec, error.what()));
             continue;
         }
         records.push_back(build_record(entry, grouped_.at(entry.mpec), page, options_.log));
         const double seconds = seconds_since(started);
         analysis_seconds_ += seconds;
-        log(fmt::format("[{}/{}] Analysezeit {}: {:.1f}s (inkl. WAMO-/Find_Orb-Cache).", i + 1, count, entry.mpec,
-                        seconds));
-        report(static_cast<long>(examined_), static_cast<long>(records.size()), bar_total_, "Analysiert");
+        log(trf("[{}/{}] Analysis time {}: {:.1f}s (incl. WAMO/Find_Orb cache).", i + 1, count, entry.mpec, seconds));
+        report(static_cast<long>(examined_), static_cast<long>(records.size()), bar_total_, RefreshPhase::analysed);
     }
     return records;
 }
@@ -261,16 +266,16 @@ CacheContents RefreshRun::finish(std::vector<CacheRecord> records) {
             if (options_.kept_cache_untouched != nullptr) *options_.kept_cache_untouched = true;
             if (std::filesystem::exists(cache_file)) {
                 CacheContents stored = stored_with_overlay();
-                log("Unterbrochen; vorhandener Cache bleibt erhalten.");
+                log(tr("Interrupted; the existing cache is kept."));
                 return stored;
             }
-            log("Unterbrochen; kein vorhandener Cache zum Wiederherstellen, Teilstand bleibt nur in der GUI.");
+            log(tr("Interrupted; no existing cache to restore, the partial result stays in the window only."));
             return CacheContents{std::move(records), std::move(stats)};
         }
         if (records.empty() && std::filesystem::exists(cache_file)) {
             CacheContents stored = stored_with_overlay();
             if (!stored.records.empty()) {
-                log("Abbruch ohne neue Trefferanalyse; vorhandener Cache bleibt erhalten.");
+                log(tr("Stopped without a new match analysis; the existing cache is kept."));
                 return stored;
             }
         }
@@ -279,10 +284,11 @@ CacheContents RefreshRun::finish(std::vector<CacheRecord> records) {
     CacheContents merged = write_cache(records, stats, options_.log);
     const std::string file = cache_file.string();
     if (cancelled) {
-        log(fmt::format("Abgebrochener Lauf als vollstaendiger Zwischenstand geschrieben: {}", file));
+        log(trf("Stopped run written as a complete intermediate state: {}", file));
     } else {
-        log(fmt::format(
-            "Cache geschrieben: {} ({} Treffer gesamt, letzter Lauf {}).", file, merged.records.size(),
+        // TRANSLATORS: the cache file, all matches in it, the matches of this run.
+        log(trf(
+            "Cache written: {} ({} matches in total, last run {}).", file, merged.records.size(),
             merged.stats.last_run_matched_mpecs.present() ? merged.stats.last_run_matched_mpecs.json().dump() : "0"));
     }
     return merged;
@@ -298,48 +304,49 @@ CacheContents RefreshRun::run() {
     const LocatedFindOrb find_orb;
     find_orbit_path_ = find_orb.program().value_or("");
     if (!find_orbit_path_.empty()) {
-        log(fmt::format("find_orbit gefunden: {}", find_orbit_path_));
+        log(trf("find_orbit found: {}", find_orbit_path_));
     } else {
-        log("find_orbit nicht gefunden; Residuen werden aus den MPEC-Residualtabellen gelesen.");
+        log(tr("find_orbit not found; residuals are read from the MPEC residual tables."));
     }
     if (cancel_requested()) {
-        log("Abbruch vor dem Laden der NEOCP/PCCP-Listen.");
+        log(tr("Stopped before loading the NEOCP/PCCP lists."));
         return early_return(false);
     }
 
-    log("Lade aktuelle NEOCP-Liste ...");
+    log(tr("Loading the current NEOCP list ..."));
     const std::string neocp = fetch_list(current_neocp_url(), "neocp_current.html");
     if (cancel_requested()) {
-        log("Download nach der NEOCP-Liste gestoppt.");
+        log(tr("Download stopped after the NEOCP list."));
         return early_return(false);
     }
     neocp_count_ = count_current_confirmation_objects(neocp);
-    log(fmt::format("NEOCP aktuell: {} Objekt(e).", neocp_count_));
+    log(trf_n("NEOCP now: {} object.", "NEOCP now: {} objects.", static_cast<unsigned long>(neocp_count_),
+              neocp_count_));
 
-    log("Lade aktuelle PCCP-Liste ...");
+    log(tr("Loading the current PCCP list ..."));
     const std::string pccp = fetch_list(current_pccp_url(), "pccp_current.html");
     if (cancel_requested()) {
-        log("Download nach der PCCP-Liste gestoppt.");
+        log(tr("Download stopped after the PCCP list."));
         return early_return(true);
     }
     pccp_count_ = count_current_confirmation_objects(pccp);
-    log(fmt::format("PCCP aktuell: {} Objekt(e).", pccp_count_));
+    log(trf_n("PCCP now: {} object.", "PCCP now: {} objects.", static_cast<unsigned long>(pccp_count_), pccp_count_));
 
-    log(fmt::format("Lade die letzten {} MPECs ...", total_));
+    log(trf("Loading the last {} MPECs ...", total_));
     RecentMpecScanOptions scan_options;
     scan_options.limit = total_;
     scan_options.log = options_.log;
-    scan_options.progress = [&](long loaded, long) { report(loaded, 0, loaded, "Geladen"); };
+    scan_options.progress = [&](long loaded, long) { report(loaded, 0, loaded, RefreshPhase::loaded); };
     scan_options.stop_before = options_.stop_before;
     scan_options.cancel = options_.cancel;
     scan_options.keep_page = [](const RecentMpec&) { return false; };
     RecentMpecScan scan = load_recent_mpecs(scan_options);
     const std::vector<RecentMpec>& entries = scan.entries;
-    log(fmt::format("{} MPEC-Eintraege gefunden.", entries.size()));
+    log(trf_n("{} MPEC entry found.", "{} MPEC entries found.", entries.size(), entries.size()));
     if (static_cast<long>(entries.size()) < total_) {
-        log(fmt::format("Warnung: angefordert waren {} MPECs, geladen wurden nur {}.", total_, entries.size()));
+        log(trf(REFRESH_FEWER_MPECS, total_, entries.size()));
     }
-    report(0, 0, total_, "Pruefung");
+    report(0, 0, total_, RefreshPhase::checking);
 
     // After a stop each later phase notices it at its first check point and ends at once.
     check_previous_designations(entries);
@@ -350,6 +357,27 @@ CacheContents RefreshRun::run() {
 }
 
 }  // namespace
+
+const char* refresh_phase_label(RefreshPhase phase) {
+    switch (phase) {
+        case RefreshPhase::loaded:
+            // TRANSLATORS: progress phase: the list of recent MPECs is being loaded.
+            return tr_ctx("refresh phase", "Loaded");
+        case RefreshPhase::checking:
+            // TRANSLATORS: progress phase: the check of the loaded list begins.
+            return tr_ctx("refresh phase", "Checking");
+        case RefreshPhase::scanned:
+            // TRANSLATORS: progress phase: MPECs compared with the earlier NEOCP/PCCP designations.
+            return tr_ctx("refresh phase", "Scanned");
+        case RefreshPhase::cached:
+            // TRANSLATORS: progress phase: MPEC pages stored in the page cache.
+            return tr_ctx("refresh phase", "Cached");
+        case RefreshPhase::analysed:
+            // TRANSLATORS: progress phase: matches analysed.
+            return tr_ctx("refresh phase", "Analysed");
+    }
+    return "";
+}
 
 CacheContents refresh_cache(const RefreshOptions& options) { return RefreshRun(options).run(); }
 

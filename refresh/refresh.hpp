@@ -8,9 +8,23 @@
 
 #include "core/log.hpp"
 #include "core/timestamps.hpp"
+#include "core/translate.hpp"
 #include "record_store/cache_store.hpp"
 
 namespace orvanta {
+
+// The phases of a run, in their order, as the progress names them.
+enum class RefreshPhase { loaded, checking, scanned, cached, analysed };
+
+// The phase's label in the language in use ("Scanned", "Analysed" ...): the progress's sixth value.
+const char* refresh_phase_label(RefreshPhase phase);
+
+// The log lines that tell of a problem the run went on from (the terminal's quiet mode keeps them).
+// TRANSLATORS: the MPEC and why its page could not be loaded.
+inline constexpr const char* REFRESH_MPEC_SKIPPED = N_("Skipping MPEC {} that cannot be loaded: {}");
+inline constexpr const char* REFRESH_SEARCH_INDEX_NOT_WRITTEN =
+    N_("Warning: the index of the stored search answers was not written: {}");
+inline constexpr const char* REFRESH_FEWER_MPECS = N_("Warning: {} MPECs were asked for, only {} were loaded.");
 
 // Progress in six values: scanned, total, matches, bar_done, bar_total, label.
 using RefreshProgressFn =

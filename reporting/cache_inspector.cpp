@@ -13,6 +13,7 @@
 #include "core/paths.hpp"
 #include "core/text.hpp"
 #include "core/timestamps.hpp"
+#include "core/translate.hpp"
 #include "findorb/findorb_workdir.hpp"
 #include "formatting/html_report.hpp"
 #include "formatting/value_format.hpp"
@@ -111,11 +112,15 @@ std::string cache_inspector_row(const CacheRecord& record) {
 
 std::string cache_inspector_body(RecordRange records) {
     const fs::path root = program_root();
-    std::string body = "<p>Root: " + html_file_link(root, root.string()) +
-                       "</p><p>Sicherungen der Cache-Datei (cache/backups): " +
-                       html_escape(backup_summary_text(backup_folder_summary())) +
-                       "</p><table><thead><tr><th>MPEC</th><th>MPEC HTML</th><th>WAMO all</th><th>WAMO Bericht</th>"
-                       "<th>Find_Orb</th><th>WAMO</th><th>Letzte Aenderung</th></tr></thead><tbody>";
+    const std::string backups =
+        trf("Backups of the cache file (cache/backups): {}", backup_summary_text(backup_folder_summary()));
+    // TRANSLATORS: column heading: the WAMO report of the MPEC.
+    const std::string report_heading = tr_ctx("column heading", "WAMO report");
+    std::string body = "<p>Root: " + html_file_link(root, root.string()) + "</p><p>" + html_escape(backups) +
+                       "</p><table><thead><tr><th>MPEC</th><th>MPEC HTML</th><th>WAMO all</th>" +
+                       fmt::format("<th>{}</th><th>Find_Orb</th><th>WAMO</th><th>{}</th>", html_escape(report_heading),
+                                   html_escape(tr("Last change"))) +
+                       "</tr></thead><tbody>";
     FileLinker linker;
     for (const auto& record : records) body += inspector_row(record, linker);
     body += "</tbody></table>";
@@ -123,7 +128,7 @@ std::string cache_inspector_body(RecordRange records) {
 }
 
 fs::path write_cache_inspector(RecordRange records) {
-    return write_html_report(html_report_path("cache_inspektor"), "Cache-Inspektor", cache_inspector_body(records));
+    return write_html_report(html_report_path("cache_inspektor"), tr("Cache inspector"), cache_inspector_body(records));
 }
 
 }  // namespace orvanta

@@ -5,6 +5,7 @@
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
 #include "core/text.hpp"
+#include "core/translate.hpp"
 #include "formatting/html_report.hpp"
 #include "presentation/export_text_formats.hpp"
 #include "reporting/station_statistics.hpp"
@@ -15,20 +16,18 @@ namespace orvanta {
 
 namespace {
 
-constexpr std::string_view NO_DATA = "Keine Daten";
-
 std::vector<std::string> explanation_lines() {
     return {
-        fmt::format("Perzentile: {}.", PERCENTILE_RULE),
-        "Zeiten in Stunden:Minuten; negative Werte: Publikation vor der Beobachtung bzw. Einsendung.",
-        "MPECs ohne den jeweiligen Wert fehlen in dessen Median, Perzentilen und Anteil.",
-        "Station: die Station mit den meisten Beobachtungen der Entdeckungszeilen (bei Gleichstand die mit der "
-        "fruehesten Beobachtung); unbekannt ohne Entdeckungszeilen.",
+        trf("Percentiles: {}.", tr(PERCENTILE_RULE_SHOWN)),
+        tr("Times in hours:minutes; negative values: publication before the observation or submission."),
+        tr("MPECs without a value are left out of its median, percentiles and share."),
+        tr("Station: the station with the most observations of the discovery lines (on a tie the one with the "
+           "earliest observation); unknown without discovery lines."),
     };
 }
 
 std::string table_text(const StatisticsTable& table) {
-    if (table.rows.empty()) return std::string(NO_DATA) + "\n";
+    if (table.rows.empty()) return std::string(tr("No data")) + "\n";
     std::vector<ExportRow> rows;
     rows.reserve(table.rows.size());
     for (const auto& cells : table.rows) {
@@ -40,7 +39,7 @@ std::string table_text(const StatisticsTable& table) {
 }
 
 std::string table_html(const StatisticsTable& table) {
-    if (table.rows.empty()) return "<p>" + std::string(NO_DATA) + "</p>";
+    if (table.rows.empty()) return "<p>" + std::string(tr("No data")) + "</p>";
     std::string html = "<table><tr>";
     for (const StatisticsColumn& column : table.columns) {
         html += fmt::format("<th title=\"{}\">{}</th>", html_escape(column.help), html_escape(column.title));
@@ -61,8 +60,9 @@ std::string table_html(const StatisticsTable& table) {
 std::vector<std::string> own_lines(const PublicationDelayStatistics& statistics) {
     return {
         own_stations_summary(statistics),
-        "Eigene Zeiten aus den Beobachtungszeilen der eigenen Stationen im MPEC und ihren WAMO-Einsendungen; "
-        "die Zeile \"Eigene Stationen\" der Stationstabelle misst ab diesen Zeiten.",
+        trf("Own times from the observation lines of the own stations in the MPEC and their WAMO submissions; "
+            "the row \"{}\" of the station table measures from these times.",
+            tr(OWN_STATIONS_LABEL)),
     };
 }
 
@@ -78,21 +78,25 @@ StationReport write_station_report(const std::vector<CacheRecord>& records, cons
     const StatisticsTable stations = station_table(statistics, names);
     const StatisticsTable months = month_table(statistics);
     const std::string created = now ? *now : local_now_text();
-    const std::string station_title = "Nach Entdeckungsstation";
-    const std::string month_title = "Nach Publikationsmonat (UT)";
+    const std::string station_title = tr("By discovery station");
+    const std::string month_title = tr("By publication month (UT)");
     const std::string names_line =
-        names.empty() ? "Stationsnamen: keine Stationsliste von Find_Orb gefunden, nur Codes"
-                      : fmt::format("Stationsnamen: Stationsliste von Find_Orb ({} Stationen)", names.size());
+        names.empty() ? std::string(tr("Station names: no station list of Find_Orb found, codes only"))
+                      : trf_n("Station names: station list of Find_Orb ({} station)",
+                              "Station names: station list of Find_Orb ({} stations)", names.size(), names.size());
+    const std::string title = tr("Orvanta station report");
+    const std::string created_line = trf("Created: {}", created);
+    const std::string records_line = trf("Records: {}", statistics.record_count);
 
-    std::string text = "Orvanta Stationsbericht\n";
-    text += "Erstellt: " + created + "\n";
+    std::string text = title + "\n";
+    text += created_line + "\n";
     text += "Cache: " + at_root(CACHE_FILE).string() + "\n";
-    text += fmt::format("Datensaetze: {}\n", statistics.record_count);
+    text += records_line + "\n";
     text += names_line + "\n";
     for (const std::string& line : explanation_lines()) text += line + "\n";
     text += "\n" + heading_text(station_title) + table_text(stations);
     const StatisticsTable own_records = own_records_table(statistics);
-    const std::string own_title = "Eigene Stationen";
+    const std::string own_title = tr(OWN_STATIONS_LABEL);
     if (statistics.own) {
         text += "\n" + heading_text(own_title);
         for (const std::string& line : own_lines(statistics)) text += line + "\n";
@@ -103,9 +107,8 @@ StationReport write_station_report(const std::vector<CacheRecord>& records, cons
     const fs::path text_path = at_root(STATION_TEXT_FILE);
     write_file_atomic(text_path, text);
 
-    std::string body = "<p>Erstellt: " + html_escape(created) + "<br>Cache: " + html_file_link(at_root(CACHE_FILE)) +
-                       "<br>" + html_escape(fmt::format("Datensaetze: {}", statistics.record_count)) + "<br>" +
-                       html_escape(names_line) + "</p><ul>";
+    std::string body = "<p>" + html_escape(created_line) + "<br>Cache: " + html_file_link(at_root(CACHE_FILE)) +
+                       "<br>" + html_escape(records_line) + "<br>" + html_escape(names_line) + "</p><ul>";
     for (const std::string& line : explanation_lines()) body += "<li>" + html_escape(line) + "</li>";
     body += "</ul>";
     body += "<h2>" + html_escape(station_title) + "</h2>" + table_html(stations);
@@ -115,8 +118,7 @@ StationReport write_station_report(const std::vector<CacheRecord>& records, cons
         body += "</p>" + table_html(own_records);
     }
     body += "<h2>" + html_escape(month_title) + "</h2>" + table_html(months);
-    const fs::path html_path =
-        write_html_report(html_report_path(STATION_REPORT_NAME), "Orvanta Stationsbericht", body);
+    const fs::path html_path = write_html_report(html_report_path(STATION_REPORT_NAME), title, body);
     return StationReport{text_path, html_path, text, statistics.own ? own_stations_summary(statistics) : std::string()};
 }
 

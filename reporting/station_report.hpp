@@ -24,9 +24,9 @@ struct StationReport {
 };
 
 // Writes reports/stationen.txt and reports/stationen.html (both replaced, atomically) over all
-// given records and gives both paths and the text. Tables without rows read "Keine Daten".
+// given records and gives both paths and the text. Tables without rows read "No data".
 // `now` is the local time written as "Erstellt" (the current time when not given). With an active
-// `own` table the station table ends in the row "Eigene Stationen" and a section of the own
+// `own` table the station table ends in the row "Own stations" and a section of the own
 // stations' figures follows it.
 StationReport write_station_report(const std::vector<CacheRecord>& records, const ObservatoryNames& names,
                                    std::optional<std::string> now = std::nullopt,

@@ -9,6 +9,7 @@
 
 #include "core/json_io.hpp"
 #include "core/records.hpp"
+#include "core/translate.hpp"
 #include "findorb/observatory_names.hpp"
 #include "mpec_analysis/discovery_station.hpp"
 #include "mpec_analysis/own_stations.hpp"
@@ -18,6 +19,9 @@ namespace orvanta {
 // How the percentiles are computed, as the page, the report and the JSON file state it.
 inline constexpr std::string_view PERCENTILE_RULE =
     "lineare Interpolation zwischen den geordneten Werten an der Stelle (n - 1) * p";
+// The same rule for people, translated where shown (the JSON file keeps PERCENTILE_RULE).
+inline constexpr const char* PERCENTILE_RULE_SHOWN =
+    N_("linear interpolation between the ordered values at position (n - 1) * p");
 
 // One delay measure over a group of records, in days; records without the value are left out
 // (they do not count as 0).

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/text.hpp"
+#include "core/translate.hpp"
 #include "formatting/value_format.hpp"
 
 namespace orvanta {
@@ -17,22 +18,26 @@ struct Measure {
 };
 
 constexpr Measure MEASURES[] = {
-    {"first", "Publ.-Erste", "Publikationszeit minus erste Beobachtung", &DelayMeasures::pub_minus_first},
-    {"last", "Publ.-Letzte", "Publikationszeit minus letzte Beobachtung", &DelayMeasures::pub_minus_last},
-    {"sub", "Publ.-Eins.", "Publikationszeit minus letzte Einsendung", &DelayMeasures::pub_minus_last_submission},
+    // TRANSLATORS: column heading, short for "publication time minus first observation".
+    {"first", N_("Pub.-First"), N_("Publication time minus first observation"), &DelayMeasures::pub_minus_first},
+    // TRANSLATORS: column heading, short for "publication time minus last observation".
+    {"last", N_("Pub.-Last"), N_("Publication time minus last observation"), &DelayMeasures::pub_minus_last},
+    // TRANSLATORS: column heading, short for "publication time minus last submission".
+    {"sub", N_("Pub.-Sub."), N_("Publication time minus last submission"), &DelayMeasures::pub_minus_last_submission},
 };
 
 void add_measure_columns(std::vector<StatisticsColumn>& columns) {
     for (const Measure& measure : MEASURES) {
         const std::string key = measure.key;
-        const std::string title = measure.title;
-        const std::string meaning = measure.meaning;
+        const std::string title = tr(measure.title);
+        const std::string meaning = tr(measure.meaning);
         columns.push_back({key + "_median", title + " Median", "number",
-                           meaning + ": Median der MPECs mit diesem Wert (Stunden:Minuten)."});
-        columns.push_back({key + "_p25", title + " P25", "number", meaning + ": 25. Perzentil."});
-        columns.push_back({key + "_p75", title + " P75", "number", meaning + ": 75. Perzentil."});
-        columns.push_back({key + "_24h", title + " bis 24 h", "number",
-                           meaning + ": Anteil der MPECs, die höchstens 24 Stunden danach erschienen."});
+                           trf("{}: median of the MPECs with this value (hours:minutes).", meaning)});
+        columns.push_back({key + "_p25", title + " P25", "number", trf("{}: 25th percentile.", meaning)});
+        columns.push_back({key + "_p75", title + " P75", "number", trf("{}: 75th percentile.", meaning)});
+        // TRANSLATORS: column heading: a measure's share within 24 hours ("Pub.-First within 24 h").
+        columns.push_back({key + "_24h", trf("{} within 24 h", title), "number",
+                           trf("{}: share of the MPECs that appeared at most 24 hours after it.", meaning)});
     }
 }
 
@@ -60,7 +65,8 @@ StatisticsCell time_cell(std::optional<Instant> instant) {
 }  // namespace
 
 std::string station_label(const std::string& station) {
-    return station.empty() ? "unbekannt" : station;
+    // TRANSLATORS: the discovery station of an MPEC without discovery lines.
+    return station.empty() ? std::string(tr("unknown")) : station;
 }
 
 std::string delay_text(std::optional<double> days) {
@@ -74,15 +80,16 @@ std::string within_24h_text(const DelaySummary& summary) {
 
 StatisticsTable station_table(const PublicationDelayStatistics& statistics, const ObservatoryNames& names) {
     StatisticsTable table;
-    table.columns.push_back({"station", "Station", "text",
-                             "MPC-Stationscode des Entdeckungsblocks: die Station mit den meisten "
-                             "Entdeckungsbeobachtungen; unbekannt ohne Entdeckungszeilen."});
+    table.columns.push_back({"station", tr("Station"), "text",
+                             tr("MPC station code of the discovery block: the station with the most discovery "
+                                "observations; unknown without discovery lines.")});
     if (!names.empty()) {
-        table.columns.push_back({"name", "Name", "text", "Name der Sternwarte aus der Stationsliste von Find_Orb."});
+        table.columns.push_back(
+            {"name", tr("Name"), "text", tr("Name of the observatory from the station list of Find_Orb.")});
     }
-    table.columns.push_back({"mpecs", "MPECs", "number", "Zahl der MPECs mit dieser Entdeckungsstation."});
-    table.columns.push_back({"neocp", "NEOCP", "number", "Davon Objekte der NEOCP."});
-    table.columns.push_back({"pccp", "PCCP", "number", "Davon Objekte der PCCP."});
+    table.columns.push_back({"mpecs", "MPECs", "number", tr("Number of MPECs with this discovery station.")});
+    table.columns.push_back({"neocp", "NEOCP", "number", tr("Of these, objects of the NEOCP.")});
+    table.columns.push_back({"pccp", "PCCP", "number", tr("Of these, objects of the PCCP.")});
     add_measure_columns(table.columns);
 
     for (const StationStatistics& station : statistics.stations) {
@@ -101,7 +108,7 @@ StatisticsTable station_table(const PublicationDelayStatistics& statistics, cons
     if (statistics.own) {
         const OwnStationsStatistics& own = *statistics.own;
         std::vector<StatisticsCell> row;
-        row.push_back({std::string(OWN_STATIONS_LABEL), std::nullopt});
+        row.push_back({tr(OWN_STATIONS_LABEL), std::nullopt});
         if (!names.empty()) row.push_back({joined(own.stations, ", "), std::nullopt});
         row.push_back(count_cell(own.mpec_count));
         row.push_back(count_cell(own.neocp_count));
@@ -114,8 +121,8 @@ StatisticsTable station_table(const PublicationDelayStatistics& statistics, cons
 
 StatisticsTable month_table(const PublicationDelayStatistics& statistics) {
     StatisticsTable table;
-    table.columns.push_back({"month", "Monat", "date", "Kalendermonat der Publikation (UT)."});
-    table.columns.push_back({"mpecs", "MPECs", "number", "Zahl der in diesem Monat publizierten MPECs."});
+    table.columns.push_back({"month", tr("Month"), "date", tr("Calendar month of the publication (UT).")});
+    table.columns.push_back({"mpecs", "MPECs", "number", tr("Number of MPECs published in this month.")});
     add_measure_columns(table.columns);
     for (const MonthStatistics& month : statistics.months) {
         std::vector<StatisticsCell> row;
@@ -134,15 +141,22 @@ namespace orvanta {
 StatisticsTable own_records_table(const PublicationDelayStatistics& statistics) {
     StatisticsTable table;
     table.columns = {
-        {"mpec", "MPEC", "text", "MPEC mit Beobachtungen der eigenen Stationen."},
-        {"object", "Objekt", "text", "Bezeichnung des Objekts."},
-        {"own_obs", "Eigene Beob.", "number", "Zahl der Beobachtungszeilen der eigenen Stationen im MPEC."},
-        {"own_first", "Erste eigene Beob.", "date", "Früheste Beobachtung der eigenen Stationen (UT)."},
-        {"own_last", "Letzte eigene Beob.", "date", "Späteste Beobachtung der eigenen Stationen (UT)."},
-        {"own_sub", "Letzte eigene Eins.", "date",
-         "Spätester WAMO-Einsendezeitpunkt der Beobachtungen der eigenen Stationen (UT)."},
-        {"pub", "Publ.", "date", "Issued-Zeitpunkt aus dem MPEC-Kopf (UT)."},
-        {"own_delay", "Eigene", "number", "Publikation minus letzte Einsendung der eigenen Stationen (Stunden:Minuten)."},
+        {"mpec", "MPEC", "text", tr("MPEC with observations of the own stations.")},
+        {"object", tr("Object"), "text", tr("Designation of the object.")},
+        // TRANSLATORS: column heading, short for "own observations".
+        {"own_obs", tr("Own obs."), "number", tr("Number of observation lines of the own stations in the MPEC.")},
+        // TRANSLATORS: column heading, short for "first own observation".
+        {"own_first", tr("First own obs."), "date", tr("Earliest observation of the own stations (UT).")},
+        // TRANSLATORS: column heading, short for "last own observation".
+        {"own_last", tr("Last own obs."), "date", tr("Latest observation of the own stations (UT).")},
+        // TRANSLATORS: column heading, short for "last own submission".
+        {"own_sub", tr("Last own sub."), "date",
+         tr("Latest WAMO submission time of the observations of the own stations (UT).")},
+        // TRANSLATORS: column heading, short for "publication".
+        {"pub", tr("Pub."), "date", tr("Issued time from the MPEC header (UT).")},
+        // TRANSLATORS: column heading: publication minus the own stations' last submission.
+        {"own_delay", tr_ctx("column heading", "Own"), "number",
+         tr("Publication minus last submission of the own stations (hours:minutes).")},
     };
     if (!statistics.own) return table;
     for (const OwnStationRecord& record : statistics.own->records) {
@@ -166,12 +180,13 @@ std::string own_stations_summary(const PublicationDelayStatistics& statistics) {
     if (!statistics.own) return {};
     const OwnStationsStatistics& own = *statistics.own;
     const DelaySummary& submission = own.delays.pub_minus_last_submission;
-    std::string text = fmt::format("{}: {} - {} MPECs mit {} eigenen Beobachtungen", OWN_STATIONS_LABEL,
-                                   joined(own.stations, ", "), own.mpec_count, own.observation_count);
+    // TRANSLATORS: "Own stations", their codes, the number of MPECs, the number of own observations.
+    std::string text = trf("{}: {} - {} MPECs with {} own observations", tr(OWN_STATIONS_LABEL),
+                           joined(own.stations, ", "), own.mpec_count, own.observation_count);
     if (submission.count > 0) {
-        text += fmt::format("; Publikation minus eigene letzte Einsendung: Median {} (P25 {}, P75 {}), bis 24 h {}",
-                            delay_text(submission.median), delay_text(submission.p25), delay_text(submission.p75),
-                            within_24h_text(submission));
+        text += trf("; publication minus own last submission: median {} (P25 {}, P75 {}), within 24 h {}",
+                    delay_text(submission.median), delay_text(submission.p25), delay_text(submission.p75),
+                    within_24h_text(submission));
     }
     return text;
 }

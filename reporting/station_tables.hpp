@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/translate.hpp"
 #include "findorb/observatory_names.hpp"
 #include "reporting/station_statistics.hpp"
 
@@ -27,7 +28,7 @@ struct StatisticsTable {
     std::vector<std::vector<StatisticsCell>> rows;  // one cell per column
 };
 
-// The label of a station: its code, or "unbekannt" for records without discovery rows.
+// The label of a station: its code, or "unknown" for records without discovery rows.
 std::string station_label(const std::string& station);
 
 // A delay as hours and minutes ("-01:30" for a negative one), "-" when absent.
@@ -36,11 +37,11 @@ std::string delay_text(std::optional<double> days);
 // "60 % (3/5)": the share of values of at most 24 hours, "-" without values.
 std::string within_24h_text(const DelaySummary& summary);
 
-inline constexpr std::string_view OWN_STATIONS_LABEL = "Eigene Stationen";
+inline constexpr const char* OWN_STATIONS_LABEL = N_("Own stations");
 
 // Station, a "Name" column when `names` is not empty, MPECs, NEOCP, PCCP, then median, 25th and
 // 75th percentile and the share within 24 hours of each of the three delays. With own stations
-// set, a last row "Eigene Stationen" (its name the codes) over the records with own observations,
+// set, a last row "Own stations" (its name the codes) over the records with own observations,
 // its delays measured from the own observations and submissions.
 StatisticsTable station_table(const PublicationDelayStatistics& statistics, const ObservatoryNames& names);
 
@@ -52,8 +53,8 @@ StatisticsTable month_table(const PublicationDelayStatistics& statistics);
 // submission. No rows without own stations.
 StatisticsTable own_records_table(const PublicationDelayStatistics& statistics);
 
-// "Eigene Stationen: G96, 703 - 4 MPECs mit 17 eigenen Beobachtungen; Publikation minus eigene
-// letzte Einsendung: Median 21:00 (P25 18:00, P75 30:00)"; empty text without own stations.
+// "Own stations: G96, 703 - 4 MPECs with 17 own observations; publication minus own last
+// submission: median 21:00 (P25 18:00, P75 30:00)"; empty text without own stations.
 std::string own_stations_summary(const PublicationDelayStatistics& statistics);
 
 }  // namespace orvanta

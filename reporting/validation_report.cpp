@@ -8,6 +8,7 @@
 #include "core/paths.hpp"
 #include "core/regex.hpp"
 #include "core/text.hpp"
+#include "core/translate.hpp"
 #include "formatting/html_report.hpp"
 #include "formatting/value_format.hpp"
 #include "mpec_page/cached_page.hpp"
@@ -25,8 +26,9 @@ bool below(std::optional<double> value, double limit) { return value && *value <
 bool above(std::optional<double> value, double limit) { return value && *value > limit; }
 
 std::string time_difference_item(const CacheRecord& record) {
-    return fmt::format("{}: Publ.-Erste={}, Publ.-Eins.={}", record.mpec, format_diff_full(record.days_pub_minus_first),
-                       format_diff_full(record.days_pub_minus_last_submission));
+    // TRANSLATORS: the MPEC, publication minus first observation, publication minus last submission.
+    return trf("{}: Pub.-First={}, Pub.-Sub.={}", record.mpec, format_diff_full(record.days_pub_minus_first),
+               format_diff_full(record.days_pub_minus_last_submission));
 }
 
 // A value of the statistics as shown: "-" when missing or null, texts as they are, other values
@@ -55,18 +57,18 @@ std::string rstrip(std::string text) {
 
 std::vector<ValidationSection> validation_sections(const std::vector<CacheRecord>& records) {
     std::vector<ValidationSection> sections{
-        {"Fehlendes Publikationsdatum", {}},
-        {"Fehlende WAMO-All-Daten", {}},
-        {"Teilweise WAMO-Daten", {}},
-        {"WAMO-Fehler", {}},
-        {"Fehlende UncM", {}},
-        {"UncM 0/unbekannt, in UncM-Plots ausgelassen", {}},
-        {"Fehlende Find_Orb-Unc.", {}},
-        {"RMS 0/unbekannt, in RMS-Plots ausgelassen", {}},
-        {"Negative Zeitdifferenzen", {}},
-        {"Auffaellig grosse Zeitdifferenzen ueber 3 Tage", {}},
-        {"Auffaellige Unc-Abweichung abs(dUnc) >= 2", {}},
-        {"MPEC ohne Beobachtungen", {}},
+        {tr("Missing publication date"), {}},
+        {tr("Missing WAMO all data"), {}},
+        {tr("Partial WAMO data"), {}},
+        {tr("WAMO errors"), {}},
+        {tr("Missing UncM"), {}},
+        {tr("UncM 0/unknown, left out of UncM plots"), {}},
+        {tr("Missing Find_Orb Unc."), {}},
+        {tr("RMS 0/unknown, left out of RMS plots"), {}},
+        {tr("Negative time differences"), {}},
+        {tr("Conspicuously large time differences over 3 days"), {}},
+        {tr("Conspicuous Unc deviation abs(dUnc) >= 2"), {}},
+        {tr("MPEC without observations"), {}},
     };
     for (const CacheRecord& record : records) {
         const std::string& id = record.mpec;
@@ -117,14 +119,18 @@ ValidationReport write_validation_report(const std::vector<CacheRecord>& records
     const Summary summary = summary_of(records, stats);
     const std::string created = now ? *now : local_now_text();
 
-    std::string text = "Orvanta Validierungsbericht\n";
-    text += "Erstellt: " + created + "\n";
+    const std::string hits_line = trf("Matches: {}", summary.hits);
+    const std::string scanned_line = trf("Scanned: {}", summary.scanned);
+    const std::string pages_line = trf("Cached MPEC pages: {}", summary.cached_pages);
+    const std::string skipped_line = trf("Skipped scan pages: {}", summary.skipped);
+    std::string text = std::string(tr("Orvanta validation report")) + "\n";
+    text += trf("Created: {}", created) + "\n";
     text += "Cache: " + at_root(CACHE_FILE).string() + "\n";
-    text += "Treffer: " + summary.hits + "\n";
-    text += "Gescannt: " + summary.scanned + "\n";
-    text += "Gecachte MPEC-Seiten: " + summary.cached_pages + "\n";
+    text += hits_line + "\n";
+    text += scanned_line + "\n";
+    text += pages_line + "\n";
     text += summary.hit_rate + "\n";
-    text += "Uebersprungene Scan-Seiten: " + summary.skipped + "\n\n";
+    text += skipped_line + "\n\n";
     for (const ValidationSection& section : sections) {
         text += section.title + "\n" + std::string(section.title.size(), '-') + "\n";
         if (section.items.empty()) text += "OK\n";
@@ -137,17 +143,16 @@ ValidationReport write_validation_report(const std::vector<CacheRecord>& records
 
     std::map<std::string, const CacheRecord*> by_mpec;
     for (const CacheRecord& record : records) by_mpec.emplace(record.mpec, &record);
-    std::string body = "<p>Erstellt: " + html_escape(now ? *now : local_now_text()) + "</p>";
-    body += "<h2>Lokale Dateien</h2><ul>";
+    std::string body = "<p>" + html_escape(trf("Created: {}", now ? *now : local_now_text())) + "</p>";
+    body += "<h2>" + html_escape(tr("Local files")) + "</h2><ul>";
     body += "<li>Cache: " + html_file_link(at_root(CACHE_FILE)) + "</li>";
-    body += "<li>Berichte: " + html_file_link(at_root(REPORT_DIR)) + "</li>";
-    body += "<li>MPEC-HTML-Cache: " + html_file_link(at_root(HTML_CACHE_DIR)) + "</li>";
-    body += "<li>WAMO-Cache: " + html_file_link(at_root(WAMO_CACHE_DIR)) + "</li>";
-    body += "<li>Find_Orb-Cache: " + html_file_link(at_root(FINDORB_CACHE_DIR)) + "</li>";
+    body += "<li>" + trf("Reports: {}", html_file_link(at_root(REPORT_DIR))) + "</li>";
+    body += "<li>" + trf("MPEC HTML cache: {}", html_file_link(at_root(HTML_CACHE_DIR))) + "</li>";
+    body += "<li>" + trf("WAMO cache: {}", html_file_link(at_root(WAMO_CACHE_DIR))) + "</li>";
+    body += "<li>" + trf("Find_Orb cache: {}", html_file_link(at_root(FINDORB_CACHE_DIR))) + "</li>";
     body += "</ul>";
-    body += "<p>Treffer: " + html_escape(summary.hits) + "<br>Gescannt: " + html_escape(summary.scanned) +
-            "<br>Gecachte MPEC-Seiten: " + html_escape(summary.cached_pages) + "<br>" + html_escape(summary.hit_rate) +
-            "<br>Uebersprungene Scan-Seiten: " + html_escape(summary.skipped) + "</p>";
+    body += "<p>" + html_escape(hits_line) + "<br>" + html_escape(scanned_line) + "<br>" + html_escape(pages_line) +
+            "<br>" + html_escape(summary.hit_rate) + "<br>" + html_escape(skipped_line) + "</p>";
     for (const ValidationSection& section : sections) {
         body += "<h2>" + html_escape(section.title) + "</h2>";
         if (section.items.empty()) {
@@ -158,7 +163,7 @@ ValidationReport write_validation_report(const std::vector<CacheRecord>& records
         for (const std::string& item : section.items) body += "<li>" + linkify_mpec_references(item, by_mpec) + "</li>";
         body += "</ul>";
     }
-    write_html_report(html_report_path("validierung"), "Orvanta Validierung", body);
+    write_html_report(html_report_path("validierung"), tr("Orvanta validation"), body);
     return ValidationReport{text_path, text};
 }
 

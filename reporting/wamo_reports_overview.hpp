@@ -12,7 +12,7 @@
 
 namespace orvanta {
 
-// "vollstaendig", "teilweise", "fehlt", "Fehler".
+// "complete", "partial", "missing", "error" (in the language in use).
 std::string_view wamo_overview_status_word(WamoStatusKind kind);
 
 std::string wamo_overview_row(const CacheRecord& record);

@@ -66,7 +66,7 @@ TEST(StationReportCommandLine, WritesBothFilesWithoutAWindow) {
     run = run_program("--station-report", scratch);
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string text = read_file_bytes(folder / "reports/stationen.txt");
-    EXPECT_NE(text.find("\nDatensaetze: 3\n"), std::string::npos);
+    EXPECT_NE(text.find("\nDatensätze: 3\n"), std::string::npos);
     EXPECT_NE(text.find("\nG96  "), std::string::npos);
     EXPECT_NE(read_file_bytes(folder / "reports/stationen.html").find("<td>F51</td>"), std::string::npos);
     EXPECT_FALSE(fs::exists(folder / "website"));

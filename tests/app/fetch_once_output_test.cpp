@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@
 #include "app/cli_progress_line.hpp"
 #include "app/cli_terminal_screen.hpp"
 #include "core/file_io.hpp"
+#include "core/translate.hpp"
+#include "record_store/findorb_refit.hpp"
+#include "refresh/refresh.hpp"
+#include "tests/support/language_scope.hpp"
 #include "tests/support/replayed_mpc.hpp"
 
 namespace orvanta {
@@ -40,15 +45,60 @@ TEST(FetchOnceOutput, LogLinesAreToldApartForQuietRuns) {
         {"Zuvor nicht ladbares MPEC 2026-K15 nachgeladen.", LogLineKind::info},
         {"Kein Vorher-Link in 2026-K18; versuche berechneten Vorgaenger 2026-K17.", LogLineKind::info},
         {"Warnung: angefordert waren 200 MPECs, geladen wurden nur 150.", LogLineKind::warning},
-        {"Ueberspringe nicht ladbares MPEC 2026-K15: Konnte URL nicht laden: x (HTTP 503)", LogLineKind::warning},
-        {"MPEC 2026-K15 bleibt uebersprungen: Konnte URL nicht laden: x (HTTP 503)", LogLineKind::warning},
+        {"Überspringe nicht ladbares MPEC 2026-K15: Konnte URL nicht laden: x (HTTP 503)", LogLineKind::warning},
+        {"MPEC 2026-K15 bleibt übersprungen: Konnte URL nicht laden: x (HTTP 503)", LogLineKind::warning},
         {"Cache-Datei unlesbar, frage neu: cache/previous_designations/2026_KG1.json", LogLineKind::warning},
         {"WAMO-Cache konnte nicht gelesen werden: cache/wamo/x.json (kaputt)", LogLineKind::warning},
-        {"Kein gecachtes MPEC fuer Find_Orb gefunden: 2026-K15", LogLineKind::warning},
+        {"Kein gecachtes MPEC für Find_Orb gefunden: 2026-K15", LogLineKind::warning},
         {"Fehler beim Schreiben: cache/mpec_cache.json", LogLineKind::error},
         {"", LogLineKind::info},
     };
     for (const Case& c : cases) EXPECT_EQ(log_line_kind(c.line), c.kind) << c.line;
+}
+
+// The lines as their producers write them, in German and in English: the quiet mode keeps the
+// warnings in either language (and English ones under German too), never an information line that
+// merely quotes a warning's words.
+TEST(FetchOnceOutput, LogLinesAreToldApartInEitherLanguage) {
+    struct Case {
+        std::function<std::string()> line;
+        LogLineKind kind;
+    };
+    const std::vector<Case> cases{
+        {[] { return trf(REFRESH_MPEC_SKIPPED, "2026-K15", "HTTP 503"); }, LogLineKind::warning},
+        {[] { return trf(REFRESH_FEWER_MPECS, 200, 150); }, LogLineKind::warning},
+        {[] { return trf(REFRESH_SEARCH_INDEX_NOT_WRITTEN, "cache/previous_searches/index.json"); },
+         LogLineKind::warning},
+        {[] { return trf(FINDORB_NO_CACHED_MPEC, "2026-K15"); }, LogLineKind::warning},
+        {[] { return trf(FINDORB_MPEC_UNREADABLE, "Is a directory"); }, LogLineKind::warning},
+        {[] { return trf(FINDORB_NO_OBSERVATIONS, "2026-K15"); }, LogLineKind::warning},
+        {[] { return trf("Cache file unreadable, asking again: {}", "cache/previous_designations/x.json"); },
+         LogLineKind::warning},
+        {[] { return trf("MPEC {} remains skipped: {}", "2026-K15", "HTTP 503"); }, LogLineKind::warning},
+        {[] { return trf("WAMO cache could not be read: {} ({})", "cache/wamo/x.json", "broken"); },
+         LogLineKind::warning},
+        {[] { return std::string(tr_ctx("beginning of a log line", "Error")) + ": cache/mpec_cache.json"; },
+         LogLineKind::error},
+        {[] { return trf("Loading the last {} MPECs ...", 200); }, LogLineKind::info},
+        {[] { return trf("[{}/{}] Analysing {}: {}", 3, 12, "2026-K18", "2026 KA"); }, LogLineKind::info},
+        {[] { return trf("[{}/{}] Analysing {}: {}", 3, 12, "2026-K18", trf(FINDORB_NO_CACHED_MPEC, "x")); },
+         LogLineKind::info},
+        {[] { return trf("Cache written: {} ({} matches in total, last run {}).", "cache/mpec_cache.json", 12, 3); },
+         LogLineKind::info},
+        {[] { return trf("Computing/reading the local Find_Orb pseudo-MPEC for {} ...", "2026-K15"); },
+         LogLineKind::info},
+    };
+    std::vector<std::string> english_lines;
+    for (const Language language : {Language::german, Language::english}) {
+        const InLanguage in(language);
+        for (const Case& c : cases) {
+            const std::string line = c.line();
+            EXPECT_EQ(log_line_kind(line), c.kind) << line;
+            if (language == Language::english) english_lines.push_back(line);
+        }
+    }
+    EXPECT_EQ(english_lines.front(), "Skipping MPEC 2026-K15 that cannot be loaded: HTTP 503");
+    for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(log_line_kind(english_lines[i]), cases[i].kind) << i;
 }
 
 TEST(FetchOnceOutput, ProgressLineShowsPhaseCountsRateAndTimeLeft) {
@@ -68,6 +118,19 @@ TEST(FetchOnceOutput, ProgressLineShowsPhaseCountsRateAndTimeLeft) {
     EXPECT_EQ(line.text(t0 + 8s, 200), "Analysiert 30 Treffer  9.0/s");
     EXPECT_EQ(time_left_text(3723.4), "1:02:03");
     EXPECT_EQ(time_left_text(-1), "0:00");
+}
+
+TEST(FetchOnceOutput, ProgressLineInEnglishKnowsTheAnalysisByItsLabel) {
+    const InLanguage english(Language::english);
+    const Clock::time_point t0{};
+    ProgressLine line;
+    line.update(50, 200, 0, refresh_phase_label(RefreshPhase::loaded), t0);
+    line.update(100, 200, 0, refresh_phase_label(RefreshPhase::loaded), t0 + 2s);
+    EXPECT_EQ(line.text(t0 + 2s, 200), "Loaded     100/200   50%  25/s  0:04 left");
+    line.update(200, 200, 1, refresh_phase_label(RefreshPhase::analysed), t0 + 3s);
+    EXPECT_EQ(line.text(t0 + 3s, 200), "Analysed   1 match");
+    line.update(200, 200, 3, refresh_phase_label(RefreshPhase::analysed), t0 + 5s);
+    EXPECT_EQ(line.text(t0 + 5s, 200), "Analysed   3 matches  1.0/s");
 }
 
 TEST(FetchOnceOutput, TerminalScreenPrintsLogLinesAboveTheRedrawnProgressLine) {
@@ -188,6 +251,19 @@ TEST(FetchOnceOutput, QuietPrintsOnlyWarningsErrorsAndTheSummary) {
     EXPECT_EQ(screen.find('\x1b'), std::string::npos) << screen;
     mpc.server.fail_next("/iau/NEO/toconfirm_tabular.html", 100, 404, "Not Found");
     EXPECT_EQ(run_through_pipe("--fetch-once --quiet --mpec-count 3", scratch).first, 1);
+}
+
+TEST(FetchOnceOutput, QuietInEnglishKeepsTheEnglishWarningAndSummary) {
+    testing::ReplayedMpc mpc;
+    const testing::ScopedEnv english("ORVANTA_LANGUAGE", "en");
+    const fs::path scratch = mpc.folder / "scratch";
+    fs::create_directories(scratch);
+    const auto [status, out] = run_through_pipe("--fetch-once --quiet --mpec-count 40", scratch);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(out.starts_with("Warning: 40 MPECs were asked for, only 32 were loaded.\n\nScanned: 32 MPECs\n"))
+        << out.substr(0, 400);
+    EXPECT_EQ(out.find("Loading"), std::string::npos);
+    EXPECT_EQ(out.find("Warnung"), std::string::npos);
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ TEST(StationPage, BuildWritesPageDataFileAndReport) {
 
     // The local report covers every chosen record.
     const std::string report = file_text(folder / "reports/stationen.txt");
-    EXPECT_TRUE(contains(report, "\nDatensaetze: 4\n"));
+    EXPECT_TRUE(contains(report, "\nDatensätze: 4\n"));
     EXPECT_TRUE(contains(report, "\nT08  "));
     EXPECT_TRUE(fs::exists(folder / "reports/stationen.html"));
 #ifdef ORVANTA_HAVE_CAIRO

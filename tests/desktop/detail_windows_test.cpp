@@ -326,12 +326,12 @@ TEST(FindOrbDoubleClick, EarlyStopsLogAndStillOpenTheWindow) {
     FindOrbSetup setup;
     QWidget* no_page = setup.double_click();
     ASSERT_NE(no_page, nullptr);
-    EXPECT_EQ(setup.harness.log_messages().back(), "Kein gecachtes MPEC fuer Find_Orb gefunden: 2026-K12");
+    EXPECT_EQ(setup.harness.log_messages().back(), "Kein gecachtes MPEC für Find_Orb gefunden: 2026-K12");
     EXPECT_EQ(setup.app().session().records()[0].residual_rms, 0.9);
 
     write_file_atomic(mpec_cache_path("2026-K12"), "<html><pre>ohne Beobachtungen</pre></html>");
     ASSERT_NE(setup.double_click(), nullptr);
-    EXPECT_EQ(setup.harness.log_messages().back(), "Keine MPC-80-Beobachtungen fuer Find_Orb gefunden: 2026-K12");
+    EXPECT_EQ(setup.harness.log_messages().back(), "Keine MPC-80-Beobachtungen für Find_Orb gefunden: 2026-K12");
     EXPECT_TRUE(setup.findorb.calls().empty());
     EXPECT_TRUE(setup.harness.seams().boxes.empty());
 }
@@ -356,7 +356,7 @@ TEST(FindOrbDoubleClick, RunsOnAWorkerAndUpdatesTheRecordOnTheWindowThread) {
     EXPECT_NE(text_area(window).find("Find_Orb"), std::string::npos);
     const auto messages = setup.harness.log_messages();
     const auto started = std::find(messages.begin(), messages.end(),
-                                   "Berechne/lese lokales Find_Orb-Pseudo-MPEC fuer 2026-K12 ...");
+                                   "Berechne/lese lokales Find_Orb-Pseudo-MPEC für 2026-K12 ...");
     EXPECT_NE(started, messages.end());
     EXPECT_EQ(setup.findorb.calls().size(), 1u);
 }

@@ -192,7 +192,7 @@ TEST(QueueMessages, StartupMessagesShowProgressRecordsAndTheAudit) {
     EXPECT_EQ(app.session().records().size(), 1u);
     EXPECT_EQ(bar_text(app), "100.0 Prozent - Cache geladen");
     EXPECT_TRUE(harness.log_contains("Cache eingelesen: 1 Treffer aus " + at_root(CACHE_FILE).string() + "."));
-    EXPECT_TRUE(harness.log_contains("Cache-Audit: 1 Treffer-Datensaetze, 0 gecachte MPEC-Seiten."));
+    EXPECT_TRUE(harness.log_contains("Cache-Audit: 1 Treffer-Datensätze, 0 gecachte MPEC-Seiten."));
     EXPECT_TRUE(harness.log_contains("WAMO-Hintergrundberichte werden beim Start nicht automatisch gestartet; "
                                      "vorhandene Cache-Berichte werden nur gelesen."));
     EXPECT_FALSE(app.session().background_run_active());

@@ -279,7 +279,7 @@ TEST(BackupPruning, CacheWritesKeepTheRuleAndLoseNothingOnABadFolder) {
         clock.advance(std::chrono::hours(1));
         write_cache({record("2026-K20")}, RunStatistics{}, log_fn);
         ASSERT_EQ(log.size(), 1u);
-        EXPECT_NE(log[0].find("Alte Sicherung cache/backups/" + stuck_name + " konnte nicht geloescht"),
+        EXPECT_NE(log[0].find("Alte Sicherung cache/backups/" + stuck_name + " konnte nicht gelöscht"),
                   std::string::npos)
             << log[0];
         EXPECT_TRUE(fs::exists(stuck));
@@ -295,7 +295,7 @@ TEST(BackupPruning, CacheWritesKeepTheRuleAndLoseNothingOnABadFolder) {
         write_cache({record("2026-K30")}, RunStatistics{}, log_fn);
         ADD_FAILURE() << "no error";
     } catch (const OrvantaError& error) {
-        EXPECT_NE(std::string(error.what()).find("Sicherung der bisherigen Datei in cache/backups ist nicht moeglich"),
+        EXPECT_NE(std::string(error.what()).find("Sicherung der bisherigen Datei in cache/backups ist nicht möglich"),
                   std::string::npos)
             << error.what();
     }
@@ -311,7 +311,7 @@ TEST(BackupPruning, CacheWritesKeepTheRuleAndLoseNothingOnABadFolder) {
     }
     EXPECT_EQ(backup_folder_summary().count, 4);
     ASSERT_FALSE(log.empty());
-    EXPECT_NE(log[0].find("es werden keine Sicherungen geloescht"), std::string::npos) << log[0];
+    EXPECT_NE(log[0].find("es werden keine Sicherungen gelöscht"), std::string::npos) << log[0];
 }
 
 }  // namespace

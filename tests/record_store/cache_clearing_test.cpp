@@ -129,7 +129,7 @@ TEST(ClearCachePaths, EverythingLeavesEmptyCacheFoldersAndTheUnclearedPlaces) {
     const auto result = clear_cache_paths(all_cache_area_paths(areas));
     ASSERT_EQ(result.refusals.size(), 1u);
     EXPECT_EQ(result.refusals[0],
-              "Cache-Pfad liegt ausserhalb des Projekts: " + folder.path().string() + "-elsewhere/file.txt");
+              "Cache-Pfad liegt außerhalb des Projekts: " + folder.path().string() + "-elsewhere/file.txt");
     for (const char* folder_name : {"cache/raw", "cache/mpec_html", "cache/wamo", "cache/findorb", "reports"}) {
         EXPECT_TRUE(fs::is_directory(folder / folder_name)) << folder_name;
     }

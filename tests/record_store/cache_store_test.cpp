@@ -214,7 +214,7 @@ TEST(NormalizeCacheStats, RepairsAZeroScanCounterFromTheCachedPages) {
 
     const auto audit = cache_audit_lines({record("2026-K12", std::nullopt)}, read_run_statistics(stats));
     ASSERT_EQ(audit.size(), 4u);
-    EXPECT_EQ(audit[0], "Cache-Audit: 1 Treffer-Datensaetze, 300 gecachte MPEC-Seiten.");
+    EXPECT_EQ(audit[0], "Cache-Audit: 1 Treffer-Datensätze, 300 gecachte MPEC-Seiten.");
     EXPECT_EQ(audit[1], "Trefferquote: 1/300 (0.3 Prozent)");
 }
 
@@ -371,7 +371,7 @@ TEST(WriteCache, AWriteThatChangesOnlyTheTimesLeavesTheFileAlone) {
     EXPECT_EQ(after.bytes, before.bytes);
     EXPECT_EQ(backups(), backups_before);
     EXPECT_EQ(history(), history_before + 1);
-    EXPECT_EQ(log, std::vector<std::string>{"Cache-Datei unveraendert, nicht neu geschrieben: cache/mpec_cache.json "
+    EXPECT_EQ(log, std::vector<std::string>{"Cache-Datei unverändert, nicht neu geschrieben: cache/mpec_cache.json "
                                             "(Lauf vermerkt in cache/run_history.jsonl)."});
     // The caller gets the run's own values.
     EXPECT_EQ(same.stats.refresh_elapsed_seconds.json(), 9.75);

@@ -232,7 +232,7 @@ TEST(CacheWriters, LeftoversOfAnInterruptedWriteGoAtTheNextWrite) {
     EXPECT_TRUE(fs::exists(someone_elses));
     EXPECT_EQ(lines,
               (std::vector<std::string>{
-                  "Cache: 2 uebrig gebliebene temporaere Datei(en) eines abgebrochenen Schreibvorgangs entfernt."}));
+                  "Cache: 2 übrig gebliebene temporäre Datei(en) eines abgebrochenen Schreibvorgangs entfernt."}));
     EXPECT_EQ(load_cache_records().size(), 2u);
 }
 

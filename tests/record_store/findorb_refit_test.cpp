@@ -40,13 +40,13 @@ TEST(EnsureFindOrbitFields, EachEarlyStopLogsItsLineAndLeavesTheRecord) {
         std::string line;
     };
     const std::vector<Case> cases = {
-        {[] {}, "Kein gecachtes MPEC fuer Find_Orb gefunden: 2026-K12"},
-        {[&] { fs::create_directories(page); }, "MPEC konnte nicht fuer Find_Orb gelesen werden: "},
+        {[] {}, "Kein gecachtes MPEC für Find_Orb gefunden: 2026-K12"},
+        {[&] { fs::create_directories(page); }, "MPEC konnte nicht für Find_Orb gelesen werden: "},
         {[&] {
              fs::remove_all(page);
              write_file_atomic(page, "<html><pre>Keine Beobachtungen</pre></html>");
          },
-         "Keine MPC-80-Beobachtungen fuer Find_Orb gefunden: 2026-K12"},
+         "Keine MPC-80-Beobachtungen für Find_Orb gefunden: 2026-K12"},
     };
     for (const Case& c : cases) {
         c.prepare();
@@ -68,7 +68,7 @@ TEST(EnsureFindOrbitFields, RunFillsStatusRmsCountAndTheDerivedFields) {
     CacheRecord record = record_with_values();
     Logged logged;
     ASSERT_TRUE(ensure_find_orbit_fields(record, logged.fn()));
-    EXPECT_EQ(logged.lines.front(), "Berechne/lese lokales Find_Orb-Pseudo-MPEC fuer 2026-K12 ...");
+    EXPECT_EQ(logged.lines.front(), "Berechne/lese lokales Find_Orb-Pseudo-MPEC für 2026-K12 ...");
     EXPECT_EQ(record.residual_rms, 0.44);  // 0.43993 to 3 decimals
     EXPECT_EQ(record.residual_count, static_cast<long>(page.observations));
     EXPECT_NE(record.find_orbit_status, "alt");

@@ -59,7 +59,7 @@ TEST(SafeRemoveCachePath, RefusesEveryPathNotStrictlyBelowTheProgramFolder) {
             safe_remove_cache_path(path);
             ADD_FAILURE() << "not refused";
         } catch (const OrvantaError& error) {
-            EXPECT_EQ(std::string(error.what()), "Cache-Pfad liegt ausserhalb des Projekts: " + path.string());
+            EXPECT_EQ(std::string(error.what()), "Cache-Pfad liegt außerhalb des Projekts: " + path.string());
         }
         EXPECT_TRUE(outside.intact());
         EXPECT_TRUE(fs::exists(folder / "cache/mpec_html/a.html"));

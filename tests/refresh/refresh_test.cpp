@@ -75,7 +75,7 @@ TEST(Refresh, FirstRunFillsTheCacheAndASecondRunOnlyLoadsTheListPages) {
     // The progress bar runs through its three phases to 3N.
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.front(), std::make_tuple(20L, 20L, 0L, 20L, 60L, std::string("Geladen")));
-    EXPECT_EQ(std::get<5>(progress[1]), "Pruefung");
+    EXPECT_EQ(std::get<5>(progress[1]), "Prüfung");
     EXPECT_EQ(progress.back(), std::make_tuple(20L, 20L, 12L, 60L, 60L, std::string("Analysiert")));
 
     const int before = mpc.server.request_count();
@@ -287,8 +287,9 @@ TEST(Refresh, AnUnchangedRefreshLeavesTheCacheFileAndTheScanReportAlone) {
     EXPECT_EQ(identity_of(at_root(CACHE_FILE)), cache_before);
     EXPECT_EQ(identity_of(at_root(SCAN_REPORT_FILE)), report_before);
     EXPECT_GT(history_lines(), history_before);
-    EXPECT_TRUE(log.contains("Cache-Datei unveraendert, nicht neu geschrieben: cache/mpec_cache.json "
-                             "(Lauf vermerkt in cache/run_history.jsonl)."));
+    EXPECT_TRUE(
+        log.contains("Cache-Datei unverändert, nicht neu geschrieben: cache/mpec_cache.json "
+                     "(Lauf vermerkt in cache/run_history.jsonl)."));
     ASSERT_EQ(second.records.size(), first.records.size());
     for (size_t i = 0; i < first.records.size(); ++i) {
         EXPECT_EQ(cache_record_to_json(second.records[i]), cache_record_to_json(first.records[i]));

@@ -84,7 +84,7 @@ TEST(CacheInspector, PageWithRootLinkHeaderAndRows) {
     EXPECT_NE(page.find("<p>Root: <a href=\"" + file_uri(folder.path()) + "\">" + folder.path().string() +
                         "</a></p><p>Sicherungen der Cache-Datei (cache/backups): keine Sicherungen</p>"
                         "<table><thead><tr><th>MPEC</th><th>MPEC HTML</th><th>WAMO all</th>"
-                        "<th>WAMO Bericht</th><th>Find_Orb</th><th>WAMO</th><th>Letzte Aenderung</th></tr></thead>"
+                        "<th>WAMO Bericht</th><th>Find_Orb</th><th>WAMO</th><th>Letzte Änderung</th></tr></thead>"
                         "<tbody><tr><td>2026-K12</td>"),
               std::string::npos);
     EXPECT_NE(page.find("<tr><td>2026-K13</td>"), std::string::npos);
@@ -109,7 +109,7 @@ TEST(WamoReportsOverview, StatusWordsForEveryKind) {
     CacheRecord failed = record_for("2026-K04");
     failed.wamo_status = "WAMO fehlgeschlagen: 500";
     const std::vector<std::pair<CacheRecord, std::string>> cases = {
-        {complete, "vollstaendig"}, {partial, "teilweise"}, {missing, "fehlt"}, {failed, "Fehler"}};
+        {complete, "vollständig"}, {partial, "teilweise"}, {missing, "fehlt"}, {failed, "Fehler"}};
     for (const auto& [record, word] : cases) {
         const std::string row = wamo_overview_row(record);
         EXPECT_NE(row.find("</td><td>" + word + "</td>"), std::string::npos) << record.mpec << ": " << row;

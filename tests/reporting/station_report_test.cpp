@@ -6,6 +6,7 @@
 
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
+#include "tests/support/language_scope.hpp"
 #include "tests/support/own_station_fixture.hpp"
 #include "tests/support/test_env.hpp"
 
@@ -65,7 +66,7 @@ TEST(StationReport, TablesShowHandComputedQuartilesAndShares) {
     EXPECT_EQ(report.html_path, folder / "reports/stationen.html");
     EXPECT_EQ(read_file_bytes(report.text_path), report.text);
     EXPECT_TRUE(report.text.starts_with("Orvanta Stationsbericht\nErstellt: 2026-06-05 10:00:00\n"));
-    EXPECT_NE(report.text.find("\nDatensaetze: 4\n"), std::string::npos);
+    EXPECT_NE(report.text.find("\nDatensätze: 4\n"), std::string::npos);
 
     // Station, Name, MPECs, NEOCP, PCCP, then median, P25, P75 and share of each delay.
     EXPECT_EQ(
@@ -103,6 +104,40 @@ TEST(StationReport, TablesShowHandComputedQuartilesAndShares) {
     EXPECT_NE(html.find("<td>G96</td><td>Mt. Lemmon Survey</td><td class=\"num\">2</td>"), std::string::npos);
     EXPECT_NE(html.find("<h2>Nach Publikationsmonat (UT)</h2><table>"), std::string::npos);
     EXPECT_EQ(html.find("Keine Daten"), std::string::npos);
+}
+
+TEST(StationReport, InEnglishBothFilesSpeakEnglishOnly) {
+    TempProgramFolder folder;
+    const InLanguage english(Language::english);
+    const std::vector<CacheRecord> records{
+        record("2026-K01", "G96", 1.0, 0.5, "2026-05-31T23:59:59Z"),
+        record("2026-K04", "", 1.0, std::nullopt, "2026-06-03T00:00:00Z"),
+    };
+    const StationReport report =
+        write_station_report(records, ObservatoryNames{{"G96", "Mt. Lemmon Survey"}}, "2026-06-05 10:00:00");
+    EXPECT_TRUE(report.text.starts_with("Orvanta station report\nCreated: 2026-06-05 10:00:00\n")) << report.text;
+    EXPECT_NE(report.text.find("\nRecords: 2\nStation names: station list of Find_Orb (1 station)\nPercentiles: "
+                               "linear interpolation"),
+              std::string::npos);
+    EXPECT_NE(report.text.find("By discovery station\n--------------------\n"), std::string::npos);
+    EXPECT_EQ(
+        row_cells(report.text, "Station"),
+        (std::vector<std::string>{"Station", "Name", "MPECs", "NEOCP", "PCCP", "Pub.-First Median", "Pub.-First P25",
+                                  "Pub.-First P75", "Pub.-First within 24 h", "Pub.-Last Median", "Pub.-Last P25",
+                                  "Pub.-Last P75", "Pub.-Last within 24 h", "Pub.-Sub. Median", "Pub.-Sub. P25",
+                                  "Pub.-Sub. P75", "Pub.-Sub. within 24 h"}));
+    EXPECT_EQ(row_cells(report.text, "unknown").at(2), "1");
+    const std::string html = read_file_bytes(report.html_path);
+    EXPECT_NE(html.find("<title>Orvanta station report</title>"), std::string::npos);
+    EXPECT_NE(html.find("<h2>By publication month (UT)</h2><table>"), std::string::npos);
+    EXPECT_NE(html.find("title=\"Publication time minus first observation: median of the MPECs with this value "
+                        "(hours:minutes).\">Pub.-First Median</th>"),
+              std::string::npos);
+    for (const char* german : {"Stationsbericht", "Erstellt", "Datens", "Stationsnamen", "Perzentil", "Nach ", "Publ.",
+                               "bis 24 h", "unbekannt", "Stunden", "Zeiten", "Beobachtung", "Monat"}) {
+        EXPECT_EQ(report.text.find(german), std::string::npos) << german;
+        EXPECT_EQ(html.find(german), std::string::npos) << german;
+    }
 }
 
 TEST(StationReport, EmptyCacheSaysKeineDatenInBothFiles) {

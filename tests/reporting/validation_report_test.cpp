@@ -7,13 +7,14 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 #include <functional>
+#include <map>
 
 #include "core/file_io.hpp"
 #include "core/json_io.hpp"
 #include "core/paths.hpp"
 #include "formatting/html_report.hpp"
+#include "tests/support/language_scope.hpp"
 #include "tests/support/test_env.hpp"
 #include "wamo/wamo_report.hpp"
 
@@ -33,8 +34,8 @@ const std::vector<std::string> TITLES = {
     "Fehlende Find_Orb-Unc.",
     "RMS 0/unbekannt, in RMS-Plots ausgelassen",
     "Negative Zeitdifferenzen",
-    "Auffaellig grosse Zeitdifferenzen ueber 3 Tage",
-    "Auffaellige Unc-Abweichung abs(dUnc) >= 2",
+    "Auffällig große Zeitdifferenzen über 3 Tage",
+    "Auffällige Unc-Abweichung abs(dUnc) >= 2",
     "MPEC ohne Beobachtungen",
 };
 
@@ -66,16 +67,52 @@ TEST(ValidationReport, CleanCacheGivesOkUnderEveryRuledTitle) {
     std::string expected = "Orvanta Validierungsbericht\nErstellt: 2026-05-25 18:04:05\nCache: " +
                            (folder / "cache/mpec_cache.json").string() +
                            "\nTreffer: 1\nGescannt: 100\nGecachte MPEC-Seiten: 98\n"
-                           "Trefferquote: 1/98 (1.0 Prozent)\nUebersprungene Scan-Seiten: 2\n";
+                           "Trefferquote: 1/98 (1.0 Prozent)\nÜbersprungene Scan-Seiten: 2\n";
     for (const std::string& title : TITLES) expected += "\n" + title + "\n" + std::string(title.size(), '-') + "\nOK\n";
     EXPECT_EQ(report.text, expected);
     EXPECT_EQ(report.path, folder / "reports/validierung.txt");
     EXPECT_EQ(read_text_file(report.path), expected);
     const std::string html = read_text_file(folder / "reports/validierung.html");
     EXPECT_NE(html.find("<p>Treffer: 1<br>Gescannt: 100<br>Gecachte MPEC-Seiten: 98<br>Trefferquote: 1/98 (1.0 "
-                        "Prozent)<br>Uebersprungene Scan-Seiten: 2</p>"),
+                        "Prozent)<br>Übersprungene Scan-Seiten: 2</p>"),
               std::string::npos);
     EXPECT_NE(html.find("<h2>MPEC ohne Beobachtungen</h2><p>OK</p></body></html>"), std::string::npos);
+}
+
+TEST(ValidationReport, InEnglishTheReportSpeaksEnglishOnly) {
+    TempProgramFolder folder;
+    const InLanguage english(Language::english);
+    CacheRecord odd = clean_record(folder, "2026-K13");
+    odd.days_pub_minus_first = 4.0;
+    odd.observation_count = 0;
+    const Json stats{{"recent_mpecs_scanned", 100},
+                     {"cached_mpec_pages", 98},
+                     {"scan_skipped_count", 2},
+                     {"matched_mpecs_cached", 2}};
+    const auto report =
+        write_validation_report({clean_record(folder), odd}, read_run_statistics(stats), "2026-05-25 18:04:05");
+    EXPECT_TRUE(report.text.starts_with("Orvanta validation report\nCreated: 2026-05-25 18:04:05\nCache: "));
+    EXPECT_NE(report.text.find("\nMatches: 2\nScanned: 100\nCached MPEC pages: 98\nHit rate: 2/98 (2.0 percent)\n"
+                               "Skipped scan pages: 2\n\nMissing publication date\n------------------------\nOK\n"),
+              std::string::npos)
+        << report.text;
+    EXPECT_NE(report.text.find(
+                  "\nConspicuously large time differences over 3 days\n"
+                  "------------------------------------------------\n2026-K13: Pub.-First=96:00 (4.000 d), Pub.-Sub.="),
+              std::string::npos)
+        << report.text;
+    EXPECT_NE(report.text.find("\nMPEC without observations\n-------------------------\n2026-K13\n"),
+              std::string::npos);
+    const std::string html = read_text_file(folder / "reports/validierung.html");
+    EXPECT_NE(html.find("<title>Orvanta validation</title>"), std::string::npos);
+    EXPECT_NE(html.find("<h2>Local files</h2><ul><li>Cache: "), std::string::npos);
+    EXPECT_NE(html.find("<li>Reports: <a href="), std::string::npos);
+    for (const char* german :
+         {"Validierung", "Erstellt", "Treffer", "Gescannt", "Gecachte", "bersprungene", "Fehlend", "Teilweise",
+          "ausgelassen", "Zeitdifferenzen", "Auff", "ohne", "Lokale", "Berichte", "Publ."}) {
+        EXPECT_EQ(report.text.find(german), std::string::npos) << german;
+        EXPECT_EQ(html.find(german), std::string::npos) << german;
+    }
 }
 
 TEST(ValidationReport, EmptyStatisticsShowDashes) {
@@ -83,7 +120,7 @@ TEST(ValidationReport, EmptyStatisticsShowDashes) {
     for (const Json& stats : {Json::object(), Json(nullptr), Json{{"anderes", 1}}}) {
         const auto report = write_validation_report({}, read_run_statistics(stats), "jetzt");
         EXPECT_NE(report.text.find("\nTreffer: 0\nGescannt: -\nGecachte MPEC-Seiten: -\nTrefferquote: -\n"
-                                   "Uebersprungene Scan-Seiten: -\n\n"),
+                                   "Übersprungene Scan-Seiten: -\n\n"),
                   std::string::npos)
             << stats.dump();
     }
@@ -97,9 +134,11 @@ TEST(ValidationSections, EachFindingListsTheRecordUnderItsSectionsOnly) {
         std::map<std::string, std::string> expected;  // title -> the item
     };
     const std::vector<Case> cases = {
-        {"no publication", [](CacheRecord& r) { r.publication_datetime.reset(); },
+        {"no publication",
+         [](CacheRecord& r) { r.publication_datetime.reset(); },
          {{"Fehlendes Publikationsdatum", "2026-K12"}}},
-        {"empty publication", [](CacheRecord& r) { r.publication_datetime = ""; },
+        {"empty publication",
+         [](CacheRecord& r) { r.publication_datetime = ""; },
          {{"Fehlendes Publikationsdatum", "2026-K12"}}},
         {"no WAMO data at all",
          [&](CacheRecord& r) {
@@ -107,17 +146,23 @@ TEST(ValidationSections, EachFindingListsTheRecordUnderItsSectionsOnly) {
              r.last_submission_datetime.reset();
          },
          {{"Fehlende WAMO-All-Daten", "2026-K12"}}},
-        {"fallback last submission", [](CacheRecord& r) { r.last_submission_is_fallback = true; },
+        {"fallback last submission",
+         [](CacheRecord& r) { r.last_submission_is_fallback = true; },
          {{"Teilweise WAMO-Daten", "2026-K12"}}},
-        {"WAMO failure", [](CacheRecord& r) { r.wamo_status = "WAMO-Abfrage fehlgeschlagen: <Zeitlimit>"; },
+        {"WAMO failure",
+         [](CacheRecord& r) { r.wamo_status = "WAMO-Abfrage fehlgeschlagen: <Zeitlimit>"; },
          {{"WAMO-Fehler", "2026-K12: WAMO-Abfrage fehlgeschlagen: <Zeitlimit>"}}},
-        {"MPEC without uncertainty", [](CacheRecord& r) { r.mpec_uncertainty.reset(); },
+        {"MPEC without uncertainty",
+         [](CacheRecord& r) { r.mpec_uncertainty.reset(); },
          {{"Fehlende UncM", "2026-K12"}}},
-        {"MPEC uncertainty 0", [](CacheRecord& r) { r.mpec_uncertainty = 0.0; },
+        {"MPEC uncertainty 0",
+         [](CacheRecord& r) { r.mpec_uncertainty = 0.0; },
          {{"UncM 0/unbekannt, in UncM-Plots ausgelassen", "2026-K12"}}},
-        {"no Find_Orb uncertainty", [](CacheRecord& r) { r.ephemeris_uncertainty.reset(); },
+        {"no Find_Orb uncertainty",
+         [](CacheRecord& r) { r.ephemeris_uncertainty.reset(); },
          {{"Fehlende Find_Orb-Unc.", "2026-K12"}}},
-        {"RMS 0", [](CacheRecord& r) { r.residual_rms = 0.0; },
+        {"RMS 0",
+         [](CacheRecord& r) { r.residual_rms = 0.0; },
          {{"RMS 0/unbekannt, in RMS-Plots ausgelassen", "2026-K12"}}},
         {"negative first difference, absent submission difference",
          [](CacheRecord& r) {
@@ -125,10 +170,12 @@ TEST(ValidationSections, EachFindingListsTheRecordUnderItsSectionsOnly) {
              r.days_pub_minus_last_submission.reset();
          },
          {{"Negative Zeitdifferenzen", "2026-K12: Publ.-Erste=-12:00 (-0.500 d), Publ.-Eins.=-"}}},
-        {"negative submission difference only", [](CacheRecord& r) { r.days_pub_minus_last_submission = -0.01; },
+        {"negative submission difference only",
+         [](CacheRecord& r) { r.days_pub_minus_last_submission = -0.01; },
          {{"Negative Zeitdifferenzen", "2026-K12: Publ.-Erste=28:48 (1.200 d), Publ.-Eins.=-00:14 (-0.010 d)"}}},
-        {"large difference", [](CacheRecord& r) { r.days_pub_minus_first = 3.5; },
-         {{"Auffaellig grosse Zeitdifferenzen ueber 3 Tage",
+        {"large difference",
+         [](CacheRecord& r) { r.days_pub_minus_first = 3.5; },
+         {{"Auffällig große Zeitdifferenzen über 3 Tage",
            "2026-K12: Publ.-Erste=84:00 (3.500 d), Publ.-Eins.=09:36 (0.400 d)"}}},
         {"exactly 3 days is not large", [](CacheRecord& r) { r.days_pub_minus_last_submission = 3.0; }, {}},
         {"uncertainty delta +2.5",
@@ -136,16 +183,15 @@ TEST(ValidationSections, EachFindingListsTheRecordUnderItsSectionsOnly) {
              r.ephemeris_uncertainty = 5.0;
              r.mpec_uncertainty = 2.5;
          },
-         {{"Auffaellige Unc-Abweichung abs(dUnc) >= 2", "2026-K12: Unc.=5.00 UncM=2.50 dUnc=+2.50"}}},
+         {{"Auffällige Unc-Abweichung abs(dUnc) >= 2", "2026-K12: Unc.=5.00 UncM=2.50 dUnc=+2.50"}}},
         {"uncertainty delta exactly -2",
          [](CacheRecord& r) {
              r.ephemeris_uncertainty = 1.0;
              r.mpec_uncertainty = 3.0;
          },
-         {{"Auffaellige Unc-Abweichung abs(dUnc) >= 2", "2026-K12: Unc.=1.00 UncM=3.00 dUnc=-2.00"}}},
+         {{"Auffällige Unc-Abweichung abs(dUnc) >= 2", "2026-K12: Unc.=1.00 UncM=3.00 dUnc=-2.00"}}},
         {"uncertainty delta 1.9", [](CacheRecord& r) { r.ephemeris_uncertainty = 4.9; }, {}},
-        {"no observations", [](CacheRecord& r) { r.observation_count = 0; },
-         {{"MPEC ohne Beobachtungen", "2026-K12"}}},
+        {"no observations", [](CacheRecord& r) { r.observation_count = 0; }, {{"MPEC ohne Beobachtungen", "2026-K12"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
