@@ -88,7 +88,7 @@ std::string station_page_html(const PublicationDelayStatistics& statistics, cons
         safe(trf("Times in hours:minutes. Median and percentiles (P25, P75) come from {}; “up to 24 h” is the share of "
                  "the MPECs that appeared at most 24 hours later. MPECs without the value do not count there; "
                  "negative values (publication before the observation or submission) are kept.",
-                 tr_text(std::string(PERCENTILE_RULE)))));
+                 tr(PERCENTILE_RULE_SHOWN))));
     content += "<div class=\"table-wrap\">" + statistics_table_html(stations, STATION_TABLE_ID) + "</div>";
     const StatisticsTable own_records = own_records_table(statistics);
     if (statistics.own) {
