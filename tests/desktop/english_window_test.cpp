@@ -204,13 +204,13 @@ TEST(EnglishWindow, MainWindowAndEveryDialogHoldNoGermanText) {
     }
     // Every window was walked: their English titles and texts are among the texts.
     std::set<std::string> shown;
-    for (const auto& [text, where] : walk.texts()) shown.insert(text);
-    for (const std::string& english :
+    for (const auto& entry : walk.texts()) shown.insert(entry.first);
+    for (const std::string& expected :
          {std::string("Info - Orvanta"), std::string("Help - Orvanta"), std::string("About Orvanta"),
           std::string("Website - Orvanta"), std::string("Cached MPEC - 2026-K12"), std::string("Scan report"),
           std::string("Really clear the cache?"), std::string("No running scan or WAMO background run to cancel."),
           std::string("Show plots"), std::string("Clear filters")}) {
-        EXPECT_EQ(shown.count(english), 1u) << english;
+        EXPECT_EQ(shown.count(expected), 1u) << expected;
     }
     const std::string found = german_texts_in(walk, finder);
     EXPECT_TRUE(found.empty()) << "German texts in the English window:\n" << found;
