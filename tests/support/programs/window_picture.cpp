@@ -10,12 +10,14 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
+#include <libintl.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <set>
 
 #include "core/language.hpp"
+#include "core/translate.hpp"
 #include "desktop/main_window/main_window.hpp"
 #include "desktop/widgets/object_names.hpp"
 
@@ -55,6 +57,8 @@ int main(int argc, char** argv) {
     const int seconds = argc > 4 ? std::atoi(argv[4]) : 6;
     QApplication application(argc, argv);
     orvanta::use_chosen_language();  // QApplication has set the locale anew
+    // This program lies in tests/programs of the build tree, two folders below its catalogues.
+    bindtextdomain(orvanta::MESSAGE_DOMAIN, ORVANTA_BINARY_DIR "/locale");
     auto* window = new orvanta::MainWindow();
     window->resize(width, height);
     window->show();
