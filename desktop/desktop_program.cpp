@@ -21,6 +21,7 @@
 #include "core/program_folder.hpp"
 #include "desktop/main_window/main_window.hpp"
 #include "desktop/session/background_threads.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
@@ -89,8 +90,8 @@ bool display_available() {
 }
 
 const char* no_display_message() {
-    return "Keine Anzeige gefunden: DISPLAY, WAYLAND_DISPLAY und QT_QPA_PLATFORM sind nicht gesetzt. Das Fenster "
-           "braucht einen Bildschirm; ohne Fenster aktualisiert --fetch-once den Cache im Terminal.";
+    return orvanta::tr("No display found: DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are not set. The window needs a "
+              "screen; without a window, --fetch-once refreshes the cache in the terminal.");
 }
 
 int run_desktop_program(int argc, char** argv) {

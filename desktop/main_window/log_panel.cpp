@@ -14,31 +14,27 @@
 
 #include "core/storage_stats.hpp"
 #include "desktop/widgets/object_names.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
 namespace {
 
-constexpr std::string_view HOVER_INTERRUPT =
-    "Unterbricht laufenden Scan oder WAMO-Hintergrundlauf nach dem aktuellen Arbeitsschritt; der bisherige Cache "
-    "bleibt nach Moeglichkeit unveraendert.";
-constexpr std::string_view HOVER_CANCEL =
-    "Bricht den laufenden Scan nach dem aktuellen Arbeitsschritt ab und wertet die bisher geladenen Daten als "
-    "vollstaendigen Lauf aus.";
-constexpr std::string_view HOVER_WAMO = "Oeffnet eine separate Uebersicht der WAMO-Berichte und ihres Status.";
-constexpr std::string_view HOVER_CACHE_TAIL =
-    "Klick oeffnet eine Uebersicht, welche Cache-Dateien pro MPEC vorhanden sind.";
-constexpr std::string_view HOVER_CLEAR_CACHE_TAIL =
-    "Klick loescht Cache- und Berichtsdaten erst nach ausdruecklicher Bestaetigung.";
-constexpr std::string_view HOVER_VALID =
-    "Erstellt und oeffnet einen Validierungsbericht mit fehlenden oder auffaelligen Daten.";
-constexpr std::string_view HOVER_SCAN =
-    "Oeffnet den HTML-Scanbericht mit Resume-Datei, berechneten Vorgaengern und uebersprungenen MPECs.";
-constexpr std::string_view HOVER_CLEAR_LOG = "Loescht den sichtbaren Ablauftext. Cache und Daten bleiben unveraendert.";
-constexpr std::string_view HOVER_SAVE_LOG = "Speichert den sichtbaren Ablauftext als Textdatei.";
-constexpr std::string_view HOVER_REPAIR =
-    "Prueft nur fehlende WAMO-Berichte und Find_Orb-Ausgaben im vorhandenen Treffer-Cache und erzeugt sie schonend "
-    "nach.";
+constexpr const char* HOVER_INTERRUPT =
+    N_("Interrupts a running scan or WAMO background run after the current step; the cache so far stays unchanged "
+       "where possible.");
+constexpr const char* HOVER_CANCEL =
+    N_("Cancels the running scan after the current step and evaluates the data loaded so far as a complete run.");
+constexpr const char* HOVER_WAMO = N_("Opens a separate overview of the WAMO reports and their status.");
+constexpr const char* HOVER_CACHE_TAIL = N_("Click opens an overview of which cache files exist per MPEC.");
+constexpr const char* HOVER_CLEAR_CACHE_TAIL = N_("Click deletes cache and report data only after explicit confirmation.");
+constexpr const char* HOVER_VALID = N_("Creates and opens a validation report with missing or conspicuous data.");
+constexpr const char* HOVER_SCAN =
+    N_("Opens the HTML scan report with the resume file, computed predecessors and skipped MPECs.");
+constexpr const char* HOVER_CLEAR_LOG = N_("Clears the visible log text. Cache and data stay unchanged.");
+constexpr const char* HOVER_SAVE_LOG = N_("Saves the visible log text as a text file.");
+constexpr const char* HOVER_REPAIR =
+    N_("Checks only missing WAMO reports and Find_Orb outputs in the existing match cache and gently creates them.");
 
 }  // namespace
 
@@ -47,7 +43,7 @@ LogPanel::LogPanel(QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* heading = new QLabel(QStringLiteral("Ablauf"), this);
+    auto* heading = new QLabel(QString::fromUtf8(orvanta::tr("Log")), this);
     heading->setObjectName(QStringLiteral("log_heading"));
     heading->setTextFormat(Qt::PlainText);
     heading->setFont(QFont(QStringLiteral("Segoe UI"), 10, QFont::Bold));
@@ -67,31 +63,34 @@ LogPanel::LogPanel(QWidget* parent) : QWidget(parent) {
         void (LogPanel::*signal)();
         std::function<std::string()> hover;
     };
-    const auto fixed = [](std::string_view text) { return [text] { return std::string(text); }; };
-    const auto with_storage = [](std::string_view tail) {
-        return [tail] { return cache_storage_summary() + "\n" + std::string(tail); };
+    // The texts in the language in use when the panel is built.
+    const auto fixed = [](const char* text) { return [shown = std::string(orvanta::tr(text))] { return shown; }; };
+    const auto with_storage = [](const char* tail) {
+        return [shown = std::string(orvanta::tr(tail))] { return cache_storage_summary() + "\n" + shown; };
     };
     const Entry entries[2][5] = {
         {
-            {"Unterbr.", object_names::INTERRUPT_BUTTON, &LogPanel::interrupt_requested, fixed(HOVER_INTERRUPT)},
-            {"Abbrechen", object_names::CANCEL_BUTTON, &LogPanel::cancel_requested, fixed(HOVER_CANCEL)},
+            // TRANSLATORS: a narrow button: interrupt the run
+            {N_("Interr."), object_names::INTERRUPT_BUTTON, &LogPanel::interrupt_requested, fixed(HOVER_INTERRUPT)},
+            {N_("Cancel"), object_names::CANCEL_BUTTON, &LogPanel::cancel_requested, fixed(HOVER_CANCEL)},
             {"WAMO", "wamo_overview_button", &LogPanel::wamo_overview_requested, fixed(HOVER_WAMO)},
             {"Cache", "cache_inspector_button", &LogPanel::cache_inspector_requested, with_storage(HOVER_CACHE_TAIL)},
-            {"Cache löschen", "clear_cache_button", &LogPanel::clear_cache_requested,
+            {N_("Clear cache"), "clear_cache_button", &LogPanel::clear_cache_requested,
              with_storage(HOVER_CLEAR_CACHE_TAIL)},
         },
         {
-            {"Valid.", "validation_button", &LogPanel::validation_report_requested, fixed(HOVER_VALID)},
+            // TRANSLATORS: a narrow button: the validation report
+            {N_("Valid."), "validation_button", &LogPanel::validation_report_requested, fixed(HOVER_VALID)},
             {"Scan", "scan_report_button", &LogPanel::scan_report_requested, fixed(HOVER_SCAN)},
-            {"Log löschen", object_names::CLEAR_LOG_BUTTON, nullptr, fixed(HOVER_CLEAR_LOG)},
-            {"Log speichern", "save_log_button", &LogPanel::save_requested, fixed(HOVER_SAVE_LOG)},
-            {"Reparatur", object_names::REPAIR_BUTTON, &LogPanel::repair_requested, fixed(HOVER_REPAIR)},
+            {N_("Clear log"), object_names::CLEAR_LOG_BUTTON, nullptr, fixed(HOVER_CLEAR_LOG)},
+            {N_("Save log"), "save_log_button", &LogPanel::save_requested, fixed(HOVER_SAVE_LOG)},
+            {N_("Repair"), object_names::REPAIR_BUTTON, &LogPanel::repair_requested, fixed(HOVER_REPAIR)},
         },
     };
     for (int r = 0; r < 2; ++r) {
         for (int c = 0; c < 5; ++c) {
             const Entry& entry = entries[r][c];
-            auto* button = new QPushButton(QString::fromUtf8(entry.text), buttons);
+            auto* button = new QPushButton(QString::fromUtf8(orvanta::tr(entry.text)), buttons);
             button->setObjectName(QString::fromUtf8(entry.name));
             // Equal widths: the columns share the block's width whatever the labels need.
             button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -106,7 +105,7 @@ LogPanel::LogPanel(QWidget* parent) : QWidget(parent) {
             if (entry.name == std::string_view(object_names::REPAIR_BUTTON)) repair_button_ = button;
         }
     }
-    // Equal columns, but never narrower than the longest label ("Cache löschen", "Log speichern").
+    // Equal columns, but never narrower than the longest label ("Clear cache", "Save log").
     int widest = 0;
     for (QPushButton* button : buttons->findChildren<QPushButton*>()) widest = std::max(widest, button->sizeHint().width());
     for (QPushButton* button : buttons->findChildren<QPushButton*>()) button->setMinimumWidth(widest);

@@ -46,6 +46,7 @@
 #include "desktop/windows/report_windows.hpp"
 #include "plots/plot_metrics.hpp"
 #include "presentation/desktop_texts.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
@@ -93,8 +94,8 @@ MainWindow::MainWindow(AppOptions options) : seams_(std::move(options.seams)), s
     // The close request arrives in closeEvent, which hands it to on_close.
     if (start_timers_) {
         session_->start_polling(100);
-        QTimer::singleShot(300, this, [this] { session_->guarded("Start", [this] { session_->start_startup_load(); }); });
-        QTimer::singleShot(500, this, [this] { session_->guarded("Fensteranzeige", [this] { show_main_window(); }); });
+        QTimer::singleShot(300, this, [this] { session_->guarded(N_("Start"), [this] { session_->start_startup_load(); }); });
+        QTimer::singleShot(500, this, [this] { session_->guarded(N_("Window display"), [this] { show_main_window(); }); });
     }
 }
 
@@ -109,36 +110,37 @@ int MainWindow::run() {
 }
 
 void MainWindow::build_menu() {
-    QMenu* menu = menuBar()->addMenu(QStringLiteral("Info"));
+    QMenu* menu = menuBar()->addMenu(qt_text(orvanta::tr("Info")));
     menu->setObjectName(object_names::INFO_MENU);
     menu->setTearOffEnabled(false);
     const auto guarded = [this](const char* what, void (InfoWindows::*action)()) {
         return [this, what, action] { session_->guarded(what, [this, action] { (info_windows_->*action)(); }); };
     };
-    menu->addAction(QStringLiteral("Info"), this, guarded("Info", &InfoWindows::show_info));
-    menu->addAction(QStringLiteral("Hilfe"), this, guarded("Hilfe", &InfoWindows::open_help));
-    menu->addAction(QStringLiteral("Ueber"), this, guarded("Ueber", &InfoWindows::show_about));
-    menu->addAction(QStringLiteral("Webseite"), this, guarded("Webseite", &InfoWindows::open_website));
+    menu->addAction(qt_text(orvanta::tr("Info")), this, guarded(N_("Info"), &InfoWindows::show_info));
+    menu->addAction(qt_text(orvanta::tr("Help")), this, guarded(N_("Help"), &InfoWindows::open_help));
+    menu->addAction(qt_text(orvanta::tr("About")), this, guarded(N_("About"), &InfoWindows::show_about));
+    // TRANSLATORS: the menu entry that shows the program's web addresses
+    menu->addAction(qt_text(tr_ctx("menu", "Website")), this, guarded(N_("Website addresses"), &InfoWindows::open_website));
 }
 
 void MainWindow::build_view_menu() {
-    QMenu* menu = menuBar()->addMenu(QStringLiteral("Ansicht"));
+    QMenu* menu = menuBar()->addMenu(qt_text(orvanta::tr("View")));
     menu->setObjectName(object_names::VIEW_MENU);
-    show_log_action_ = menu->addAction(QStringLiteral("Ablauf anzeigen"));
+    show_log_action_ = menu->addAction(qt_text(orvanta::tr("Show log")));
     show_log_action_->setCheckable(true);
     show_log_action_->setChecked(true);
     connect(show_log_action_, &QAction::toggled, this, [this](bool shown) {
-        session_->guarded("Ablauf anzeigen", [this, shown] { panes_->show_log(shown); });
+        session_->guarded(N_("Show log"), [this, shown] { panes_->show_log(shown); });
     });
-    show_plots_action_ = menu->addAction(QStringLiteral("Grafiken anzeigen"));
+    show_plots_action_ = menu->addAction(qt_text(orvanta::tr("Show plots")));
     show_plots_action_->setCheckable(true);
     show_plots_action_->setChecked(true);
     connect(show_plots_action_, &QAction::toggled, this, [this](bool shown) {
-        session_->guarded("Grafiken anzeigen", [this, shown] { panes_->show_plots(shown); });
+        session_->guarded(N_("Show plots"), [this, shown] { panes_->show_plots(shown); });
     });
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Ansicht zurücksetzen"), this,
-                    [this] { session_->guarded("Ansicht zurücksetzen", [this] { reset_view(); }); });
+    menu->addAction(qt_text(orvanta::tr("Reset view")), this,
+                    [this] { session_->guarded(N_("Reset view"), [this] { reset_view(); }); });
     // The ticks follow the panes, also when a border is dragged shut.
     connect(panes_, &WindowPanes::panes_changed, this, [this] {
         const QSignalBlocker quiet_log(show_log_action_);
@@ -156,11 +158,11 @@ void MainWindow::build_keys() {
         connect(shortcut, &QShortcut::activated, this,
                 [this, what, action = std::move(action)] { session_->guarded(what, action); });
     };
-    key(QKeySequence(Qt::Key_F5), "Aktualisieren", [this] { scan_controls_->refresh_if_enabled(); });
-    key(QKeySequence(Qt::Key_F1), "Hilfe", [this] { info_windows_->open_help(); });
+    key(QKeySequence(Qt::Key_F5), N_("Refresh"), [this] { scan_controls_->refresh_if_enabled(); });
+    key(QKeySequence(Qt::Key_F1), N_("Help"), [this] { info_windows_->open_help(); });
     // The window manager's close request: closeEvent, then on_close.
-    key(QKeySequence(Qt::CTRL | Qt::Key_Q), "Schliessen", [this] { close(); });
-    key(QKeySequence(Qt::CTRL | Qt::Key_F), "Suche", [this] { results_->focus_search(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Q), N_("Close"), [this] { close(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_F), N_("Search"), [this] { results_->focus_search(); });
 }
 
 void MainWindow::set_tab_order() {
@@ -226,7 +228,7 @@ void MainWindow::reset_view() {
     results_->reset_column_widths();
     results_->set_table_sort(TableSort{});
     results_->set_export_folder(std::nullopt);
-    session_->log("Ansicht zurückgesetzt.");
+    session_->log(orvanta::tr("View reset."));
 }
 
 void MainWindow::write_pid() { write_file_atomic(at_root(PID_FILE), std::to_string(::getpid())); }
@@ -234,10 +236,10 @@ void MainWindow::write_pid() { write_file_atomic(at_root(PID_FILE), std::to_stri
 void MainWindow::configure_style() {
     // A flat, light theme; where the platform lacks it the default stays. The Windows fonts fall
     // back to the nearest installed faces (desktop/widgets/window_fonts.cpp); the standard dialogs speak
-    // German.
+    // the language in use.
     if (QStyle* flat = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(flat);
     use_window_fonts();
-    use_german_toolkit_texts();
+    use_toolkit_texts();
     setStyleSheet(QStringLiteral(
         "QPushButton { font-family: 'Segoe UI'; font-size: 9pt; }"
         "QFrame#header_band { background: #12202f; }"
@@ -276,7 +278,7 @@ void MainWindow::build_parts() {
     title->setMinimumWidth(title->sizeHint().width());
     title->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     header_grid->addWidget(title, 0, 2, Qt::AlignLeft | Qt::AlignBottom);
-    auto* subtitle = new ElidingLabel(QStringLiteral("MPECs gegen NEOCP/PCCP-Referenzen pruefen"), header, 0);
+    auto* subtitle = new ElidingLabel(qt_text(orvanta::tr("Check MPECs against NEOCP/PCCP references")), header, 0);
     subtitle->setObjectName(QStringLiteral("subtitle_label"));
     subtitle->setProperty("subheader", true);
     subtitle->setFont(QFont(QStringLiteral("Segoe UI"), 9));
@@ -390,7 +392,7 @@ void MainWindow::show_main_window() {
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     show();
     QTimer::singleShot(1200, this, [this] {
-        session_->guarded("Fensteranzeige", [this] {
+        session_->guarded(N_("Window display"), [this] {
             setWindowFlag(Qt::WindowStaysOnTopHint, false);
             show();
         });
@@ -400,7 +402,7 @@ void MainWindow::show_main_window() {
 void MainWindow::close_program_windows() {
     const auto listed = OPEN_CHILD_WINDOWS.open_windows();
     if (listed.empty()) {
-        seams_.info(this, QStringLiteral("Keine von Orvanta geoeffneten Zusatzfenster vorhanden."));
+        seams_.info(this, qt_text(orvanta::tr("No auxiliary windows opened by Orvanta.")));
         return;
     }
     std::vector<std::string> titles;
@@ -421,11 +423,11 @@ void MainWindow::close_program_windows() {
 
 void MainWindow::save_log() {
     FileDialogRequest request;
-    request.title = QStringLiteral("Ablauf speichern");
+    request.title = qt_text(tr_ctx("dialog title", "Save log"));
     request.proposed =
         QString::fromStdString(fmt::format("orvanta_log_{}.txt", local_time_text(seams_.now(), "%Y%m%d_%H%M%S")));
     request.default_suffix = QStringLiteral("txt");
-    request.filters = {QStringLiteral("Text (*.txt)"), QStringLiteral("Alle Dateien (*.*)")};
+    request.filters = {qt_text(orvanta::tr("Text (*.txt)")), qt_text(orvanta::tr("All files (*.*)"))};
     const auto path = seams_.save_file(this, request);
     if (!path) return;
     // The log's lines as shown, each with its line end; the text area adds none of its own.
@@ -433,18 +435,18 @@ void MainWindow::save_log() {
     try {
         write_file_atomic(*path, text);
     } catch (const std::exception& error) {
-        const std::string message = fmt::format("Ablauf konnte nicht gespeichert werden: {}", error.what());
+        const std::string message = trf("Could not save the log: {}", error.what());
         session_->log(message);
         seams_.error(this, QString::fromStdString(message));
         return;
     }
-    session_->log(fmt::format("Ablauf gespeichert: {}", path->string()));
+    session_->log(trf("Log saved: {}", path->string()));
 }
 
 // ---- Closing ---------------------------------------------------------------------------------
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    session_->guarded("Schliessen", [this] { on_close(); });
+    session_->guarded(N_("Close"), [this] { on_close(); });
     event->accept();
 }
 

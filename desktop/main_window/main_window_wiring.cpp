@@ -14,6 +14,7 @@
 #include "desktop/windows/report_windows.hpp"
 #include "presentation/table_selection.hpp"
 #include "record_store/cache_stats.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
@@ -36,7 +37,7 @@ void MainWindow::connect_parts() {
     connect(session, &Session::records_changed, results_, &ResultsPanel::update_records);
     connect(session, &Session::run_state_changed, this, [this](RunKind kind, bool active) {
         if (kind == RunKind::refresh) scan_controls_->set_refresh_enabled(!active);
-        // "Reparatur" is locked while a repair runs and free again when any WAMO or repair run ends.
+        // "Repair" is locked while a repair runs and free again when any WAMO or repair run ends.
         if (kind == RunKind::repair && active) log_panel_->set_repair_enabled(false);
         if ((kind == RunKind::wamo || kind == RunKind::repair) && !active) log_panel_->set_repair_enabled(true);
         if (kind == RunKind::website) scan_controls_->set_website_enabled(!active);
@@ -48,16 +49,16 @@ void MainWindow::connect_parts() {
     // The scan controls.
     connect(scan_controls_, &ScanControls::refresh_requested, this,
             [session](long count, std::optional<Instant> stop_before) {
-                session->guarded("Aktualisieren", [&] { session->start_refresh(count, stop_before); });
+                session->guarded(N_("Refresh"), [&] { session->start_refresh(count, stop_before); });
             });
     connect(scan_controls_, &ScanControls::load_cache_requested, this,
-            guarded("Cache laden", [session] { session->load_cache(); }));
+            guarded(N_("Load cache"), [session] { session->load_cache(); }));
     connect(scan_controls_, &ScanControls::close_windows_requested, this,
-            guarded("Fenster", [this] { close_program_windows(); }));
+            guarded(N_("Windows"), [this] { close_program_windows(); }));
     connect(scan_controls_, &ScanControls::website_requested, this,
-            guarded("Website bauen", [session] { session->build_website(); }));
+            guarded(N_("Build website"), [session] { session->build_website(); }));
     connect(scan_controls_, &ScanControls::day_limit_entered, this,
-            guarded("Max Diff Tage", [this] { results_->rebuild(); }));
+            guarded(N_("Max diff days"), [this] { results_->rebuild(); }));
     connect(scan_controls_, &ScanControls::date_warning, this,
             [session](const QString& text) { session->log(text.toStdString()); });
 
@@ -66,7 +67,7 @@ void MainWindow::connect_parts() {
     connect(results_, &ResultsPanel::rows_shown, this, &MainWindow::show_rows);
     connect(results_, &ResultsPanel::cell_activated, this, [this](CellAction action, const CacheRecord& record) {
         const bool double_click = action == CellAction::open_find_orbit || action == CellAction::open_wamo_report;
-        session_->guarded(double_click ? "Tabellen-Doppelklick" : "Tabellenklick", [&] {
+        session_->guarded(double_click ? N_("Table double click") : N_("Table click"), [&] {
             switch (action) {
                 case CellAction::open_mpec:
                     detail_windows_->open_mpec(record);
@@ -85,23 +86,23 @@ void MainWindow::connect_parts() {
     });
 
     // The log block.
-    connect(log_panel_, &LogPanel::interrupt_requested, this, guarded("Unterbr.", [session] { session->interrupt(); }));
-    connect(log_panel_, &LogPanel::cancel_requested, this, guarded("Abbrechen", [session] { session->cancel(); }));
+    connect(log_panel_, &LogPanel::interrupt_requested, this, guarded(N_("Interr."), [session] { session->interrupt(); }));
+    connect(log_panel_, &LogPanel::cancel_requested, this, guarded(N_("Cancel"), [session] { session->cancel(); }));
     connect(log_panel_, &LogPanel::wamo_overview_requested, this, guarded("WAMO", [this] {
                 report_pages_->open_wamo_reports_overview(results_->shown_records());
             }));
     connect(log_panel_, &LogPanel::cache_inspector_requested, this,
             guarded("Cache", [this] { report_pages_->open_cache_inspector(results_->shown_records()); }));
     connect(log_panel_, &LogPanel::clear_cache_requested, this,
-            guarded("Cache löschen", [this] { CacheClearDialog::ask(*session_, this); }));
+            guarded(N_("Clear cache"), [this] { CacheClearDialog::ask(*session_, this); }));
     connect(log_panel_, &LogPanel::validation_report_requested, this,
-            guarded("Valid.", [this] { report_pages_->open_validation_report(); }));
+            guarded(N_("Valid."), [this] { report_pages_->open_validation_report(); }));
     connect(log_panel_, &LogPanel::scan_report_requested, this,
             guarded("Scan", [this] { report_pages_->open_scan_report(); }));
-    connect(log_panel_, &LogPanel::save_requested, this, guarded("Log speichern", [this] { save_log(); }));
-    connect(log_panel_, &LogPanel::repair_requested, this, guarded("Reparatur", [session] { session->start_repair(); }));
+    connect(log_panel_, &LogPanel::save_requested, this, guarded(N_("Save log"), [this] { save_log(); }));
+    connect(log_panel_, &LogPanel::repair_requested, this, guarded(N_("Repair"), [session] { session->start_repair(); }));
     connect(log_panel_, &LogPanel::cleared, status_line_,
-            [status = status_line_] { status->set_status(QStringLiteral("Ablauf geloescht.")); });
+            [status = status_line_] { status->set_status(QString::fromUtf8(orvanta::tr("Log cleared."))); });
 }
 
 void MainWindow::show_cache_counts() {

@@ -39,6 +39,7 @@
 #include "presentation/scan_controls.hpp"
 #include "presentation/table_selection.hpp"
 #include "record_store/cache_stats.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
@@ -75,19 +76,19 @@ int column_width(const TableColumn& column, const QFontMetrics& cells, const QFo
     return std::max({column.width, cell, heading});
 }
 
-constexpr std::string_view HOVER_COPY = "Klick kopiert die Tabelle als Tab-getrennten Text in den Pufferspeicher.";
-constexpr std::string_view HOVER_WAMO_FILTER =
-    "Filtert die Tabelle nach WAMO-Berichtsstatus: OK, teilweise, fehlender All-Cache oder erkennbare Fehler.";
-constexpr std::string_view HOVER_UNCM = "UncM-Mindestwert; leer bedeutet kein Filter.";
-constexpr std::string_view HOVER_RMS = "RMS-Mindestwert; leer bedeutet kein Filter.";
-constexpr std::string_view HOVER_DUNC = "Mindestbetrag der Differenz Unc. minus UncM; leer bedeutet kein Filter.";
-constexpr std::string_view HOVER_SPAN =
-    "Maximaler Zeitraum in Stunden zwischen erster Beobachtung und letzter Einsendung; leer bedeutet kein Filter.";
-constexpr std::string_view HOVER_SOURCE = "Filtert die Tabelle nach Quelle NEOCP oder PCCP.";
-constexpr std::string_view HOVER_CLEAR_FILTERS = "Setzt Suche, UncM-, RMS-, dUnc-, Zeit- und Quellenfilter zurueck.";
-constexpr std::string_view HOVER_SEARCH =
-    "Sucht beim Tippen in MPEC, Objekt, Temp-Bezeichnungen und Entdeckerstation; Gross- und Kleinschreibung "
-    "egal. Strg+F springt hierher.";
+constexpr const char* HOVER_COPY = N_("Click copies the table as tab-separated text to the clipboard.");
+constexpr const char* HOVER_WAMO_FILTER =
+    N_("Filters the table by WAMO report status: OK, partial, missing all-cache or recognisable errors.");
+constexpr const char* HOVER_UNCM = N_("UncM minimum; empty means no filter.");
+constexpr const char* HOVER_RMS = N_("RMS minimum; empty means no filter.");
+constexpr const char* HOVER_DUNC = N_("Minimum size of the difference Unc. minus UncM; empty means no filter.");
+constexpr const char* HOVER_SPAN =
+    N_("Maximum span in hours between first observation and last submission; empty means no filter.");
+constexpr const char* HOVER_SOURCE = N_("Filters the table by source NEOCP or PCCP.");
+constexpr const char* HOVER_CLEAR_FILTERS = N_("Resets the search, UncM, RMS, dUnc, time and source filters.");
+constexpr const char* HOVER_SEARCH =
+    N_("Searches while typing in MPEC, object, temp designations and discovery station; case does not matter. "
+       "Ctrl+F jumps here.");
 
 QLabel* plain_label(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -110,7 +111,7 @@ ResultsPanel::ResultsPanel(Session& session, Tooltip& tooltip, QWidget* parent)
     view_->setModel(model_);
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    view_->setAccessibleName(QStringLiteral("Ergebnistabelle"));
+    view_->setAccessibleName(qt_text(orvanta::tr("Results table")));
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setShowGrid(false);
     view_->setWordWrap(false);
@@ -143,7 +144,7 @@ ResultsPanel::ResultsPanel(Session& session, Tooltip& tooltip, QWidget* parent)
     grid->setColumnStretch(0, 1);
 
     connect(header, &QHeaderView::sectionClicked, this, [this](int section) {
-        session_.guarded("Sortierung", [this, section] {
+        session_.guarded(N_("Sorting"), [this, section] {
             const auto id = column_id(section);
             if (!id.empty()) sort_by(std::string(id));
         });
@@ -158,7 +159,7 @@ ResultsPanel::ResultsPanel(Session& session, Tooltip& tooltip, QWidget* parent)
     grid->addWidget(build_filter_row(), 4, 0);
 
     connect(&session_, &Session::own_stations_changed, this,
-            [this] { session_.guarded("Eigene Stationen", [this] { take_own_stations(); }); });
+            [this] { session_.guarded(N_("Own stations"), [this] { take_own_stations(); }); });
 }
 
 void ResultsPanel::set_default_column_widths() {
@@ -248,7 +249,7 @@ QWidget* ResultsPanel::build_export_bar() {
     auto* flow = new FlowLayout(bar, 0, 4);
     // "Export:" stays with the first button; the others wrap one by one.
     QHBoxLayout* row = add_flow_group(flow, bar, "export_label_group", 4);
-    row->addWidget(plain_label(QStringLiteral("Export:"), bar));
+    row->addWidget(plain_label(qt_text(orvanta::tr("Export:")), bar));
     row->addSpacing(6);
     const char* formats[] = {"CSV", "Text", "Tab", "JSON", "XSS", "HTML", "ODS", "XLS"};
     for (const char* label : formats) {
@@ -257,7 +258,7 @@ QWidget* ResultsPanel::build_export_bar() {
         button->setObjectName(QString::fromStdString("export_" + format + "_button"));
         set_width_in_chars(button, 6);
         connect(button, &QPushButton::clicked, this, [this, format] {
-            session_.guarded("Export", [this, format] { export_table(format); });
+            session_.guarded(N_("Export"), [this, format] { export_table(format); });
         });
         if (label != formats[0]) row = add_flow_group(flow, bar, ("export_" + format + "_group").c_str(), 4);
         row->addWidget(button);
@@ -265,10 +266,10 @@ QWidget* ResultsPanel::build_export_bar() {
     row->addSpacing(4);  // 8 px before the copy symbol
     auto* copy_logo = new CopyLogo(bar);
     copy_logo->setObjectName(QStringLiteral("table_copy_logo"));
-    copy_logo->setAccessibleName(QStringLiteral("Tabelle kopieren"));
+    copy_logo->setAccessibleName(qt_text(orvanta::tr("Copy table")));
     connect(copy_logo, &CopyLogo::clicked, this,
-            [this] { session_.guarded("Kopieren", [this] { copy_table_to_clipboard(); }); });
-    add_hover_text(copy_logo, HOVER_COPY);
+            [this] { session_.guarded(N_("Copy"), [this] { copy_table_to_clipboard(); }); });
+    add_hover_text(copy_logo, orvanta::tr(HOVER_COPY));
     row = add_flow_group(flow, bar, "table_copy_group", 0);
     row->addWidget(copy_logo);
     row = add_flow_group(flow, bar, "wamo_filter_group", 0);
@@ -282,8 +283,8 @@ QWidget* ResultsPanel::build_export_bar() {
     for (auto choice : WAMO_FILTER_CHOICES) wamo_filter_->addItem(qt_text(choice));
     set_width_in_chars(wamo_filter_, 16);
     connect(wamo_filter_, &QComboBox::activated, this,
-            [this](int) { session_.guarded("WAMO-Filter", [this] { rebuild(); }); });
-    add_hover_text(wamo_filter_, HOVER_WAMO_FILTER);
+            [this](int) { session_.guarded(N_("WAMO filter"), [this] { rebuild(); }); });
+    add_hover_text(wamo_filter_, orvanta::tr(HOVER_WAMO_FILTER));
     row->addWidget(wamo_filter_);
     return bar;
 }
@@ -294,11 +295,11 @@ QWidget* ResultsPanel::build_filter_row() {
     bar->setObjectName(QStringLiteral("filter_row"));
     auto* flow = new FlowLayout(bar, 0, 4);
     QHBoxLayout* row = add_flow_group(flow, bar, "filter_label_group", 0);
-    row->addWidget(plain_label(QStringLiteral("Filter:"), bar));
+    row->addWidget(plain_label(qt_text(orvanta::tr("Filter:")), bar));
     row->addSpacing(6);
-    // "Suche" filters as the user types.
+    // The search filters as the user types.
     row = add_flow_group(flow, bar, "search_group", 0);
-    auto* search_label = plain_label(QStringLiteral("Suche"), bar);
+    auto* search_label = plain_label(qt_text(orvanta::tr("Search")), bar);
     row->addWidget(search_label);
     row->addSpacing(2);
     search_ = new QLineEdit(bar);
@@ -307,24 +308,25 @@ QWidget* ResultsPanel::build_filter_row() {
     set_width_in_chars(search_, 12);
     name_after_label(search_label, search_);
     connect(search_, &QLineEdit::textChanged, this,
-            [this](const QString&) { session_.guarded("Suche", [this] { rebuild(); }); });
-    add_hover_text(search_, HOVER_SEARCH);
+            [this](const QString&) { session_.guarded(N_("Search"), [this] { rebuild(); }); });
+    add_hover_text(search_, orvanta::tr(HOVER_SEARCH));
     row->addWidget(search_);
     const struct {
         const char* label;
         const char* name;
         QLineEdit** field;
-        std::string_view hover;
+        const char* hover;
     } fields[] = {
         {"UncM >=", "filter_uncm_min", &uncm_min_, HOVER_UNCM},
         {"RMS >=", "filter_rms_min", &rms_min_, HOVER_RMS},
         {"|dUnc| >=", "filter_dunc_min", &dunc_min_, HOVER_DUNC},
-        {"Zeit <=", "filter_span_max", &span_max_, HOVER_SPAN},
+        // TRANSLATORS: the filter of the span between first observation and last submission
+        {N_("Time <="), "filter_span_max", &span_max_, HOVER_SPAN},
     };
     for (const auto& field : fields) {
         row = add_flow_group(flow, bar, (std::string(field.name) + "_group").c_str(), 0);
         row->addSpacing(8);
-        auto* label = plain_label(QString::fromUtf8(field.label), bar);
+        auto* label = plain_label(QString::fromUtf8(orvanta::tr(field.label)), bar);
         row->addWidget(label);
         row->addSpacing(2);
         auto* entry = new QLineEdit(bar);
@@ -332,14 +334,14 @@ QWidget* ResultsPanel::build_filter_row() {
         name_after_label(label, entry);
         set_width_in_chars(entry, 6);
         connect(entry, &QLineEdit::editingFinished, this,
-                [this] { session_.guarded("Filter", [this] { rebuild(); }); });
+                [this] { session_.guarded(N_("Filter"), [this] { rebuild(); }); });
         *field.field = entry;
-        add_hover_text(entry, field.hover);
+        add_hover_text(entry, orvanta::tr(field.hover));
         row->addWidget(entry);
     }
     row = add_flow_group(flow, bar, "source_filter_group", 0);
     row->addSpacing(10);
-    auto* source_label = plain_label(QStringLiteral("Quelle"), bar);
+    auto* source_label = plain_label(qt_text(orvanta::tr("Source")), bar);
     row->addWidget(source_label);
     row->addSpacing(2);
     source_filter_ = new QComboBox(bar);
@@ -348,25 +350,25 @@ QWidget* ResultsPanel::build_filter_row() {
     for (auto choice : SOURCE_FILTER_CHOICES) source_filter_->addItem(qt_text(choice));
     set_width_in_chars(source_filter_, 7);
     connect(source_filter_, &QComboBox::activated, this,
-            [this](int) { session_.guarded("Quellenfilter", [this] { rebuild(); }); });
-    add_hover_text(source_filter_, HOVER_SOURCE);
+            [this](int) { session_.guarded(N_("Source filter"), [this] { rebuild(); }); });
+    add_hover_text(source_filter_, orvanta::tr(HOVER_SOURCE));
     row->addWidget(source_filter_);
     row = add_flow_group(flow, bar, "own_filter_group", 0);
     own_filter_ = new QCheckBox(qt_text(OWN_FILTER_LABEL), bar);
     own_filter_->setObjectName(object_names::OWN_FILTER);
     row->parentWidget()->setVisible(false);  // only while own stations are set
     connect(own_filter_, &QCheckBox::toggled, this,
-            [this](bool) { session_.guarded("Filter nur eigene", [this] { rebuild(); }); });
+            [this](bool) { session_.guarded(N_("Filter only own"), [this] { rebuild(); }); });
     add_hover_text(own_filter_, OWN_FILTER_HOVER);
     row->addSpacing(10);
     row->addWidget(own_filter_);
     row = add_flow_group(flow, bar, "clear_filters_group", 0);
     row->addSpacing(10);
-    auto* clear_filters_button = new QPushButton(QStringLiteral("Filter loeschen"), bar);
+    auto* clear_filters_button = new QPushButton(qt_text(orvanta::tr("Clear filters")), bar);
     clear_filters_button->setObjectName(QStringLiteral("clear_filters_button"));
     connect(clear_filters_button, &QPushButton::clicked, this,
-            [this] { session_.guarded("Filter loeschen", [this] { clear_filters(); }); });
-    add_hover_text(clear_filters_button, HOVER_CLEAR_FILTERS);
+            [this] { session_.guarded(N_("Clear filters"), [this] { clear_filters(); }); });
+    add_hover_text(clear_filters_button, orvanta::tr(HOVER_CLEAR_FILTERS));
     row->addWidget(clear_filters_button);
     return bar;
 }
@@ -454,7 +456,7 @@ void ResultsPanel::export_table(const std::string& format) {
     const std::string extension(export_file_extension(format));
     const std::string upper = to_upper_ascii(format);
     FileDialogRequest request;
-    request.title = QString::fromStdString(fmt::format("Tabelle als {} exportieren", upper));
+    request.title = QString::fromStdString(trf("Export table as {}", upper));
     const std::string name = "orvanta_export." + extension;
     request.proposed = QString::fromStdString(export_folder_ ? (*export_folder_ / name).string() : name);
     request.default_suffix = QString::fromStdString(extension);
@@ -464,13 +466,13 @@ void ResultsPanel::export_table(const std::string& format) {
     try {
         write_table_export(*path, export_rows(), format);
     } catch (const std::exception& error) {
-        const std::string message = fmt::format("Tabelle konnte nicht exportiert werden: {}", error.what());
+        const std::string message = trf("Could not export the table: {}", error.what());
         session_.log(message);
         session_.seams().error(window(), QString::fromStdString(message));
         return;
     }
     if (path->has_parent_path()) export_folder_ = path->parent_path();
-    session_.log(fmt::format("Tabelle exportiert: {}", path->string()));
+    session_.log(trf("Table exported: {}", path->string()));
 }
 
 void ResultsPanel::copy_table_to_clipboard() {
@@ -571,7 +573,7 @@ bool ResultsPanel::eventFilter(QObject* watched, QEvent* event) {
         // Ctrl+C copies the selected rows through the clipboard seam, not the view's single cell.
         if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) return false;
         event->accept();
-        if (event->type() == QEvent::KeyPress) session_.guarded("Kopieren", [this] { copy_selected_rows(); });
+        if (event->type() == QEvent::KeyPress) session_.guarded(N_("Copy"), [this] { copy_selected_rows(); });
         return true;
     }
     const bool cells = watched == view_->viewport();
@@ -580,14 +582,14 @@ bool ResultsPanel::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::MouseMove: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
-            session_.guarded("Tabellen-Hover", [&] {
+            session_.guarded(N_("Table hover"), [&] {
                 if (cells) on_cell_motion(mouse->position().toPoint(), mouse->globalPosition().toPoint());
                 if (heading) on_heading_motion(mouse->position().toPoint(), mouse->globalPosition().toPoint());
             });
             return false;
         }
         case QEvent::Leave:
-            session_.guarded("Tabellen-Hover", [this] { on_leave(); });
+            session_.guarded(N_("Table hover"), [this] { on_leave(); });
             return false;
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:

@@ -16,6 +16,7 @@
 #include "desktop/widgets/object_names.hpp"
 #include "desktop/widgets/widget_sizes.hpp"
 #include "presentation/scan_controls.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
@@ -40,20 +41,20 @@ QPushButton* named_button(const QString& text, const char* name, QWidget* parent
 }
 
 // Hover texts of the controls, exactly as the user reads them.
-constexpr std::string_view HOVER_WEBSITE =
-    "Nur in dieser lokalen Entwicklerinstallation sichtbar: baut die lokale Website aus dem aktuellen Cache und "
-    "oeffnet sie.";
-constexpr std::string_view HOVER_COUNT =
-    "Anzahl der letzten MPECs, die beim Aktualisieren geprueft werden. Der Slider arbeitet logarithmisch von 1 bis "
-    "100000; groessere Werte koennen direkt ins Eingabefeld geschrieben werden.";
-constexpr std::string_view HOVER_WINDOWS =
-    "Schliesst alle von Orvanta geoeffneten Zusatzfenster nach Rueckfrage mit Fensterliste.";
-constexpr std::string_view HOVER_MAX_DIFF =
-    "Max Diff Tage filtert die Tabelle: Treffer werden ausgeblendet, wenn Publikation minus erste Beobachtung oder "
-    "Publikation minus letzte Einsendung groesser als dieser Tageswert ist. Die Cache-Daten bleiben erhalten.";
-constexpr std::string_view HOVER_STOP_DATE =
-    "Optionale Scan-Datumsgrenze im Format YYYY-MM-DD: die MPEC-Kette wird nur bis zu diesem Publikationsdatum "
-    "zurueck verfolgt. Leer bedeutet keine Datumsgrenze.";
+constexpr const char* HOVER_WEBSITE =
+    N_("Visible only in this local developer installation: builds the local website from the current cache and "
+       "opens it.");
+constexpr const char* HOVER_COUNT =
+    N_("Number of the latest MPECs checked by a refresh. The slider works logarithmically from 1 to 100000; larger "
+       "values can be typed into the field directly.");
+constexpr const char* HOVER_WINDOWS =
+    N_("Closes all auxiliary windows opened by Orvanta after asking with a list of the windows.");
+constexpr const char* HOVER_MAX_DIFF =
+    N_("Max diff days filters the table: matches are hidden when publication minus first observation or publication "
+       "minus last submission is larger than this number of days. The cache data are kept.");
+constexpr const char* HOVER_STOP_DATE =
+    N_("Optional scan date limit in the format YYYY-MM-DD: the MPEC chain is followed back only to this publication "
+       "date. Empty means no date limit.");
 
 }  // namespace
 
@@ -68,12 +69,12 @@ ScanControls::ScanControls(bool website_build, QWidget* parent) : QWidget(parent
     };
 
     QHBoxLayout* row = group("windows_group", 8);
-    auto* windows_button = named_button(QStringLiteral("Fenster"), object_names::CLOSE_WINDOWS_BUTTON, this);
+    auto* windows_button = named_button(qt_text(orvanta::tr("Windows")), object_names::CLOSE_WINDOWS_BUTTON, this);
     row->addWidget(windows_button);
 
     row = group("count_group", 12);
     row->parentWidget()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto* count_label = subheader_label(QStringLiteral("MPECs"), this, "mpec_count_label");
+    auto* count_label = subheader_label(qt_text(orvanta::tr("MPECs")), this, "mpec_count_label");
     row->addWidget(count_label);
     row->addSpacing(6);
     count_spin_ = new CountSpinBox(this);
@@ -93,7 +94,7 @@ ScanControls::ScanControls(bool website_build, QWidget* parent) : QWidget(parent
     row->addWidget(count_slider_, 1);
 
     row = group("max_diff_group", 12);
-    auto* max_diff_label = subheader_label(QStringLiteral("Max Diff Tage"), this, "max_diff_label");
+    auto* max_diff_label = subheader_label(qt_text(orvanta::tr("Max diff days")), this, "max_diff_label");
     row->addWidget(max_diff_label);
     row->addSpacing(6);
     max_diff_entry_ = new QLineEdit(qt_text(DEFAULT_MAX_DIFF_TEXT), this);
@@ -102,7 +103,8 @@ ScanControls::ScanControls(bool website_build, QWidget* parent) : QWidget(parent
     row->addWidget(max_diff_entry_);
 
     row = group("scan_stop_group", 12);
-    auto* stop_label = subheader_label(QStringLiteral("Bis"), this, "scan_stop_date_label");
+    // TRANSLATORS: the scan date limit: the scan goes back until this date
+    auto* stop_label = subheader_label(qt_text(tr_ctx("scan date limit", "Until")), this, "scan_stop_date_label");
     row->addWidget(stop_label);
     row->addSpacing(6);
     stop_date_entry_ = new QLineEdit(this);
@@ -111,17 +113,17 @@ ScanControls::ScanControls(bool website_build, QWidget* parent) : QWidget(parent
     row->addWidget(stop_date_entry_);
 
     row = group("refresh_group", 8);
-    refresh_button_ = named_button(QStringLiteral("Aktualisieren"), object_names::REFRESH_BUTTON, this);
+    refresh_button_ = named_button(qt_text(orvanta::tr("Refresh")), object_names::REFRESH_BUTTON, this);
     row->addWidget(refresh_button_);
     row = group("load_group", website_build ? 8 : 0);
-    auto* load_button = named_button(QStringLiteral("Cache laden"), object_names::LOAD_CACHE_BUTTON, this);
+    auto* load_button = named_button(qt_text(orvanta::tr("Load cache")), object_names::LOAD_CACHE_BUTTON, this);
     row->addWidget(load_button);
     if (website_build) {
         row = group("website_group", 0);
-        website_button_ = named_button(QStringLiteral("Website bauen"), object_names::LOCAL_WEBSITE_BUTTON, this);
+        website_button_ = named_button(qt_text(orvanta::tr("Build website")), object_names::LOCAL_WEBSITE_BUTTON, this);
         row->addWidget(website_button_);
         connect(website_button_, &QPushButton::clicked, this, &ScanControls::website_requested);
-        add_hover_text(website_button_, HOVER_WEBSITE);
+        add_hover_text(website_button_, orvanta::tr(HOVER_WEBSITE));
     }
 
     connect(windows_button, &QPushButton::clicked, this, &ScanControls::close_windows_requested);
@@ -137,14 +139,14 @@ ScanControls::ScanControls(bool website_build, QWidget* parent) : QWidget(parent
     name_after_label(max_diff_label, max_diff_entry_);
     name_after_label(stop_label, stop_date_entry_);
 
-    add_hover_text(count_label, HOVER_COUNT);
-    add_hover_text(count_spin_, HOVER_COUNT);
-    add_hover_text(count_slider_, HOVER_COUNT);
-    add_hover_text(windows_button, HOVER_WINDOWS);
-    add_hover_text(max_diff_label, HOVER_MAX_DIFF);
-    add_hover_text(max_diff_entry_, HOVER_MAX_DIFF);
-    add_hover_text(stop_label, HOVER_STOP_DATE);
-    add_hover_text(stop_date_entry_, HOVER_STOP_DATE);
+    add_hover_text(count_label, orvanta::tr(HOVER_COUNT));
+    add_hover_text(count_spin_, orvanta::tr(HOVER_COUNT));
+    add_hover_text(count_slider_, orvanta::tr(HOVER_COUNT));
+    add_hover_text(windows_button, orvanta::tr(HOVER_WINDOWS));
+    add_hover_text(max_diff_label, orvanta::tr(HOVER_MAX_DIFF));
+    add_hover_text(max_diff_entry_, orvanta::tr(HOVER_MAX_DIFF));
+    add_hover_text(stop_label, orvanta::tr(HOVER_STOP_DATE));
+    add_hover_text(stop_date_entry_, orvanta::tr(HOVER_STOP_DATE));
 }
 
 void ScanControls::add_hover_text(QWidget* control, std::string_view text) {

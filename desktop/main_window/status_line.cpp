@@ -13,6 +13,7 @@
 #include "desktop/widgets/eliding_label.hpp"
 #include "desktop/widgets/object_names.hpp"
 #include "record_store/cache_stats.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
@@ -40,7 +41,7 @@ StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
     auto* top = new QHBoxLayout();
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(0);
-    status_ = new ElidingLabel(QStringLiteral("Bereit"), this, 150);
+    status_ = new ElidingLabel(QString::fromUtf8(orvanta::tr("Ready")), this, 150);
     status_->setObjectName(object_names::STATUS_LABEL);
     status_->setFont(QFont(QStringLiteral("Segoe UI"), 10, QFont::Bold));
     status_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -51,8 +52,8 @@ StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
     auto* counts = new QHBoxLayout();
     counts->setContentsMargins(0, 0, 0, 0);
     counts->setSpacing(0);
-    count_ = plain_label(QStringLiteral("Treffer: 0"), this, object_names::COUNT_LABEL);
-    scan_ = plain_label(QStringLiteral("Gescannt: -"), this, object_names::SCAN_LABEL);
+    count_ = plain_label(QString::fromStdString(trf("Matches: {}", 0)), this, object_names::COUNT_LABEL);
+    scan_ = plain_label(QString::fromStdString(trf("Scanned: {}", "-")), this, object_names::SCAN_LABEL);
     cache_ = new ElidingLabel(QString::fromStdString(cache_status_label(RunStatistics{})), this, 120);
     cache_->setObjectName(object_names::CACHE_LABEL);
     cache_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);

@@ -9,6 +9,7 @@
 
 #include "core/error.hpp"
 #include "presentation/table_columns.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
@@ -162,7 +163,7 @@ void write_window_layout(const WindowLayout& layout) {
     if (layout.export_folder) settings.setValue(KEY_EXPORT_FOLDER, QString::fromStdString(layout.export_folder->string()));
     settings.sync();
     if (settings.status() != QSettings::NoError)
-        throw OrvantaError(fmt::format("Fensterlayout konnte nicht gespeichert werden: {}", path->string()));
+        throw OrvantaError(trf("Could not save the window layout: {}", path->string()));
 }
 
 void forget_window_layout() {
@@ -171,8 +172,7 @@ void forget_window_layout() {
     std::error_code error;
     fs::remove(*path, error);
     if (error)
-        throw OrvantaError(fmt::format("Fensterlayout konnte nicht entfernt werden: {}: {}", path->string(),
-                                       error.message()));
+        throw OrvantaError(trf("Could not remove the window layout: {}: {}", path->string(), error.message()));
 }
 
 }  // namespace orvanta

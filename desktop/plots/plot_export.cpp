@@ -10,6 +10,7 @@
 #include "desktop/plots/raster_export.hpp"
 #include "desktop/plots/scatter_plot.hpp"
 #include "formatting/text_cells.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
@@ -26,7 +27,7 @@ int ScatterPlot::dialogs_open() {
 std::optional<std::filesystem::path> ScatterPlot::ask_save_path(const std::string& extension, const QString& type) {
     if (!services_->save_file) return std::nullopt;
     PlotSaveRequest request;
-    request.title = QStringLiteral("Grafik als %1 exportieren").arg(type);
+    request.title = QString::fromStdString(trf("Export plot as {}", type.toStdString()));
     request.proposed = QString::fromStdString(safe_filename(title_) + "." + extension);
     request.default_suffix = QString::fromStdString(extension);
     request.filter = QStringLiteral("%1 (*.%2)").arg(type, QString::fromStdString(extension));
@@ -52,7 +53,7 @@ void ScatterPlot::export_svg() {
         write_file_atomic(path, to_svg());
     } catch (const std::exception& error) {
         if (self) {
-            report_failure(QStringLiteral("SVG-Export fehlgeschlagen (%1)").arg(QString::fromStdString(path.string())),
+            report_failure(QString::fromStdString(trf("{} export failed ({})", "SVG", path.string())),
                            error);
         }
     }
@@ -71,15 +72,15 @@ void ScatterPlot::export_raster(const std::string& extension) {
     } catch (const std::exception& error) {
         if (self) {
             report_failure(
-                QStringLiteral("%1-Export fehlgeschlagen (%2)").arg(type, QString::fromStdString(path.string())),
+                QString::fromStdString(trf("{} export failed ({})", type.toStdString(), path.string())),
                 error);
         }
     }
 }
 
 void copy_image_to_clipboard(const QImage& image, const PlotServices& services) {
-    if (image.isNull()) throw OrvantaError("Die Grafik ergab kein Bild.");
-    if (!services.set_clipboard_image) throw OrvantaError("Keine Zwischenablage fuer Bilder vorhanden.");
+    if (image.isNull()) throw OrvantaError(orvanta::tr("The plot gave no image."));
+    if (!services.set_clipboard_image) throw OrvantaError(orvanta::tr("No clipboard for images available."));
     services.set_clipboard_image(image.convertToFormat(QImage::Format_RGB888));
 }
 
@@ -90,12 +91,12 @@ void ScatterPlot::copy_plot_data() {
         try {
             if (services_->set_clipboard_text) services_->set_clipboard_text(QString::fromStdString(plot_data_text()));
             if (services_->warning_box) {
-                services_->warning_box(this, QStringLiteral("Grafik konnte nicht als Bild kopiert werden; Daten wurden "
-                                                            "als Text kopiert.\n%1")
-                                                 .arg(QString::fromUtf8(error.what())));
+                services_->warning_box(this, QString::fromStdString(trf("Could not copy the plot as an image; the data were "
+                                                                         "copied as text.\n{}",
+                                                                         error.what())));
             }
         } catch (const std::exception& text_error) {
-            report_failure(QStringLiteral("Kopieren fehlgeschlagen"), text_error);
+            report_failure(QString::fromUtf8(orvanta::tr("Copying failed")), text_error);
         }
     }
 }

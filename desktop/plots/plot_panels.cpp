@@ -18,15 +18,16 @@
 #include "plots/panel_points.hpp"
 #include "plots/color_modes.hpp"
 #include "plots/plot_metrics.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
 namespace {
 
 constexpr const char* SAVE_HINT =
-    "Speichert die aktuelle Plot-Auswahl inklusive Log-Schaltern und uebergibt sie beim Website-Build an die "
-    "Website.";
-constexpr const char* LOAD_HINT = "Laedt die zuletzt gespeicherte Plot-Auswahl aus dem lokalen Cache.";
+    N_("Saves the current plot choice including the log switches and hands it to the website at the website "
+       "build.");
+constexpr const char* LOAD_HINT = N_("Loads the last saved plot choice from the local cache.");
 constexpr int PLOT_HEIGHT = 150;
 
 // Shows a hover text through the plot services while the pointer is over a widget.
@@ -52,13 +53,15 @@ private:
     QString text_;
 };
 
-// A read-only choice box about `characters` wide, never narrower than its longest entry.
+// A read-only choice box about `characters` wide, never narrower than its longest entry. Each entry
+// shows its name in the language in use and holds the name itself as its data.
 QComboBox* choice_box(QWidget* parent, const QString& name, int characters, auto names) {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
     box->setEditable(false);
     for (const std::string_view entry : names) {
-        box->addItem(QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size())));
+        const std::string id(entry);
+        box->addItem(QString::fromStdString(tr_text(id)), QString::fromStdString(id));
     }
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     box->setMinimumWidth(std::max(box->sizeHint().width(),
@@ -117,10 +120,10 @@ void PlotPanels::build_switch_row(QGridLayout* grid) {
     auto* row = new QHBoxLayout();
     row->setContentsMargins(0, 0, 0, 5);
     row->setSpacing(0);
-    row->addWidget(new QLabel(QStringLiteral("Log-Skalierung:"), this));
+    row->addWidget(new QLabel(QString::fromUtf8(orvanta::tr("Log scaling:")), this));
     row->addSpacing(8);
     const auto add_switch = [&](const char* text, const char* name, bool PlotSwitches::*flag) {
-        auto* box = new QCheckBox(QString::fromUtf8(text), this);
+        auto* box = new QCheckBox(QString::fromUtf8(orvanta::tr(text)), this);
         box->setObjectName(QString::fromLatin1(name));
         connect(box, &QCheckBox::toggled, this, [this, flag](bool on) {
             if (switches_.*flag == on) return;
@@ -131,18 +134,19 @@ void PlotPanels::build_switch_row(QGridLayout* grid) {
         row->addSpacing(30);
         return box;
     };
-    log_time_box_ = add_switch("Zeitachsen", "plot_log_time", &PlotSwitches::log_time);
-    log_obs_box_ = add_switch("Anz.", "plot_log_obs", &PlotSwitches::log_obs);
+    log_time_box_ = add_switch(N_("Time axes"), "plot_log_time", &PlotSwitches::log_time);
+    // TRANSLATORS: short for the number of observations
+    log_obs_box_ = add_switch(N_("Num."), "plot_log_obs", &PlotSwitches::log_obs);
     log_unc_box_ = add_switch("UncM", "plot_log_unc", &PlotSwitches::log_unc);
 
-    auto* save = new QPushButton(QStringLiteral("Preset speichern"), this);
+    auto* save = new QPushButton(QString::fromUtf8(orvanta::tr("Save preset")), this);
     save->setObjectName(QStringLiteral("plot_preset_save"));
     connect(save, &QPushButton::clicked, this, [this] { save_plot_preset(); });
-    bind_hover_text(save, QString::fromUtf8(SAVE_HINT));
-    auto* load = new QPushButton(QStringLiteral("Preset laden"), this);
+    bind_hover_text(save, QString::fromUtf8(orvanta::tr(SAVE_HINT)));
+    auto* load = new QPushButton(QString::fromUtf8(orvanta::tr("Load preset")), this);
     load->setObjectName(QStringLiteral("plot_preset_load"));
     connect(load, &QPushButton::clicked, this, [this] { load_plot_preset(); });
-    bind_hover_text(load, QString::fromUtf8(LOAD_HINT));
+    bind_hover_text(load, QString::fromUtf8(orvanta::tr(LOAD_HINT)));
     row->addSpacing(8);
     row->addWidget(save);
     row->addSpacing(4);
@@ -165,14 +169,14 @@ void PlotPanels::add_plot_controls(QWidget* panel, QGridLayout* layout, size_t i
     const auto choice = [&](const char* name, const char* text, QComboBox* box, bool stretch, int gap_after) {
         QHBoxLayout* row = add_flow_group(flow, controls, (prefix + name).c_str(), gap_after);
         if (stretch) row->parentWidget()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        auto* label = new QLabel(QString::fromUtf8(text), controls);
+        auto* label = new QLabel(QString::fromUtf8(orvanta::tr(text)), controls);
         label->setContentsMargins(0, 0, 3, 0);
         row->addWidget(label);
         row->addWidget(box, 1);
     };
     choice("x_group", "X", x_box, true, 6);
     choice("y_group", "Y", y_box, true, 6);
-    choice("color_group", "Farbe", colour_box, false, 0);
+    choice("color_group", N_("Colour"), colour_box, false, 0);
     layout->addWidget(controls, 1, 0);
 
     std::string PanelChoice::*const members[] = {&PanelChoice::x, &PanelChoice::y, &PanelChoice::color};
@@ -181,7 +185,7 @@ void PlotPanels::add_plot_controls(QWidget* panel, QGridLayout* layout, size_t i
         QComboBox* box = boxes[which];
         std::string PanelChoice::*member = members[which];
         connect(box, &QComboBox::activated, this, [this, box, index, member](int) {
-            choices_[index].*member = box->currentText().toStdString();
+            choices_[index].*member = box->currentData().toString().toStdString();
             redraw_from_source();
         });
         choice_boxes_.push_back(box);
@@ -207,8 +211,8 @@ void PlotPanels::show_choices() {
     for (size_t index = 0; index < choice_boxes_.size(); ++index) {
         const PanelChoice& choice = choices_[index / 3];
         const std::string& text = index % 3 == 0 ? choice.x : index % 3 == 1 ? choice.y : choice.color;
-        // A text the box does not offer leaves the box without a selection.
-        choice_boxes_[index]->setCurrentIndex(choice_boxes_[index]->findText(QString::fromStdString(text)));
+        // A name the box does not offer leaves the box without a selection.
+        choice_boxes_[index]->setCurrentIndex(choice_boxes_[index]->findData(QString::fromStdString(text)));
     }
 }
 
@@ -267,10 +271,10 @@ PlotPreset PlotPanels::current_plot_preset() const {
 bool PlotPanels::write_plot_preset(bool silent) {
     try {
         const std::filesystem::path path = save_plot_preset_file(current_plot_preset());
-        if (!silent) log(fmt::format("Plot-Preset gespeichert: {}", path.string()));
+        if (!silent) log(trf("Plot preset saved: {}", path.string()));
         return true;
     } catch (const std::exception& error) {
-        const std::string text = fmt::format("Plot-Preset konnte nicht gespeichert werden: {}", error.what());
+        const std::string text = trf("Could not save the plot preset: {}", error.what());
         log(text);
         if (!silent && services_->error_box) services_->error_box(this, QString::fromStdString(text));
         return false;
@@ -287,11 +291,11 @@ void PlotPanels::load_plot_preset() {
     try {
         preset = read_plot_preset(path);
     } catch (const std::exception& error) {
-        log(fmt::format("Plot-Preset konnte nicht gelesen werden: {}", error.what()));
+        log(trf("Could not read the plot preset: {}", error.what()));
         return;
     }
     if (!preset) {
-        log(fmt::format("Kein Plot-Preset gefunden: {}", path.string()));
+        log(trf("No plot preset found: {}", path.string()));
         return;
     }
     PanelChoices choices = choices_;
@@ -300,7 +304,7 @@ void PlotPanels::load_plot_preset() {
     choices_ = choices;
     show_choices();
     set_switches(switches);
-    log(fmt::format("Plot-Preset geladen: {}", path.string()));
+    log(trf("Plot preset loaded: {}", path.string()));
     redraw_from_source();
 }
 

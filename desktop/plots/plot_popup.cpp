@@ -12,12 +12,13 @@
 #include "desktop/widgets/copy_logo.hpp"
 #include "desktop/plots/plot_painting.hpp"
 #include "desktop/plots/scatter_plot.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
 namespace {
 
-constexpr const char* COPY_HINT = "Klick kopiert die Grafik als Bild in den Pufferspeicher.";
+constexpr const char* COPY_HINT = N_("Click copies the plot as an image to the clipboard.");
 
 }  // namespace
 
@@ -37,7 +38,7 @@ void ScatterPlot::open_popup(const QPoint& pointer_global, bool animated) {
     popup_window_ = window;
     popup_is_hover_ = animated;
     connect(window, &QObject::destroyed, this, [this](QObject* gone) { popup_destroyed(gone); });
-    if (services_->register_window) services_->register_window(window, "Grafik: " + title_);
+    if (services_->register_window) services_->register_window(window, trf("Plot: {}", title_));
 
     auto* grid = new QGridLayout(window);
     grid->setContentsMargins(8, 8, 8, 8);
@@ -80,7 +81,7 @@ void ScatterPlot::open_popup(const QPoint& pointer_global, bool animated) {
     if (tooltip_ && services_->show_tooltip) {
         const auto services = services_;
         connect(logo, &CopyLogo::hovered, logo,
-                [services](const QPoint& at) { services->show_tooltip(QString::fromUtf8(COPY_HINT), at); });
+                [services](const QPoint& at) { services->show_tooltip(QString::fromUtf8(orvanta::tr(COPY_HINT)), at); });
         connect(logo, &CopyLogo::left, logo, [services] {
             if (services->hide_tooltip) services->hide_tooltip();
         });

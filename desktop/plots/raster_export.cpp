@@ -10,6 +10,7 @@
 
 #include "core/error.hpp"
 #include "core/text.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
@@ -22,7 +23,7 @@ int append_gif_bytes(GifFileType* gif, const GifByteType* bytes, int length) {
 
 [[noreturn]] void gif_failure(int code) {
     const char* reason = GifErrorString(code);
-    throw OrvantaError(fmt::format("GIF konnte nicht geschrieben werden: {}", reason ? reason : "unbekannter Fehler"));
+    throw OrvantaError(trf("Could not write the GIF: {}", reason ? reason : orvanta::tr("unknown error")));
 }
 
 struct GifCloser {
@@ -50,11 +51,11 @@ RasterFormat raster_format_for(const std::filesystem::path& path, std::string_vi
     if (extension == "bmp") return RasterFormat::bmp;
     if (extension == "gif") return RasterFormat::gif;
     if (extension == "jpg" || extension == "jpeg") return RasterFormat::jpeg;
-    throw OrvantaError(fmt::format("Unbekanntes Bildformat: .{}", extension));
+    throw OrvantaError(trf("Unknown image format: .{}", extension));
 }
 
 std::string encode_raster(const QImage& image, RasterFormat format) {
-    if (image.isNull()) throw OrvantaError("Die Grafik ergab kein Bild.");
+    if (image.isNull()) throw OrvantaError(orvanta::tr("The plot gave no image."));
     if (format == RasterFormat::gif) return encode_gif(image);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -63,13 +64,13 @@ std::string encode_raster(const QImage& image, RasterFormat format) {
     QImageWriter writer(&buffer, name);
     if (format == RasterFormat::jpeg) writer.setQuality(95);
     if (!writer.write(image.convertToFormat(QImage::Format_RGB888))) {
-        throw OrvantaError(fmt::format("Bild konnte nicht kodiert werden: {}", writer.errorString().toStdString()));
+        throw OrvantaError(trf("Could not encode the image: {}", writer.errorString().toStdString()));
     }
     return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 std::string encode_gif(const QImage& image) {
-    if (image.isNull()) throw OrvantaError("Die Grafik ergab kein Bild.");
+    if (image.isNull()) throw OrvantaError(orvanta::tr("The plot gave no image."));
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     const int width = rgb.width();
     const int height = rgb.height();
@@ -87,10 +88,10 @@ std::string encode_gif(const QImage& image) {
     int colours = 256;
     std::unique_ptr<ColorMapObject, decltype(&GifFreeMapObject)> palette(GifMakeMapObject(colours, nullptr),
                                                                          &GifFreeMapObject);
-    if (!palette) throw OrvantaError("GIF konnte nicht geschrieben werden: kein Speicher für die Farbtabelle");
+    if (!palette) throw OrvantaError(trf("Could not write the GIF: {}", orvanta::tr("no memory for the colour table")));
     if (GifQuantizeBuffer(static_cast<unsigned>(width), static_cast<unsigned>(height), &colours, red.data(),
                           green.data(), blue.data(), indices.data(), palette->Colors) == GIF_ERROR) {
-        throw OrvantaError("GIF konnte nicht geschrieben werden: Farben nicht reduzierbar");
+        throw OrvantaError(trf("Could not write the GIF: {}", orvanta::tr("colours cannot be reduced")));
     }
 
     std::string out;

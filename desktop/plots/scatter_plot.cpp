@@ -10,6 +10,7 @@
 #include "desktop/plots/plot_painting.hpp"
 #include "plots/plot_data_text.hpp"
 #include "plots/scatter_svg.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
@@ -37,7 +38,7 @@ ScatterPlot::ScatterPlot(QWidget* parent, std::string title_text, std::string x_
         try {
             open_popup(popup_timer_position_, true);
         } catch (const std::exception& error) {
-            report_failure(QStringLiteral("Die vergroesserte Grafik konnte nicht geoeffnet werden"), error);
+            report_failure(QString::fromUtf8(orvanta::tr("Could not open the enlarged plot")), error);
         }
     });
 }
@@ -169,7 +170,7 @@ void ScatterPlot::mousePressEvent(QMouseEvent* event) {
     try {
         open_popup(event->globalPosition().toPoint(), false);
     } catch (const std::exception& error) {
-        report_failure(QStringLiteral("Die vergroesserte Grafik konnte nicht geoeffnet werden"), error);
+        report_failure(QString::fromUtf8(orvanta::tr("Could not open the enlarged plot")), error);
     }
 }
 

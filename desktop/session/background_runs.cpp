@@ -7,13 +7,14 @@
 #include "desktop/session/session.hpp"
 #include "formatting/value_format.hpp"
 #include "record_store/record_artifacts.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
 void Session::start_startup_load() {
-    set_progress(5, 100, "5.0 Prozent - Start");
-    emit status_text(QStringLiteral("Start: Cache prüfen"));
-    log("Start: prüfe lokalen Cache ...");
+    set_progress(5, 100, trf("{:.1f} percent - {}", 5.0, orvanta::tr("Start")));
+    emit status_text(QString::fromUtf8(orvanta::tr("Start: checking cache")));
+    log(orvanta::tr("Start: checking local cache ..."));
     if (const std::string warning = own_stations_warning(options_.own_stations); !warning.empty()) log(warning);
     set_active(RunKind::startup, true);
     const WorkerContext context = worker_context();
@@ -40,10 +41,11 @@ void Session::start_refresh(long count, std::optional<Instant> stop_before) {
     refresh_started_ = options_.seams.monotonic_seconds();
     set_active(RunKind::refresh, true);
     const double bar_total = std::max(1.0, 3.0 * static_cast<double>(count));
-    set_progress(0, bar_total, "0.0 Prozent - Rest --:--");
-    const std::string suffix =
-        stop_before ? " bis " + format_datetime(iso_or_none(std::optional<Instant>(stop_before))) : std::string();
-    log(fmt::format("Starte Aktualisierung fuer {} MPECs{} ...", count, suffix));
+    set_progress(0, bar_total, trf("{:.1f} percent - remaining {}", 0.0, "--:--"));
+    const auto counted = static_cast<unsigned long>(count);
+    log(stop_before ? trf_n("Starting refresh for {} MPEC up to {} ...", "Starting refresh for {} MPECs up to {} ...",
+                            counted, count, format_datetime(iso_or_none(std::optional<Instant>(stop_before))))
+                    : trf_n("Starting refresh for {} MPEC ...", "Starting refresh for {} MPECs ...", counted, count));
     const WorkerContext context = worker_context();
     const auto stop = refresh_signals_;
     const long generation = generation_;
@@ -63,17 +65,16 @@ void Session::cancel() {
     if (is_active(RunKind::refresh)) {
         refresh_signals_->commit_on_cancel.store(true);
         refresh_signals_->cancel.store(true);
-        log("Abbruch angefordert: Scan wird nach dem aktuellen Arbeitsschritt als vollstaendiger Zwischenstand "
-            "abgeschlossen.");
+        log(orvanta::tr("Cancel requested: the scan ends after the current step as a complete intermediate state."));
         applied = true;
     }
     if (background_run_active()) {
         wamo_signals_->interrupt_mode.store(false);
         wamo_signals_->cancel.store(true);
-        log("Abbruch angefordert: WAMO-Hintergrundberichte stoppen nach dem aktuellen Bericht.");
+        log(orvanta::tr("Cancel requested: WAMO background reports stop after the current report."));
         applied = true;
     }
-    if (!applied) log("Kein laufender Scan oder WAMO-Hintergrundlauf zum Abbrechen.");
+    if (!applied) log(orvanta::tr("No running scan or WAMO background run to cancel."));
 }
 
 void Session::interrupt() {
@@ -81,17 +82,16 @@ void Session::interrupt() {
     if (is_active(RunKind::refresh)) {
         refresh_signals_->commit_on_cancel.store(false);
         refresh_signals_->cancel.store(true);
-        log("Unterbrechen angefordert: Scan stoppt nach dem aktuellen Arbeitsschritt; vorhandener Cache bleibt "
-            "erhalten.");
+        log(orvanta::tr("Interrupt requested: the scan stops after the current step; the existing cache is kept."));
         applied = true;
     }
     if (background_run_active()) {
         wamo_signals_->interrupt_mode.store(true);
         wamo_signals_->cancel.store(true);
-        log("Unterbrechen angefordert: WAMO-Hintergrundlauf stoppt nach dem aktuellen Bericht.");
+        log(orvanta::tr("Interrupt requested: the WAMO background run stops after the current report."));
         applied = true;
     }
-    if (!applied) log("Kein laufender Scan oder WAMO-Hintergrundlauf zum Unterbrechen.");
+    if (!applied) log(orvanta::tr("No running scan or WAMO background run to interrupt."));
 }
 
 void Session::start_wamo_reports(const std::vector<CacheRecord>& run_records, bool only_missing, double initial_delay) {
@@ -101,13 +101,15 @@ void Session::start_wamo_reports(const std::vector<CacheRecord>& run_records, bo
         if (!only_missing || !wamo_artifacts_complete(record)) pending.push_back(record);
     }
     if (pending.empty()) {
-        log("WAMO-All-Berichte sind im Cache vollständig; kein Hintergrundlauf nötig.");
+        log(orvanta::tr("WAMO all-reports are complete in the cache; no background run needed."));
         return;
     }
     wamo_signals_ = std::make_shared<WamoSignals>();
     wamo_update_count_ = 0;
     set_active(RunKind::wamo, true);
-    log(fmt::format("Starte WAMO-All-Berichte schonend im Hintergrund fuer {} fehlende MPECs ...", pending.size()));
+    log(trf_n("Starting WAMO all-reports gently in the background for {} missing MPEC ...",
+              "Starting WAMO all-reports gently in the background for {} missing MPECs ...", pending.size(),
+              pending.size()));
     const WorkerContext context = worker_context();
     const auto stop = wamo_signals_;
     try {
@@ -122,22 +124,23 @@ void Session::start_wamo_reports(const std::vector<CacheRecord>& run_records, bo
 
 void Session::start_repair() {
     if (is_active(RunKind::refresh) || background_run_active()) {
-        log("Reparatur nicht gestartet: es laeuft bereits ein Scan oder Hintergrundlauf.");
+        log(orvanta::tr("Repair not started: a scan or background run is already running."));
         return;
     }
     if (records_->empty()) {
-        log("Reparatur nicht gestartet: keine Treffer im Cache geladen.");
+        log(orvanta::tr("Repair not started: no matches loaded in the cache."));
         return;
     }
     std::vector<CacheRecord> pending = find_missing_artifacts(*records_);
     if (pending.empty()) {
-        log("Reparatur: alle WAMO-Berichte und Find_Orb-Ausgaben sind vorhanden.");
+        log(orvanta::tr("Repair: all WAMO reports and Find_Orb outputs are present."));
         return;
     }
     wamo_signals_ = std::make_shared<WamoSignals>();
     wamo_update_count_ = 0;
     set_active(RunKind::repair, true);
-    log(fmt::format("Reparatur startet fuer {} Treffer mit fehlenden WAMO-/Find_Orb-Artefakten ...", pending.size()));
+    log(trf_n("Repair starts for {} match with missing WAMO/Find_Orb artefacts ...",
+              "Repair starts for {} matches with missing WAMO/Find_Orb artefacts ...", pending.size(), pending.size()));
     const WorkerContext context = worker_context();
     const auto stop = wamo_signals_;
     try {
@@ -153,17 +156,17 @@ void Session::start_repair() {
 void Session::build_website() {
     // "Website bauen" exists only in a local developer installation.
     if (!options_.website_build_unlocked) {
-        log("Lokaler Website-Build ist in dieser Installation nicht freigeschaltet.");
+        log(orvanta::tr("The local website build is not enabled in this installation."));
         return;
     }
     if (is_active(RunKind::website)) {
-        log("Website-Build laeuft bereits.");
+        log(orvanta::tr("Website build is already running."));
         return;
     }
     emit website_build_starting();
     set_active(RunKind::website, true);
-    set_progress(0, 100, "0.0 Prozent");
-    log("Baue lokale Website aus aktuellem Cache ...");
+    set_progress(0, 100, trf("{:.1f} percent", 0.0));
+    log(orvanta::tr("Building local website from the current cache ..."));
     try {
         start_background_thread([queue = queue_] { website_worker(queue); });
     } catch (...) {
@@ -183,9 +186,9 @@ void Session::run_in_background(std::string action_name, std::function<WindowCon
         try {
             continuation = work(log);
         } catch (const std::exception& error) {
-            failure_text = fmt::format("{} fehlgeschlagen: {}", action_name, error.what());
+            failure_text = trf("{} failed: {}", action_name, error.what());
         } catch (...) {
-            failure_text = fmt::format("{} fehlgeschlagen: unbekannter Fehler", action_name);
+            failure_text = trf("{} failed: {}", action_name, orvanta::tr("unknown error"));
         }
         if (!failure_text.empty()) {
             continuation = [session, failure_text] {

@@ -1,4 +1,5 @@
 #include "desktop/session/background_threads.hpp"
+#include "core/translate.hpp"
 
 #include <cxxabi.h>
 #include <fmt/format.h>
@@ -72,7 +73,7 @@ void pause_unless_closing(double seconds, const std::atomic<bool>& closing) {
 }
 
 std::string failure_details(std::string_view where, const std::exception& error) {
-    return fmt::format("Ablauf: {}\nFehlerart: {}\nMeldung: {}", where, type_name(error), error.what());
+    return trf("Step: {}\nError type: {}\nMessage: {}", orvanta::tr(std::string(where).c_str()), type_name(error), error.what());
 }
 
 }  // namespace orvanta

@@ -23,7 +23,8 @@ bool wait_for_background_threads(std::chrono::milliseconds limit);
 // Sleeps `seconds`, in short steps, returning early once `closing` is set.
 void pause_unless_closing(double seconds, const std::atomic<bool>& closing);
 
-// The details of a failure for the log: where it happened, its kind and its text.
+// The details of a failure for the log: where it happened (a text marked with N_, translated
+// here), its kind and its text.
 std::string failure_details(std::string_view where, const std::exception& error);
 
 }  // namespace orvanta

@@ -24,6 +24,7 @@
 #include "record_store/record_enrichment.hpp"
 #include "record_store/write_cadence.hpp"
 #include "wamo/wamo_report.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
@@ -95,14 +96,14 @@ void keep_stored_records_after_early_stop(CacheContents& result) {
 void startup_worker(WorkerContext context, long generation) {
     MessageQueue& queue = *context.queue;
     try {
-        queue.post("startup_progress", StartupProgress{15, "Cachegröße ermitteln"});
+        queue.post("startup_progress", StartupProgress{15, orvanta::tr("Measuring cache size")});
         queue.post("log", cache_storage_summary());
-        queue.post("startup_progress", StartupProgress{35, "Cache-Datei lesen"});
+        queue.post("startup_progress", StartupProgress{35, orvanta::tr("Reading cache file")});
         queue.post("startup_done", LoadedRecords{load_cache_records_with_stats(), generation, false});
     } catch (const std::exception& error) {
-        queue.post("startup_error", FailureReport{error.what(), failure_details("Start: Cache lesen", error)});
+        queue.post("startup_error", FailureReport{error.what(), failure_details(N_("Start: reading cache"), error)});
     } catch (...) {
-        queue.post("startup_error", FailureReport{"unbekannter Fehler", "Ablauf: Start: Cache lesen"});
+        queue.post("startup_error", FailureReport{orvanta::tr("unknown error"), trf("Step: {}", orvanta::tr("Start: reading cache"))});
     }
 }
 
@@ -129,9 +130,9 @@ void refresh_worker(WorkerContext context, std::shared_ptr<RefreshSignals> stop,
         keep_stored_records_after_early_stop(result);
         queue.post("done", LoadedRecords{std::move(result), generation, interrupted});
     } catch (const std::exception& error) {
-        queue.post("error", FailureReport{error.what(), failure_details("Aktualisierung", error)});
+        queue.post("error", FailureReport{error.what(), failure_details(N_("Refresh run"), error)});
     } catch (...) {
-        queue.post("error", FailureReport{"unbekannter Fehler", "Ablauf: Aktualisierung"});
+        queue.post("error", FailureReport{orvanta::tr("unknown error"), trf("Step: {}", orvanta::tr("Refresh run"))});
     }
 }
 
@@ -153,10 +154,9 @@ void wamo_reports_worker(WorkerContext context, std::shared_ptr<WamoSignals> sto
             if (stop->cancel.load()) {
                 interrupted = stop->interrupt_mode.load();
                 queue.post("wamo_update",
-                           WamoProgress{fmt::format("[WAMO] {} nach {}/{} Berichten; {}.",
-                                                    interrupted ? "Unterbrechung" : "Abbruch", i - 1, n,
-                                                    interrupted ? "vorhandener Cache bleibt erhalten"
-                                                                : "schreibe bisherigen Stand")});
+                           WamoProgress{interrupted ? trf("[WAMO] Interruption after {}/{} reports; existing cache is kept.", i - 1, n)
+                                                    : trf("[WAMO] Cancellation after {}/{} reports; writing the state so far.",
+                                                          i - 1, n)});
                 break;
             }
             CacheRecord& record = run.current()[i - 1];
@@ -168,13 +168,13 @@ void wamo_reports_worker(WorkerContext context, std::shared_ptr<WamoSignals> sto
                 const double seconds = seconds_since(report_started);
                 ++(had_reports ? hits : generated);
                 queue.post("wamo_update",
-                           WamoProgress{fmt::format("[WAMO {}/{}] {}: letzte Einsendung {}; Bericht {}; {:.1f}s", i, n,
+                           WamoProgress{trf("[WAMO {}/{}] {}: last submission {}; report {}; {:.1f}s", i, n,
                                                     record.mpec, format_datetime(report.last_submission),
                                                     relative_to_root(report.path), seconds),
                                         {run.change_of(i - 1)}});
             } catch (const std::exception& error) {
                 ++errors;
-                queue.post("wamo_update", WamoProgress{fmt::format("[WAMO {}/{}] Fehler {}: {}", i, n, record.mpec,
+                queue.post("wamo_update", WamoProgress{trf("[WAMO {}/{}] Error {}: {}", i, n, record.mpec,
                                                                    error.what()),
                                                        {run.change_of(i - 1)}});
             }
@@ -182,17 +182,17 @@ void wamo_reports_worker(WorkerContext context, std::shared_ptr<WamoSignals> sto
                 const auto failure = write_run_records(run, RunStatistics{});
                 cadence.written();
                 queue.post("wamo_update",
-                           WamoProgress{failure ? fmt::format("[WAMO] Zwischenstand konnte nicht gespeichert werden: {}",
+                           WamoProgress{failure ? trf("[WAMO] Could not save the state so far: {}",
                                                               *failure)
-                                                : fmt::format("[WAMO] Zwischenstand gespeichert: {}/{}", i, n)});
+                                                : trf("[WAMO] State so far saved: {}/{}", i, n)});
             }
             pause_unless_closing(context.pause_seconds, *context.closing);
         }
         if (interrupted) {
             queue.post("wamo_done",
-                       WamoProgress{fmt::format("WAMO-All-Berichte unterbrochen mit {} Fehler(n); MPEC-Cache nicht neu "
-                                                "geschrieben.",
-                                                errors)});
+                       WamoProgress{trf_n("WAMO all-reports interrupted with {} error; MPEC cache not rewritten.",
+                                                  "WAMO all-reports interrupted with {} errors; MPEC cache not rewritten.",
+                                                  static_cast<unsigned long>(errors), errors)});
             return;
         }
         RunStatistics stats_updates;
@@ -200,26 +200,25 @@ void wamo_reports_worker(WorkerContext context, std::shared_ptr<WamoSignals> sto
         stats_updates.wamo_background_cache_hits = hits;
         stats_updates.wamo_background_generated = generated;
         if (const auto failure = write_run_records(run, stats_updates)) {
-            queue.post("wamo_done", WamoProgress{fmt::format("WAMO-All-Berichte beendet mit {} Fehler(n); Cache konnte "
-                                                             "nicht gespeichert werden: {}",
-                                                             errors, *failure),
+            queue.post("wamo_done", WamoProgress{trf_n("WAMO all-reports ended with {} error; could not save the cache: {}",
+                                                               "WAMO all-reports ended with {} errors; could not save the cache: {}",
+                                                               static_cast<unsigned long>(errors), errors, *failure),
                                                  {},
                                                  stats_updates,
                                                  true});
             return;
         }
         const std::string text =
-            errors > 0 ? fmt::format("WAMO-All-Berichte fertig mit {} Fehler(n); Cache gespeichert. Cachetreffer: {}, "
-                                     "neu: {}.",
-                                     errors, hits, generated)
-                       : fmt::format("WAMO-All-Berichte fertig; Cache gespeichert. Cachetreffer: {}, neu: {}.", hits,
-                                     generated);
+            errors > 0 ? trf_n("WAMO all-reports done with {} error; cache saved. Cache hits: {}, new: {}.",
+                                       "WAMO all-reports done with {} errors; cache saved. Cache hits: {}, new: {}.",
+                                       static_cast<unsigned long>(errors), errors, hits, generated)
+                       : trf("WAMO all-reports done; cache saved. Cache hits: {}, new: {}.", hits, generated);
         queue.post("wamo_done", WamoProgress{text, {}, stats_updates});
     } catch (const std::exception& error) {
         queue.post("wamo_done",
-                   WamoProgress{fmt::format("WAMO-All-Berichte abgebrochen: {}", error.what()), {}, {}, true});
+                   WamoProgress{trf("WAMO all-reports cancelled: {}", error.what()), {}, {}, true});
     } catch (...) {
-        queue.post("wamo_done", WamoProgress{"WAMO-All-Berichte abgebrochen: unbekannter Fehler", {}, {}, true});
+        queue.post("wamo_done", WamoProgress{trf("WAMO all-reports cancelled: {}", orvanta::tr("unknown error")), {}, {}, true});
     }
 }
 
@@ -229,10 +228,10 @@ namespace {
 // record take the run's status and values (as a refit from the table does); otherwise it throws.
 void refit_from_cached_page(CacheRecord& record, const LogFn& log) {
     const auto page = read_cached_page(cached_mpec_path(record));
-    if (!page) throw OrvantaError(fmt::format("Gecachtes MPEC fehlt fuer Find_Orb: {}", record.mpec));
+    if (!page) throw OrvantaError(trf("Cached MPEC missing for Find_Orb: {}", record.mpec));
     const FindOrbRun run = run_find_orbit(record.mpec, record.object_name, parse_observations(*page), log);
     if (!findorb_summary_present(record)) {
-        throw OrvantaError(fmt::format("Find_Orb hat keine Zusammenfassung hinterlassen: {}", run.status));
+        throw OrvantaError(trf("Find_Orb left no summary: {}", run.status));
     }
     take_find_orbit_run(record, run);
 }
@@ -266,9 +265,9 @@ void repair_missing_artifacts_worker(WorkerContext context, std::shared_ptr<Wamo
         for (size_t i = 1; i <= n; ++i) {
             if (stop->cancel.load()) {
                 queue.post("wamo_update",
-                           WamoProgress{fmt::format("[Reparatur] {} nach {}/{} Treffern.",
-                                                    stop->interrupt_mode.load() ? "Unterbrechung" : "Abbruch", i - 1,
-                                                    n)});
+                           WamoProgress{stop->interrupt_mode.load()
+                                            ? trf("[Repair] Interruption after {}/{} matches.", i - 1, n)
+                                            : trf("[Repair] Cancellation after {}/{} matches.", i - 1, n)});
                 break;
             }
             const size_t index = position.at(pending[i - 1].mpec);
@@ -287,24 +286,24 @@ void repair_missing_artifacts_worker(WorkerContext context, std::shared_ptr<Wamo
                 }
                 if (wamo_complete && findorb_present) ++hits;
                 queue.post("wamo_update",
-                           WamoProgress{fmt::format("[Reparatur {}/{}] {}: WAMO {}, Find_Orb {}; {:.1f}s", i, n,
-                                                    record.mpec, wamo_complete ? "OK" : "neu",
-                                                    findorb_present ? "OK" : "neu", seconds_since(record_started)),
+                           WamoProgress{trf("[Repair {}/{}] {}: WAMO {}, Find_Orb {}; {:.1f}s", i, n, record.mpec,
+                                            // TRANSLATORS: a repair step made this artefact anew
+                                            wamo_complete ? "OK" : tr_ctx("artefact", "new"),
+                                            findorb_present ? "OK" : tr_ctx("artefact", "new"),
+                                            seconds_since(record_started)),
                                         {run.change_of(index)}});
             } catch (const std::exception& error) {
                 ++errors;
                 queue.post("wamo_update",
-                           WamoProgress{fmt::format("[Reparatur {}/{}] Fehler {}: {}", i, n, record.mpec, error.what()),
+                           WamoProgress{trf("[Repair {}/{}] Error {}: {}", i, n, record.mpec, error.what()),
                                         {run.change_of(index)}});
             }
             if (cadence.record_done()) {
                 const auto failure = write_run_records(run, RunStatistics{});
                 cadence.written();
                 queue.post("wamo_update",
-                           WamoProgress{failure ? fmt::format(
-                                                      "[Reparatur] Zwischenstand konnte nicht gespeichert werden: {}",
-                                                      *failure)
-                                                : fmt::format("[Reparatur] Zwischenstand gespeichert: {}/{}", i, n)});
+                           WamoProgress{failure ? trf("[Repair] Could not save the state so far: {}", *failure)
+                                                : trf("[Repair] State so far saved: {}/{}", i, n)});
             }
             pause_unless_closing(context.pause_seconds, *context.closing);
         }
@@ -313,19 +312,19 @@ void repair_missing_artifacts_worker(WorkerContext context, std::shared_ptr<Wamo
         stats_updates.repair_generated_wamo = generated_wamo;
         stats_updates.repair_generated_findorb = generated_findorb;
         stats_updates.repair_cache_hits = hits;
-        const std::string text = fmt::format("Reparatur fertig: WAMO neu {}, Find_Orb neu {}, Cachetreffer {}, Fehler {}.",
+        const std::string text = trf("Repair done: WAMO new {}, Find_Orb new {}, cache hits {}, errors {}.",
                                              generated_wamo, generated_findorb, hits, errors);
         if (const auto failure = write_run_records(run, stats_updates)) {
             queue.post("wamo_done",
-                       WamoProgress{fmt::format("{} Cache konnte nicht gespeichert werden: {}", text, *failure), {},
+                       WamoProgress{trf("{} Could not save the cache: {}", text, *failure), {},
                                     stats_updates, true});
             return;
         }
         queue.post("wamo_done", WamoProgress{text, {}, stats_updates});
     } catch (const std::exception& error) {
-        queue.post("wamo_done", WamoProgress{fmt::format("Reparatur abgebrochen: {}", error.what()), {}, {}, true});
+        queue.post("wamo_done", WamoProgress{trf("Repair cancelled: {}", error.what()), {}, {}, true});
     } catch (...) {
-        queue.post("wamo_done", WamoProgress{"Reparatur abgebrochen: unbekannter Fehler", {}, {}, true});
+        queue.post("wamo_done", WamoProgress{trf("Repair cancelled: {}", orvanta::tr("unknown error")), {}, {}, true});
     }
 }
 
@@ -336,9 +335,9 @@ void own_stations_worker(const std::shared_ptr<MessageQueue>& queue, std::vector
         queue->post("own_stations", OwnStationsReady{request, std::move(table)});
     } catch (const std::exception& error) {
         // The table keeps the figures it had; the log says why they were not renewed.
-        queue->post("log", fmt::format("Eigene Stationen konnten nicht ausgewertet werden: {}", error.what()));
+        queue->post("log", trf("Could not evaluate the own stations: {}", error.what()));
     } catch (...) {
-        queue->post("log", std::string("Eigene Stationen konnten nicht ausgewertet werden: unbekannter Fehler"));
+        queue->post("log", trf("Could not evaluate the own stations: {}", orvanta::tr("unknown error")));
     }
 }
 

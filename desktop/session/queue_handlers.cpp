@@ -13,6 +13,7 @@
 #include "presentation/desktop_texts.hpp"
 #include "record_store/cache_stats.hpp"
 #include "record_store/record_artifacts.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
@@ -36,7 +37,7 @@ void Session::poll_queue() {
         } catch (const std::exception& error) {
             try {
                 flush_log_lines();
-                log(fmt::format("Fehler bei der Nachricht {}: {}", message.kind, error.what()));
+                log(trf("Error in the message {}: {}", message.kind, error.what()));
                 emit this->failure(qt_text(error.what()));
             } catch (...) {
             }
@@ -67,7 +68,7 @@ void Session::apply_message(DesktopMessage& message) {
         if (const auto* failure = std::get_if<FailureReport>(&payload)) on_error(*failure);
     } else if (kind == "startup_progress") {
         if (const auto* step = std::get_if<StartupProgress>(&payload)) {
-            set_progress(std::trunc(step->percent), 100, fmt::format("{:.1f} Prozent - {}", step->percent, step->text));
+            set_progress(std::trunc(step->percent), 100, trf("{:.1f} percent - {}", step->percent, step->text));
             emit status_text(qt_text(step->text));
         }
     } else if (kind == "startup_done") {
@@ -88,7 +89,7 @@ void Session::apply_message(DesktopMessage& message) {
         if (const auto* failure = std::get_if<FailureReport>(&payload)) on_website_error(*failure);
     } else if (kind == "window_call") {
         if (const auto* call = std::get_if<WindowCall>(&payload)) {
-            if (call->apply) guarded("Fensteraktion", [call] { call->apply(); });
+            if (call->apply) guarded(N_("Window action"), [call] { call->apply(); });
         }
     }
     flush_log_lines();
@@ -97,9 +98,9 @@ void Session::apply_message(DesktopMessage& message) {
 void Session::on_scan(const ScanProgress& scan) {
     const long bar_done = scan.bar ? scan.bar->done : scan.scanned;
     const long bar_total = scan.bar ? scan.bar->total : scan.total;
-    const std::string label = scan.bar ? scan.bar->label : "Gescannt";
+    const std::string label = scan.bar ? scan.bar->label : std::string(orvanta::tr("Scanned"));
     emit scan_counts(qt_text(fmt::format("{}: {}/{}", label, scan.scanned, scan.total)),
-                     qt_text(fmt::format("Treffer: {}", scan.matches)));
+                     qt_text(trf("Matches: {}", scan.matches)));
     const double top = std::max(1.0, static_cast<double>(bar_total));
     const double value = std::min(static_cast<double>(bar_done), static_cast<double>(bar_total));
     set_progress(value, top,
@@ -119,11 +120,10 @@ void Session::on_done(LoadedRecords& loaded) {
     set_progress(100, 100, finished_refresh_text(scanned, requested, stats_.cancelled.flag()));
     refresh_started_.reset();
     set_active(RunKind::refresh, false);
-    log(stats_.cancelled.flag() ? "Abgebrochener Lauf fertig ausgewertet." : "Fertig.");
+    log(stats_.cancelled.flag() ? orvanta::tr("Cancelled run fully evaluated.") : orvanta::tr("Done."));
     // An interrupted refresh promised to leave the cache as it was: no WAMO run writes after it.
     if (interrupted) {
-        log("WAMO-Hintergrundberichte nicht gestartet: die Aktualisierung wurde unterbrochen, der Cache bleibt "
-            "unveraendert.");
+        log(orvanta::tr("WAMO background reports not started: the refresh was interrupted, the cache stays unchanged."));
     } else {
         start_wamo_reports(*records_, true, options_.wamo_start_delay_seconds);
     }
@@ -133,8 +133,8 @@ void Session::on_error(const FailureReport& failure) {
     set_progress(0, 100, "");
     refresh_started_.reset();
     set_active(RunKind::refresh, false);
-    log(fmt::format("Fehler: {}", failure.message));
-    emit this->failure(qt_text(failure.message + "\n\nDetails stehen im Ablauf-Fenster."));
+    log(trf("Error: {}", failure.message));
+    emit this->failure(qt_text(failure.message + "\n\n" + orvanta::tr("Details are in the log window.")));
     log(failure.details);
 }
 
@@ -142,37 +142,37 @@ void Session::on_startup_done(LoadedRecords& loaded) {
     set_active(RunKind::startup, false);
     // A load that began before a newer result (a refresh, "Cache laden") would put old records over it.
     if (loaded.generation != generation_) return;
-    set_progress(70, 100, "70.0 Prozent - Tabelle");
+    set_progress(70, 100, trf("{:.1f} percent - {}", 70.0, orvanta::tr("Table")));
     if (!loaded.contents.records.empty()) {
-        emit status_text(QStringLiteral("Start: Tabelle aufbauen"));
+        emit status_text(qt_text(orvanta::tr("Start: building the table")));
         replace_records(std::move(loaded.contents));
-        set_progress(100, 100, "100.0 Prozent - Cache geladen");
-        log(fmt::format("Cache eingelesen: {} Treffer aus {}.", records_->size(), at_root(CACHE_FILE).string()));
+        set_progress(100, 100, trf("{:.1f} percent - {}", 100.0, orvanta::tr("Cache loaded")));
+        log(trf_n("Cache read: {} match from {}.", "Cache read: {} matches from {}.", records_->size(), records_->size(),
+                  at_root(CACHE_FILE).string()));
         log_cache_audit();
         schedule_progress_reset(1200);
-        log("WAMO-Hintergrundberichte werden beim Start nicht automatisch gestartet; vorhandene Cache-Berichte "
-            "werden nur gelesen.");
+        log(orvanta::tr("WAMO background reports are not started automatically at start; existing cache reports are only "
+               "read."));
         return;
     }
     set_progress(0, 100, "");
-    emit status_text(QStringLiteral("Start: kein Cache, aktualisiere"));
+    emit status_text(qt_text(orvanta::tr("Start: no cache, refreshing")));
     emit refresh_wanted();
 }
 
 void Session::on_startup_error(const FailureReport& failure) {
     set_active(RunKind::startup, false);
     set_progress(0, 100, "");
-    log(fmt::format("Startfehler beim Cache-Lesen: {}", failure.message));
+    log(trf("Start error while reading the cache: {}", failure.message));
     log(failure.details);
     std::error_code error;
     if (std::filesystem::exists(at_root(CACHE_FILE), error) || error) {
         // A refresh would replace the unreadable file and leave the user's records only in a
         // backup: the file stays as it is until the user decides.
-        log("Keine automatische Aktualisierung: die vorhandene Cache-Datei bleibt unveraendert.");
-        emit this->failure(qt_text(fmt::format(
-                                "Die Cache-Datei konnte nicht gelesen werden:\n{}\n\nSie bleibt unveraendert; es "
-                                "wird keine automatische Aktualisierung gestartet.",
-                                failure.message)));
+        log(orvanta::tr("No automatic refresh: the existing cache file stays unchanged."));
+        emit this->failure(qt_text(trf("Could not read the cache file:\n{}\n\nIt stays unchanged; no automatic refresh is "
+                                       "started.",
+                                       failure.message)));
         return;
     }
     emit refresh_wanted();
@@ -218,18 +218,18 @@ void Session::on_website_progress(const WebsiteProgress& website) {
         website.total <= 0
             ? 100.0
             : std::clamp(static_cast<double>(website.done) * 100.0 / static_cast<double>(website.total), 0.0, 100.0);
-    set_progress(percent, 100, fmt::format("{:.1f} Prozent", percent));
+    set_progress(percent, 100, trf("{:.1f} percent", percent));
     emit status_text(
-        qt_text(fmt::format("Website bauen: {}/{} MPECs ({:.1f} Prozent)", website.done, website.total, percent)));
+        qt_text(trf("Build website: {}/{} MPECs ({:.1f} percent)", website.done, website.total, percent)));
 }
 
 void Session::on_website_done(const std::string& start_page) {
     set_active(RunKind::website, false);
-    set_progress(100, 100, "100.0 Prozent - Website fertig");
+    set_progress(100, 100, trf("{:.1f} percent - {}", 100.0, orvanta::tr("Website done")));
     std::error_code error;
     if (std::filesystem::exists(start_page, error)) {
         options_.seams.open_url(QUrl::fromLocalFile(qt_text(start_page)));
-        log(fmt::format("Lokale Website geoeffnet: {}", start_page));
+        log(trf("Local website opened: {}", start_page));
     }
     schedule_progress_reset(1200);
 }
@@ -237,7 +237,7 @@ void Session::on_website_done(const std::string& start_page) {
 void Session::on_website_error(const FailureReport& failure) {
     set_active(RunKind::website, false);
     set_progress(0, 100, "");
-    log(fmt::format("Website-Build fehlgeschlagen: {}", failure.message));
+    log(trf("Website build failed: {}", failure.message));
     log(failure.details);
 }
 

@@ -16,6 +16,7 @@
 #include "presentation/local_dev_installation.hpp"
 #include "record_store/cache_stats.hpp"
 #include "record_store/record_artifacts.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
@@ -90,15 +91,16 @@ void Session::load_cache() {
         loaded = load_cache_records_with_stats();
     } catch (const std::exception& error) {
         // The records shown stay as they were.
-        log(fmt::format("Cache konnte nicht gelesen werden: {}", error.what()));
-        emit failure(qt_text(fmt::format("Cache konnte nicht gelesen werden:\n{}", error.what())));
+        log(trf("Could not read the cache: {}", error.what()));
+        emit failure(qt_text(trf("Could not read the cache:\n{}", error.what())));
         return;
     }
     replace_records(std::move(loaded));
-    log(fmt::format("Cache eingelesen: {} Treffer aus {}.", records_->size(), at_root(CACHE_FILE).string()));
+    log(trf_n("Cache read: {} match from {}.", "Cache read: {} matches from {}.", records_->size(), records_->size(),
+              at_root(CACHE_FILE).string()));
     log_cache_audit();
-    log("WAMO-Hintergrundberichte werden beim Cache-Laden nicht automatisch gestartet; fehlende Berichte entstehen "
-        "nach Aktualisierungen oder per Doppelklick.");
+    log(orvanta::tr("WAMO background reports are not started automatically when the cache is loaded; missing reports "
+           "arise after refreshes or by double click."));
 }
 
 void Session::apply_record_change(const CacheRecord& before, const CacheRecord& after, bool rebuild) {
@@ -153,7 +155,7 @@ std::string Session::scan_progress_text(double done, double total) const {
 }
 
 void Session::schedule_progress_reset(int delay_ms) {
-    QTimer::singleShot(delay_ms, this, [this] { guarded("Fortschritt", [this] { set_progress(0, 100, ""); }); });
+    QTimer::singleShot(delay_ms, this, [this] { guarded(N_("Progress"), [this] { set_progress(0, 100, ""); }); });
 }
 
 void Session::guarded(const char* what, const std::function<void()>& action) {
@@ -161,13 +163,13 @@ void Session::guarded(const char* what, const std::function<void()>& action) {
         action();
     } catch (const std::exception& error) {
         try {
-            log(fmt::format("Fehler bei {}: {}", what, error.what()));
+            log(trf("Error in {}: {}", orvanta::tr(what), error.what()));
             emit failure(qt_text(error.what()));
         } catch (...) {
         }
     } catch (...) {
         try {
-            log(fmt::format("Fehler bei {}: unbekannter Fehler", what));
+            log(trf("Error in {}: {}", orvanta::tr(what), orvanta::tr("unknown error")));
         } catch (...) {
         }
     }

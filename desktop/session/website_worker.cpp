@@ -9,6 +9,7 @@
 #include "core/paths.hpp"
 #include "desktop/session/background_threads.hpp"
 #include "desktop/session/background_workers.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
@@ -43,9 +44,9 @@ void website_worker(const std::shared_ptr<MessageQueue>& queue) {
         build([progress](long done, long total) { (*progress)(done, total); });
         queue->post("website_done", at_root(WEBSITE_START_PAGE).string());
     } catch (const std::exception& error) {
-        queue->post("website_error", FailureReport{error.what(), failure_details("Website-Build", error)});
+        queue->post("website_error", FailureReport{error.what(), failure_details(N_("Website build"), error)});
     } catch (...) {
-        queue->post("website_error", FailureReport{"unbekannter Fehler", "Website-Build: unbekannter Fehler"});
+        queue->post("website_error", FailureReport{orvanta::tr("unknown error"), fmt::format("{}: {}", orvanta::tr("Website build"), orvanta::tr("unknown error"))});
     }
 }
 

@@ -15,6 +15,13 @@ namespace {
 
 QString qt_text(const std::string& text) { return QString::fromStdString(text); }
 
+// The value an entry stands for: its data where it has any (the shown text being a translation),
+// else its text.
+std::string entry_value(const QComboBox& box, int row) {
+    const QVariant data = box.itemData(row);
+    return (data.isValid() ? data.toString() : box.itemText(row)).toStdString();
+}
+
 // The row of the list nearest to a vertical position in its viewport; -1 for an empty list.
 int nearest_row(const QComboBox& box, const QPoint& position) {
     const QAbstractItemView& view = *box.view();
@@ -75,7 +82,9 @@ void HoverTexts::bind_choice_box(const ChoiceBoxTooltip& binding) {
     const auto help = binding.help;
     const QPointer<QComboBox> guarded(box);
     controls_[box] = Control{
-        [guarded, help] { return guarded ? qt_text(help(guarded->currentText().toStdString())) : QString(); },
+        [guarded, help] {
+            return guarded ? qt_text(help(entry_value(*guarded, guarded->currentIndex()))) : QString();
+        },
         QString(), true};
     QObject::connect(box, &QObject::destroyed, this, [this, box] { controls_.erase(box); });
     watch(box, box);
@@ -104,7 +113,7 @@ bool HoverTexts::on_list_event(QObject* watched, QEvent* event) {
         tooltip_.hide();
         return true;
     }
-    tooltip_.show(qt_text(list.help(list.box->itemText(row).toStdString())), mouse->globalPosition().toPoint());
+    tooltip_.show(qt_text(list.help(entry_value(*list.box, row))), mouse->globalPosition().toPoint());
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "desktop/widgets/tooltip.hpp"
+#include "core/translate.hpp"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -53,7 +54,8 @@ void fit_label_height(QLabel& label, const QString& text, int max_height) {
     const QStringList lines = text.split(QLatin1Char('\n'));
     const auto shortened = [&lines](qsizetype kept) {
         QStringList shown = lines.mid(0, kept);
-        shown << QStringLiteral("\u2026 %1 weitere Zeilen nicht gezeigt").arg(lines.size() - kept);
+        const auto hidden = static_cast<unsigned long>(lines.size() - kept);
+        shown << QString::fromStdString(trf_n("… {} more line not shown", "… {} more lines not shown", hidden, hidden));
         return shown.join(QLatin1Char('\n'));
     };
     qsizetype low = 0;  // lines that fit for sure (none: only the note)

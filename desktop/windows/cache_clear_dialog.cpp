@@ -18,6 +18,7 @@
 #include "desktop/widgets/child_windows.hpp"
 #include "presentation/cache_clear_texts.hpp"
 #include "record_store/cache_store.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
@@ -33,7 +34,7 @@ CacheClearDialog::CacheClearDialog(Session& session, QWidget* main_window, std::
                                    const CacheAreaSizes& sizes)
     : QDialog(main_window), session_(session), areas_(std::move(areas)) {
     setObjectName(object_names::CLEAR_CACHE_DIALOG);
-    setWindowTitle(QString::fromUtf8("Cache löschen"));
+    setWindowTitle(QString::fromUtf8(orvanta::tr("Clear cache")));
     setModal(true);
     setWindowModality(Qt::ApplicationModal);
 
@@ -41,7 +42,7 @@ CacheClearDialog::CacheClearDialog(Session& session, QWidget* main_window, std::
     grid->setContentsMargins(14, 14, 14, 14);
     grid->setSizeConstraint(QLayout::SetFixedSize);  // not resizable
 
-    auto* heading = new QLabel(QString::fromUtf8("Cache wirklich löschen?"), this);
+    auto* heading = new QLabel(QString::fromUtf8(orvanta::tr("Really clear the cache?")), this);
     heading->setFont(QFont(QStringLiteral("Segoe UI"), 11, QFont::Bold));
     heading->setContentsMargins(0, 14, 0, 6);
     grid->addWidget(heading, 0, 0, 1, 2, Qt::AlignLeft);
@@ -54,12 +55,12 @@ CacheClearDialog::CacheClearDialog(Session& session, QWidget* main_window, std::
     grid->addWidget(text, 1, 0, 1, 2, Qt::AlignLeft);
 
     auto* boxes = new QVBoxLayout();
-    all_box_ = new QCheckBox(qt(cache_area_check_label("Alle", sizes.everything)), this);
+    all_box_ = new QCheckBox(qt(cache_area_check_label(tr_ctx("cache areas", "All"), sizes.everything)), this);
     all_box_->setObjectName(object_names::CLEAR_CACHE_ALL);
     boxes->addWidget(all_box_);
     for (size_t i = 0; i < areas_.size(); ++i) {
         const StorageStats& stats = i < sizes.areas.size() ? sizes.areas[i] : StorageStats{};
-        auto* box = new QCheckBox(qt(cache_area_check_label(areas_[i].label, stats)), this);
+        auto* box = new QCheckBox(qt(cache_area_check_label(tr_text(areas_[i].label), stats)), this);
         box->setObjectName(QString::fromUtf8(object_names::CLEAR_CACHE_AREA) + qt(areas_[i].key));
         boxes->addWidget(box);
         area_boxes_.push_back(box);
@@ -72,14 +73,15 @@ CacheClearDialog::CacheClearDialog(Session& session, QWidget* main_window, std::
     boxes->addWidget(backups);
     grid->addLayout(boxes, 2, 0, 1, 2);
 
-    auto* cancel = new QPushButton(QStringLiteral("Abbruch"), this);
+    // TRANSLATORS: the button that leaves the dialog without deleting anything
+    auto* cancel = new QPushButton(QString::fromUtf8(tr_ctx("clear cache dialog", "Cancel")), this);
     cancel->setObjectName(object_names::CLEAR_CACHE_CANCEL);
     connect(cancel, &QPushButton::clicked, this, &QDialog::close);
     grid->addWidget(cancel, 3, 0, Qt::AlignRight);
     ok_button_ = new QPushButton(qt(cache_clear_ok_text(remaining_)), this);
     ok_button_->setObjectName(object_names::CLEAR_CACHE_OK);
     ok_button_->setEnabled(false);
-    connect(ok_button_, &QPushButton::clicked, this, [this] { session_.guarded("Cache löschen", [this] { confirm(); }); });
+    connect(ok_button_, &QPushButton::clicked, this, [this] { session_.guarded(N_("Clear cache"), [this] { confirm(); }); });
     grid->addWidget(ok_button_, 3, 1, Qt::AlignLeft);
 
     countdown_ = new QTimer(this);
@@ -120,12 +122,12 @@ std::vector<fs::path> CacheClearDialog::selection() const {
 void CacheClearDialog::confirm() {
     if (remaining_ > 0) return;
     if (session_.cache_in_use()) {
-        session_.seams().warning(this, QString::fromUtf8(CLEAR_CACHE_REFUSAL));
+        session_.seams().warning(this, QString::fromUtf8(orvanta::tr(CLEAR_CACHE_REFUSAL)));
         return;
     }
     const std::vector<fs::path> chosen = selection();
     if (chosen.empty()) {
-        session_.seams().info(this, QString::fromUtf8("Kein Cache-Bereich ausgewählt."));
+        session_.seams().info(this, QString::fromUtf8(orvanta::tr("No cache area chosen.")));
         return;
     }
     const CacheClearResult result = clear_cache_paths(chosen);
@@ -143,24 +145,24 @@ void CacheClearDialog::reload_after_clearing() {
             session_.replace_records(load_cache_records_with_stats());
             return;
         } catch (const std::exception& failure) {
-            const std::string message = fmt::format("Cache-Datei nach dem Löschen nicht lesbar: {}", failure.what());
+            const std::string message = trf("Cache file not readable after clearing: {}", failure.what());
             session_.log(message);
             session_.seams().error(this, qt(message));
         }
     }
     session_.replace_records(CacheContents{});
-    session_.set_scan_counts(QStringLiteral("Gescannt: 0"), QStringLiteral("Treffer: 0"));
+    session_.set_scan_counts(qt(trf("Scanned: {}", 0)), qt(trf("Matches: {}", 0)));
 }
 
 void CacheClearDialog::ask(Session& session, QWidget* main_window) {
     if (session.cache_in_use()) {
-        session.seams().warning(main_window, QString::fromUtf8(CLEAR_CACHE_REFUSAL));
+        session.seams().warning(main_window, QString::fromUtf8(orvanta::tr(CLEAR_CACHE_REFUSAL)));
         return;
     }
     std::vector<CacheArea> areas = cache_clear_options();
     const CacheAreaSizes sizes = measure_cache_areas(areas);
     auto* dialog = new CacheClearDialog(session, main_window, std::move(areas), sizes);
-    register_child_window(dialog, "Cache löschen");
+    register_child_window(dialog, orvanta::tr("Clear cache"));
     dialog->adjustSize();
     const QRect main = main_window->geometry();
     const QSize size = dialog->sizeHint();

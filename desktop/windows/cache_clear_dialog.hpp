@@ -1,10 +1,11 @@
 #pragma once
-// The modal dialog that deletes chosen areas of the cache: sizes, the five areas with "Alle",
+// The modal dialog that deletes chosen areas of the cache: sizes, the five areas with "All",
 // and an OK button that unlocks after a ten-second countdown.
 #include <QDialog>
 
 #include <vector>
 
+#include "core/translate.hpp"
 #include "record_store/cache_clearing.hpp"
 
 class QCheckBox;
@@ -16,8 +17,9 @@ namespace orvanta {
 class Session;
 
 inline constexpr int CLEAR_CACHE_COUNTDOWN_SECONDS = 10;
+// Marked for the catalogue; shown translated.
 inline constexpr const char* CLEAR_CACHE_REFUSAL =
-    "Bitte laufende Aktualisierung oder WAMO-Auswertung zuerst abbrechen oder unterbrechen.";
+    N_("Please cancel or interrupt the running refresh or WAMO evaluation first.");
 
 class CacheClearDialog : public QDialog {
     Q_OBJECT

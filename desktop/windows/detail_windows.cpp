@@ -13,6 +13,7 @@
 #include "record_store/findorb_refit.hpp"
 #include "record_store/record_artifacts.hpp"
 #include "wamo/wamo_report.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
@@ -23,16 +24,16 @@ DetailWindows::DetailWindows(const WindowHost& host, QObject* parent) : QObject(
 void DetailWindows::open_mpec(const CacheRecord& record) {
     std::string text = cached_mpec_text(record);
     if (text.empty()) text = std::string(NO_CACHED_MPEC_TEXT);
-    TextWindow::open(host_, "Gecachtes MPEC - " + record.mpec, text);
+    TextWindow::open(host_, trf("Cached MPEC - {}", record.mpec), text);
 }
 
 void DetailWindows::open_ephemeris(const CacheRecord& record) {
-    TextWindow::open(host_, fmt::format("Find_Orb Ephemeride 10 Tage - {} {}", record.mpec, record.object_name),
+    TextWindow::open(host_, trf("Find_Orb ephemeris 10 days - {} {}", record.mpec, record.object_name),
                      ten_day_ephemeris_text(record));
 }
 
 void DetailWindows::open_find_orbit_text(const CacheRecord& record) {
-    TextWindow::open(host_, fmt::format("Find_Orb Pseudo-MPEC - {} {}", record.mpec, record.object_name),
+    TextWindow::open(host_, trf("Find_Orb pseudo-MPEC - {} {}", record.mpec, record.object_name),
                      find_orbit_report_text(record));
 }
 
@@ -53,9 +54,8 @@ void DetailWindows::ensure_find_orbit(const CacheRecord& record, std::function<v
             }
             return [&session, over, before, after, failure, on_ready] {
                 if (!failure.empty()) {
-                    session.log(fmt::format("Find_Orb fehlgeschlagen fuer {}: {}", before.mpec, failure));
-                    session.seams().error(over, QString::fromStdString(fmt::format("Find_Orb fehlgeschlagen fuer {}:\n{}",
-                                                                                   before.mpec, failure)));
+                    session.log(trf("Find_Orb failed for {}: {}", before.mpec, failure));
+                    session.seams().error(over, QString::fromStdString(trf("Find_Orb failed for {}:\n{}", before.mpec, failure)));
                 }
                 session.apply_record_change(before, after);
                 if (on_ready) session.guarded("Find_Orb", [&] { on_ready(after); });
@@ -72,11 +72,11 @@ void DetailWindows::open_find_orbit_result(const CacheRecord& record) {
 
 void DetailWindows::open_wamo_report(const CacheRecord& record) {
     Session& session = host_.session();
-    session.log(fmt::format("Oeffne/erzeuge WAMO-Bericht fuer {} ...", record.mpec));
+    session.log(trf("Opening/creating WAMO report for {} ...", record.mpec));
     const CacheRecord before = session.current_record(record);
     const QPointer<DetailWindows> self(this);
     QWidget* over = host_.main_window();
-    session.run_in_background("WAMO-Bericht", [&session, self, over, before](const LogFn& log) -> WindowContinuation {
+    session.run_in_background(orvanta::tr("WAMO report"), [&session, self, over, before](const LogFn& log) -> WindowContinuation {
         CacheRecord after = before;
         try {
             WamoReport report = build_wamo_report(after, log);
@@ -86,20 +86,20 @@ void DetailWindows::open_wamo_report(const CacheRecord& record) {
                 std::error_code error;
                 if (fs::is_regular_file(html, error)) {
                     if (self) {
-                        open_page(self->host_, fmt::format("WAMO-Bericht - {}", after.mpec), html);
+                        open_page(self->host_, trf("WAMO report - {}", after.mpec), html);
                     } else {
                         open_file_in_browser(session, html);
                     }
                 } else if (self) {
-                    TextWindow::open(self->host_, fmt::format("WAMO-Bericht - {} {}", after.mpec, after.object_name),
+                    TextWindow::open(self->host_, trf("WAMO report - {} {}", after.mpec, after.object_name),
                                      report.text, DEFAULT_TEXT_WINDOW_SIZE, report.path);
                 }
             };
         } catch (const std::exception& error) {
             const std::string failure = error.what();
             return [&session, over, failure] {
-                session.seams().error(over, QString::fromStdString("WAMO-Bericht konnte nicht erzeugt werden:\n" + failure));
-                session.log("WAMO-Bericht fehlgeschlagen: " + failure);
+                session.seams().error(over, QString::fromStdString(trf("Could not create the WAMO report:\n{}", failure)));
+                session.log(trf("WAMO report failed: {}", failure));
             };
         }
     });

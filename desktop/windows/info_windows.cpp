@@ -14,6 +14,7 @@
 #include "desktop/session/session.hpp"
 #include "desktop/windows/page_window.hpp"
 #include "presentation/desktop_texts.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
@@ -28,7 +29,7 @@ bool file_exists(const fs::path& path) {
 
 std::string program_folder_line() {
     const ProgramFolder chosen = current_program_folder();
-    return fmt::format("Programmordner: {} ({})", chosen.folder.string(), chosen.origin);
+    return trf("Program folder: {} ({})", chosen.folder.string(), chosen.origin);
 }
 
 }  // namespace
@@ -37,14 +38,14 @@ InfoWindows::InfoWindows(const WindowHost& host, QObject* parent) : QObject(pare
 
 void InfoWindows::show_info() {
     SmallWindow::open(
-        host_, "Info - Orvanta",
-        {"Orvanta prueft MPECs gegen fruehere NEOCP/PCCP-Bezeichnungen.",
-         "Die GUI zeigt Einsendezeit, Publikationsabstaende, Find_Orb-Residuen und Unc.",
-         "Die alten Temp-Bezeichnungen stammen aus der MPC-Seite Previous NEOCP Designations: trksub, iau_desig "
-         "und MPEC-Verweis.",
-         "Klick auf MPEC zeigt das gecachte MPEC.",
-         "Doppelklick auf Objekt oeffnet den lokalen Find_Orb-Pseudo-MPEC-Orbit.",
-         "Klick auf Unc. zeigt die 10-Tage-Ephemeride.", program_folder_line(), program_folder_rule_text(),
+        host_, orvanta::tr("Info - Orvanta"),
+        {orvanta::tr("Orvanta checks MPECs against former NEOCP/PCCP designations."),
+         orvanta::tr("The GUI shows submission time, publication delays, Find_Orb residuals and Unc."),
+         orvanta::tr("The old temp designations come from the MPC page Previous NEOCP Designations: trksub, iau_desig and "
+            "MPEC reference."),
+         orvanta::tr("Click on MPEC shows the cached MPEC."),
+         orvanta::tr("Double click on object opens the local Find_Orb pseudo-MPEC orbit."),
+         orvanta::tr("Click on Unc. shows the 10-day ephemeris."), program_folder_line(), program_folder_rule_text(),
          language_info_line()});
 }
 
@@ -55,20 +56,21 @@ void InfoWindows::open_help() {
     const fs::path help = found ? *found : at_root("docs") / help_page_name(current_language());
     std::vector<WindowButton> buttons;
     if (found) {
-        buttons.push_back({"HTML-Hilfe oeffnen", [host = host_, help] { open_page(host, "Hilfe", help); }});
+        buttons.push_back({orvanta::tr("Open HTML help"), [host = host_, help] { open_page(host, orvanta::tr("Help"), help); }});
     }
-    SmallWindow::open(host_, "Hilfe - Orvanta",
-                        {"Die ausfuehrliche Hilfe liegt als HTML-Datei neben dem Programm (docs/hilfe.html) oder "
-                         "in seiner Installation (share/doc/orvanta).",
-                         fmt::format("Pfad: {}", help.string()),
-                         "Der linke Orientierungsrahmen bleibt auf der Website sichtbar."},
+    SmallWindow::open(host_, orvanta::tr("Help - Orvanta"),
+                        {trf("The detailed help is an HTML file beside the program (docs/{}) or in its installation "
+                             "(share/doc/orvanta).",
+                             help_page_name(current_language())),
+                         trf("Path: {}", help.string()),
+                         orvanta::tr("The orientation frame on the left stays visible on the website.")},
                         buttons);
 }
 
 void InfoWindows::show_about() {
-    SmallWindow::open(host_, "Ueber Orvanta",
-                        {std::string(APP_NAME), fmt::format("Version {}", APP_VERSION),
-                         "Lokales Werkzeug fuer MPEC-/WAMO-/Find_Orb-Auswertung.", "Quillmarsh"});
+    SmallWindow::open(host_, orvanta::tr("About Orvanta"),
+                        {std::string(APP_NAME), trf("Version {}", APP_VERSION),
+                         orvanta::tr("Local tool for MPEC/WAMO/Find_Orb evaluation."), "Quillmarsh"});
 }
 
 void InfoWindows::open_website() {
@@ -79,16 +81,16 @@ void InfoWindows::open_website() {
         website_window_text(built ? std::optional(start_page.string()) : std::nullopt, online);
     std::vector<WindowButton> buttons;
     if (text.local_button) {
-        buttons.push_back({"Lokale Website", [session = &host_.session(), start_page] {
+        buttons.push_back({orvanta::tr("Local website"), [session = &host_.session(), start_page] {
                                open_file_in_browser(*session, start_page);
                            }});
     }
     if (text.online_button) {
-        buttons.push_back({"Online-Website", [session = &host_.session(), online] {
+        buttons.push_back({orvanta::tr("Online website"), [session = &host_.session(), online] {
                                open_in_browser(*session, QUrl(QString::fromStdString(online)));
                            }});
     }
-    SmallWindow::open(host_, "Webseite - Orvanta", text.lines, buttons);
+    SmallWindow::open(host_, orvanta::tr("Website - Orvanta"), text.lines, buttons);
 }
 
 }  // namespace orvanta

@@ -12,6 +12,7 @@
 #include "desktop/session/session.hpp"
 #include "desktop/widgets/child_windows.hpp"
 #include "desktop/widgets/detail_object_names.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
@@ -41,7 +42,7 @@ PageWindow::PageWindow(const WindowHost& host, const std::string& title, const f
     heading->setTextFormat(Qt::PlainText);
     heading->setFont(QFont(QStringLiteral("Segoe UI"), 10, QFont::Bold));
     column->addWidget(heading);
-    auto* path = new QLabel(QString::fromStdString(fmt::format("Datei: {}", page.string())), this);
+    auto* path = new QLabel(QString::fromStdString(trf("File: {}", page.string())), this);
     path->setObjectName(object_names::PAGE_PATH_LABEL);
     path->setTextFormat(Qt::PlainText);
     path->setWordWrap(true);
@@ -58,7 +59,7 @@ PageWindow::PageWindow(const WindowHost& host, const std::string& title, const f
 
     auto* bar = new QHBoxLayout();
     bar->addStretch(1);
-    auto* close = new QPushButton(QStringLiteral("Schliessen"), this);
+    auto* close = new QPushButton(QString::fromUtf8(orvanta::tr("Close")), this);
     close->setObjectName(object_names::CLOSE_BUTTON);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     bar->addWidget(close);
@@ -69,7 +70,7 @@ bool open_page(const WindowHost& host, const std::string& title, const fs::path&
     Session& session = host.session();
     if (open_file_in_browser(session, page)) return true;
     PageWindow::open(host, title, page);
-    session.log(fmt::format("{} im eigenen Fenster gezeigt: {}", title, page.string()));
+    session.log(trf("{} shown in its own window: {}", title, page.string()));
     return false;
 }
 

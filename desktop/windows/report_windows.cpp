@@ -13,6 +13,7 @@
 #include "reporting/shown_records.hpp"
 #include "reporting/validation_report.hpp"
 #include "reporting/wamo_reports_overview.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
@@ -31,47 +32,47 @@ ReportPages::ReportPages(const WindowHost& host, QObject* parent) : QObject(pare
 
 void ReportPages::open_wamo_reports_overview(RecordRange shown) {
     Session& session = host_.session();
-    session.guarded("WAMO-Berichte", [&] {
+    session.guarded(N_("WAMO reports"), [&] {
         const fs::path page = write_wamo_reports_overview(shown_or_all_records(shown, session.records()));
-        session.log(fmt::format("WAMO-Berichte HTML geschrieben: {}", page.string()));
-        open_page(host_, "WAMO-Berichte", page);
+        session.log(trf("WAMO reports HTML written: {}", page.string()));
+        open_page(host_, orvanta::tr("WAMO reports"), page);
     });
 }
 
 void ReportPages::open_validation_report() {
     Session& session = host_.session();
-    session.guarded("Validierungsbericht", [&] {
+    session.guarded(N_("Validation report"), [&] {
         const ValidationReport report = write_validation_report(session.records(), session.stats());
-        session.log(fmt::format("Validierungsbericht geschrieben: {}", report.path.string()));
+        session.log(trf("Validation report written: {}", report.path.string()));
         const fs::path page = at_root(REPORT_DIR) / "validierung.html";
         if (is_file(page)) {
-            open_page(host_, "Validierungsbericht", page);
+            open_page(host_, orvanta::tr("Validation report"), page);
         } else {
-            TextWindow::open(host_, "Validierungsbericht", report.text, QSize(1080, 720), report.path);
+            TextWindow::open(host_, orvanta::tr("Validation report"), report.text, QSize(1080, 720), report.path);
         }
     });
 }
 
 void ReportPages::open_scan_report() {
     Session& session = host_.session();
-    session.guarded("Scanbericht", [&] {
+    session.guarded(N_("Scan report"), [&] {
         const fs::path page = at_root(SCAN_REPORT_FILE);
         if (is_file(page)) {
-            if (open_page(host_, "Scanbericht", page)) session.log(fmt::format("Scanbericht geoeffnet: {}", page.string()));
+            if (open_page(host_, orvanta::tr("Scan report"), page)) session.log(trf("Scan report opened: {}", page.string()));
             return;
         }
-        session.log(fmt::format("Noch kein Scanbericht vorhanden: {}", page.string()));
+        session.log(trf("No scan report yet: {}", page.string()));
         session.seams().info(host_.main_window(),
-                             QStringLiteral("Noch kein Scanbericht vorhanden. Starte zuerst eine Aktualisierung."));
+                             QString::fromUtf8(orvanta::tr("No scan report yet. Start a refresh first.")));
     });
 }
 
 void ReportPages::open_cache_inspector(RecordRange shown) {
     Session& session = host_.session();
-    session.guarded("Cache-Inspektor", [&] {
+    session.guarded(N_("Cache inspector"), [&] {
         const fs::path page = write_cache_inspector(shown_or_all_records(shown, session.records()));
-        session.log(fmt::format("Cache-Inspektor HTML geschrieben: {}", page.string()));
-        open_page(host_, "Cache-Inspektor", page);
+        session.log(trf("Cache inspector HTML written: {}", page.string()));
+        open_page(host_, orvanta::tr("Cache inspector"), page);
     });
 }
 

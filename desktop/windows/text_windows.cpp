@@ -18,6 +18,7 @@
 #include "desktop/session/session.hpp"
 #include "desktop/widgets/child_windows.hpp"
 #include "desktop/widgets/tooltip.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
@@ -46,11 +47,11 @@ CopyLogo* copy_logo(const WindowHost& host, QWidget* parent, std::string text, c
     logo->setObjectName(object_names::COPY_LOGO);
     Session* session = &host.session();
     QObject::connect(logo, &CopyLogo::clicked, logo, [session, text = std::move(text)] {
-        session->guarded("Kopieren", [&] { copy_text_to_clipboard(*session, text); });
+        session->guarded(N_("Copy"), [&] { copy_text_to_clipboard(*session, text); });
     });
     if (Tooltip* tooltip = host.tooltip()) {
         QObject::connect(logo, &CopyLogo::hovered, logo,
-                         [tooltip, hover = QString::fromUtf8(hover_text)](const QPoint& at) { tooltip->show(hover, at); });
+                         [tooltip, hover = QString::fromUtf8(orvanta::tr(hover_text))](const QPoint& at) { tooltip->show(hover, at); });
         QObject::connect(logo, &CopyLogo::left, logo, [tooltip] { tooltip->hide(); });
     }
     return logo;
@@ -109,7 +110,7 @@ SmallWindow::SmallWindow(const WindowHost& host, const std::string& title, const
     auto* top = new QHBoxLayout();
     top->addWidget(title_label(window, title), 1, Qt::AlignLeft);
     top->addWidget(copy_logo(host, window, joined(lines, "\n"),
-                             "Klick kopiert den Inhalt dieses Fensters in den Pufferspeicher."),
+                             N_("Click copies the content of this window to the clipboard.")),
                    0, Qt::AlignRight);
     column->addLayout(top);
     column->addSpacing(10);
@@ -141,7 +142,7 @@ SmallWindow::SmallWindow(const WindowHost& host, const std::string& title, const
         });
         bar->addWidget(button);
     }
-    QPushButton* close = push_button(window, "Schliessen", object_names::CLOSE_BUTTON);
+    QPushButton* close = push_button(window, orvanta::tr("Close"), object_names::CLOSE_BUTTON);
     connect(close, &QPushButton::clicked, window, &QWidget::close);
     bar->addWidget(close);
     column->addLayout(bar);
@@ -171,16 +172,16 @@ TextWindow::TextWindow(const WindowHost& host, const std::string& title, const s
     top->addWidget(title_label(window, title), 0, Qt::AlignLeft);
     top->addStretch(1);
     if (save_path) {
-        QPushButton* save = push_button(window, "Speichern", object_names::SAVE_BUTTON);
+        QPushButton* save = push_button(window, orvanta::tr("Save"), object_names::SAVE_BUTTON);
         Session* session = &host.session();
         QWidget* over = host.main_window();
         connect(save, &QPushButton::clicked, window, [session, over, text, path = *save_path] {
-            session->guarded("Speichern", [&] { save_text_content(*session, over, text, path); });
+            session->guarded(N_("Save"), [&] { save_text_content(*session, over, text, path); });
         });
         top->addWidget(save);
         top->addSpacing(8);
     }
-    top->addWidget(copy_logo(host, window, text, "Klick kopiert den Inhalt dieser Seite in den Pufferspeicher."));
+    top->addWidget(copy_logo(host, window, text, N_("Click copies the content of this page to the clipboard.")));
     column->addLayout(top);
     column->addSpacing(6);
 
@@ -202,30 +203,30 @@ TextWindow::TextWindow(const WindowHost& host, const std::string& title, const s
 void save_text_content(Session& session, QWidget* parent, const std::string& text,
                        const std::optional<fs::path>& default_path) {
     const fs::path proposed = default_path ? *default_path : program_root() / "orvanta.txt";
-    FileDialogRequest request{QStringLiteral("Text speichern"), qt(proposed.string()), QStringLiteral("txt"),
-                              {QStringLiteral("Text (*.txt)"), QStringLiteral("Alle Dateien (*)")}};
+    FileDialogRequest request{qt(orvanta::tr("Save text")), qt(proposed.string()), QStringLiteral("txt"),
+                              {qt(orvanta::tr("Text (*.txt)")), qt(orvanta::tr("All files (*)"))}};
     const std::optional<fs::path> chosen = session.seams().save_file(parent, request);
     if (!chosen || chosen->empty()) return;
     try {
         write_file_atomic(*chosen, text);
     } catch (const std::exception& error) {
-        const std::string message = fmt::format("Text konnte nicht gespeichert werden: {}", error.what());
+        const std::string message = trf("Could not save the text: {}", error.what());
         session.log(message);
         session.seams().error(parent, qt(message));
         return;
     }
-    session.log(fmt::format("Text gespeichert: {}", chosen->string()));
+    session.log(trf("Text saved: {}", chosen->string()));
 }
 
 void copy_text_to_clipboard(Session& session, const std::string& text) {
     session.seams().set_clipboard_text(qt(text));
     QApplication::processEvents();
-    session.log("Fensterinhalt in den Pufferspeicher kopiert.");
+    session.log(orvanta::tr("Window content copied to the clipboard."));
 }
 
 bool open_in_browser(Session& session, const QUrl& url) {
     if (session.seams().open_url(url)) return true;
-    session.log(fmt::format("Browser konnte nicht gestartet werden: {}", url.toString().toStdString()));
+    session.log(trf("Could not start the browser: {}", url.toString().toStdString()));
     return false;
 }
 

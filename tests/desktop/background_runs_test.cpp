@@ -143,7 +143,7 @@ TEST(BackgroundRuns, RefreshFromTheWindowEndsInFertigAndTheWamoRunWritesTheMissi
     ASSERT_TRUE(run_until([&] { return idle(app); }));
 
     const auto messages = harness.log_messages();
-    EXPECT_EQ(std::count(messages.begin(), messages.end(), "Starte Aktualisierung fuer 10 MPECs ..."), 1);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "Starte Aktualisierung für 10 MPECs ..."), 1);
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "Fertig."), 1);
     ASSERT_FALSE(app.session().records().empty());
     EXPECT_TRUE(find<QPushButton>(app, object_names::REFRESH_BUTTON)->isEnabled());
@@ -151,7 +151,7 @@ TEST(BackgroundRuns, RefreshFromTheWindowEndsInFertigAndTheWamoRunWritesTheMissi
     EXPECT_EQ(find<QLabel>(app, object_names::SCAN_LABEL)->text().toStdString(), scan_count_label(app.session().stats()));
     EXPECT_EQ(find<QLabel>(app, object_names::SCAN_LABEL)->text().toStdString().rfind("Gescannt: ", 0), 0u) << find<QLabel>(app, object_names::SCAN_LABEL)->text().toStdString()
                                                                            << "\n" << run_statistics_json(app.session().stats()).dump();
-    EXPECT_TRUE(harness.log_contains(fmt::format("Starte WAMO-All-Berichte schonend im Hintergrund fuer {} fehlende MPECs ...",
+    EXPECT_TRUE(harness.log_contains(fmt::format("Starte WAMO-All-Berichte schonend im Hintergrund für {} fehlende MPECs ...",
                                                  app.session().records().size())));
     EXPECT_TRUE(harness.log_contains(fmt::format(
         "WAMO-All-Berichte fertig; Cache gespeichert. Cachetreffer: 0, neu: {}.", app.session().records().size())));
@@ -175,13 +175,13 @@ TEST(BackgroundRuns, StartUpWithoutACacheFileRefreshesByItself) {
     DesktopHarness harness(mpc.harness(false, true));
     MainWindow& app = harness.app();
     find<QLineEdit>(app, object_names::MPEC_COUNT_BOX)->setText(QStringLiteral("6"));
-    ASSERT_TRUE(run_until([&] { return harness.log_contains("Starte Aktualisierung fuer 6 MPECs ..."); }));
+    ASSERT_TRUE(run_until([&] { return harness.log_contains("Starte Aktualisierung für 6 MPECs ..."); }));
     ASSERT_TRUE(run_until([&] { return harness.log_contains("] Fertig.\n"); }));
     const auto messages = harness.log_messages();
     ASSERT_GE(messages.size(), 3u);
     EXPECT_EQ(messages[0], "Start: prüfe lokalen Cache ...");
     EXPECT_EQ(messages[1].rfind("Cache: ", 0), 0u);
-    EXPECT_EQ(messages[2], "Starte Aktualisierung fuer 6 MPECs ...");
+    EXPECT_EQ(messages[2], "Starte Aktualisierung für 6 MPECs ...");
     EXPECT_FALSE(app.session().records().empty());
 }
 
@@ -260,11 +260,11 @@ TEST(BackgroundRuns, InterruptKeepsTheCacheFileWhileCancelWritesThePartialState)
             EXPECT_EQ(app.session().records().size(), stored_count);
             EXPECT_FALSE(harness.log_contains("Starte WAMO-All-Berichte"));
             EXPECT_TRUE(harness.log_contains("WAMO-Hintergrundberichte nicht gestartet: die Aktualisierung wurde "
-                                             "unterbrochen, der Cache bleibt unveraendert."));
+                                             "unterbrochen, der Cache bleibt unverändert."));
             EXPECT_FALSE(app.session().background_run_active());
         } else {
             EXPECT_TRUE(harness.log_contains("Abbruch angefordert: Scan wird nach dem aktuellen Arbeitsschritt als "
-                                             "vollstaendiger Zwischenstand abgeschlossen."));
+                                             "vollständiger Zwischenstand abgeschlossen."));
             // The WAMO run that follows writes its reports into the cache when it ends.
             ASSERT_TRUE(run_until([&] { return !app.session().background_run_active(); }));
             EXPECT_NE(cache_bytes(), before);
@@ -421,9 +421,9 @@ TEST(BackgroundRuns, RepairMakesMissingReportsAndFindOrbRunsWithItsTexts) {
     app.session().start_repair();
     EXPECT_FALSE(find<QPushButton>(app, object_names::REPAIR_BUTTON)->isEnabled());
     EXPECT_TRUE(harness.log_contains(
-        fmt::format("Reparatur startet fuer {} Treffer mit fehlenden WAMO-/Find_Orb-Artefakten ...", n)));
+        fmt::format("Reparatur startet für {} Treffer mit fehlenden WAMO-/Find_Orb-Artefakten ...", n)));
     app.session().start_repair();
-    EXPECT_TRUE(harness.log_contains("Reparatur nicht gestartet: es laeuft bereits ein Scan oder Hintergrundlauf."));
+    EXPECT_TRUE(harness.log_contains("Reparatur nicht gestartet: es läuft bereits ein Scan oder Hintergrundlauf."));
     ASSERT_TRUE(run_until([&] { return !app.session().background_run_active(); }));
     EXPECT_TRUE(find<QPushButton>(app, object_names::REPAIR_BUTTON)->isEnabled());
     EXPECT_TRUE(harness.log_contains(fmt::format("[Reparatur 1/{}] {}: WAMO neu, Find_Orb neu; ", n, app.session().records()[0].mpec)));

@@ -113,7 +113,7 @@ WindowHost window_host(MainWindow& window);
 DetailWindows& detail_windows(MainWindow& window);
 // Clicks the push button of that name.
 void click(MainWindow& window, const char* button_name);
-// Triggers the "Info" menu's entry of that text ("Info", "Hilfe", "Ueber", "Webseite").
+// Triggers the "Info" menu's entry of that text ("Info", "Hilfe", "Über", "Webseite").
 void trigger_info_menu(MainWindow& window, const QString& entry);
 
 // A window on recording seams. On destruction the runs are stopped, the window goes and the test

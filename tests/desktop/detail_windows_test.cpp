@@ -109,7 +109,7 @@ TEST(SmallWindow, TitleSizeLinesButtonsRegistryAndCopy) {
     EXPECT_EQ(window->minimumSize(), QSize(420, 210));
     EXPECT_EQ(window->findChild<QLabel*>(object_names::WINDOW_TITLE_LABEL)->text().toStdString(), "Info - Test");
     EXPECT_EQ(line_texts(window), lines);
-    EXPECT_EQ(button_texts(window), (std::vector<std::string>{"Eins", "Zwei", "Schliessen"}));
+    EXPECT_EQ(button_texts(window), (std::vector<std::string>{"Eins", "Zwei", "Schließen"}));
     button(window, "Eins")->click();
     EXPECT_EQ(pressed, 1);
     EXPECT_TRUE(OPEN_CHILD_WINDOWS.contains(window));
@@ -121,7 +121,7 @@ TEST(SmallWindow, TitleSizeLinesButtonsRegistryAndCopy) {
     // Two windows of the same title are two entries; closing one removes only it.
     QPointer<QWidget> second = SmallWindow::open(testing::window_host(app), "Info - Test", {"x"});
     EXPECT_EQ(OPEN_CHILD_WINDOWS.size(), 2u);
-    button(window, "Schliessen")->click();
+    button(window, "Schließen")->click();
     ASSERT_TRUE(run_until([&] { return window.isNull(); }, std::chrono::seconds(10)));
     EXPECT_FALSE(OPEN_CHILD_WINDOWS.contains(window));
     EXPECT_TRUE(OPEN_CHILD_WINDOWS.contains(second));
@@ -186,19 +186,19 @@ TEST(InfoMenu, InfoAndAboutWindows) {
     QWidget* info = window_titled("Info - Orvanta");
     ASSERT_NE(info, nullptr);
     ASSERT_EQ(line_texts(info).size(), 9u);
-    EXPECT_EQ(line_texts(info)[0], "Orvanta prueft MPECs gegen fruehere NEOCP/PCCP-Bezeichnungen.");
+    EXPECT_EQ(line_texts(info)[0], "Orvanta prüft MPECs gegen frühere NEOCP/PCCP-Bezeichnungen.");
     // Where the data lies, and the rule that put it there.
     EXPECT_EQ(line_texts(info)[6],
               "Programmordner: " + harness.root().string() + " (ORVANTA_ROOT=" + harness.root().string() + ")");
     EXPECT_EQ(line_texts(info)[7].rfind("Der Programmordner ist ORVANTA_ROOT, sonst $XDG_DATA_HOME/orvanta", 0), 0u);
     // The language, and how to choose another.
     EXPECT_EQ(line_texts(info)[8].rfind("Sprache: Deutsch. ORVANTA_LANGUAGE=de oder en wählt sie", 0), 0u) << line_texts(info)[8];
-    EXPECT_EQ(button_texts(info), std::vector<std::string>{"Schliessen"});
-    trigger_info_menu(app, QStringLiteral("Ueber"));
-    QWidget* about = window_titled("Ueber Orvanta");
+    EXPECT_EQ(button_texts(info), std::vector<std::string>{"Schließen"});
+    trigger_info_menu(app, QStringLiteral("Über"));
+    QWidget* about = window_titled("Über Orvanta");
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(line_texts(about), (std::vector<std::string>{"Orvanta", "Version 2026.05.25.2",
-                                                            "Lokales Werkzeug fuer MPEC-/WAMO-/Find_Orb-Auswertung.",
+                                                            "Lokales Werkzeug für MPEC-/WAMO-/Find_Orb-Auswertung.",
                                                             "Quillmarsh"}));
 }
 
@@ -210,14 +210,14 @@ TEST(InfoMenu, HelpButtonOnlyWithTheHelpPage) {
     QWidget* without = window_titled("Hilfe - Orvanta");
     ASSERT_NE(without, nullptr);
     EXPECT_EQ(line_texts(without)[1], "Pfad: " + help.string());
-    EXPECT_EQ(button_texts(without), std::vector<std::string>{"Schliessen"});
+    EXPECT_EQ(button_texts(without), std::vector<std::string>{"Schließen"});
 
     write_file_atomic(help, "<html>Hilfe</html>");
     trigger_info_menu(app, QStringLiteral("Hilfe"));
     QWidget* with = window_titled("Hilfe - Orvanta");
     ASSERT_NE(with, without);
-    EXPECT_EQ(button_texts(with), (std::vector<std::string>{"HTML-Hilfe oeffnen", "Schliessen"}));
-    button(with, "HTML-Hilfe oeffnen")->click();
+    EXPECT_EQ(button_texts(with), (std::vector<std::string>{"HTML-Hilfe öffnen", "Schließen"}));
+    button(with, "HTML-Hilfe öffnen")->click();
     EXPECT_EQ(harness.seams().opened_urls, std::vector<std::string>{"file://" + help.string()});
 }
 
@@ -231,7 +231,7 @@ TEST(InfoMenu, WebsiteWindowWithAndWithoutTheLocalSiteAndAFailingLauncher) {
     EXPECT_EQ(line_texts(without), (std::vector<std::string>{"Die lokale Website wird aus dem aktuellen Cache gebaut.",
                                                               "Lokal: noch nicht erzeugt",
                                                               "Online: https://beispiel.example/orvanta/"}));
-    EXPECT_EQ(button_texts(without), (std::vector<std::string>{"Online-Website", "Schliessen"}));
+    EXPECT_EQ(button_texts(without), (std::vector<std::string>{"Online-Website", "Schließen"}));
     button(without, "Online-Website")->click();
     EXPECT_EQ(harness.seams().opened_urls.back(), "https://beispiel.example/orvanta/");
 
@@ -240,7 +240,7 @@ TEST(InfoMenu, WebsiteWindowWithAndWithoutTheLocalSiteAndAFailingLauncher) {
     trigger_info_menu(app, QStringLiteral("Webseite"));
     QWidget* with = window_titled("Webseite - Orvanta");
     EXPECT_EQ(line_texts(with)[1], "Lokal: " + start.string());
-    EXPECT_EQ(button_texts(with), (std::vector<std::string>{"Lokale Website", "Online-Website", "Schliessen"}));
+    EXPECT_EQ(button_texts(with), (std::vector<std::string>{"Lokale Website", "Online-Website", "Schließen"}));
 
     // A launcher that fails is logged.
     harness.seams().browser_starts = false;
@@ -258,7 +258,7 @@ TEST(InfoMenu, WebsiteWindowWithoutAnOnlineAddressOffersOnlyTheLocalSite) {
     ASSERT_NE(without, nullptr);
     EXPECT_EQ(line_texts(without), (std::vector<std::string>{"Die lokale Website wird aus dem aktuellen Cache gebaut.",
                                                               "Lokal: noch nicht erzeugt", none}));
-    EXPECT_EQ(button_texts(without), std::vector<std::string>{"Schliessen"});
+    EXPECT_EQ(button_texts(without), std::vector<std::string>{"Schließen"});
 
     const fs::path start = harness.root() / "website/index.html";
     write_file_atomic(start, "<html></html>");
@@ -266,7 +266,7 @@ TEST(InfoMenu, WebsiteWindowWithoutAnOnlineAddressOffersOnlyTheLocalSite) {
     QWidget* with = window_titled("Webseite - Orvanta");
     EXPECT_EQ(line_texts(with)[1], "Lokal: " + start.string());
     EXPECT_EQ(line_texts(with)[2], none);
-    EXPECT_EQ(button_texts(with), (std::vector<std::string>{"Lokale Website", "Schliessen"}));
+    EXPECT_EQ(button_texts(with), (std::vector<std::string>{"Lokale Website", "Schließen"}));
     button(with, "Lokale Website")->click();
     EXPECT_EQ(harness.seams().opened_urls, std::vector<std::string>{"file://" + start.string()});
 }
@@ -368,8 +368,8 @@ TEST(FindOrbDoubleClick, TimeOutIsLoggedAndBoxedAndTheWindowStillOpens) {
     ASSERT_NE(setup.double_click(std::chrono::milliseconds(300)), nullptr);
     const auto errors = setup.harness.seams().box_texts("error");
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].rfind("Find_Orb fehlgeschlagen fuer 2026-K12:\n", 0), 0u);
-    EXPECT_TRUE(setup.harness.log_contains("Find_Orb fehlgeschlagen fuer 2026-K12: "));
+    EXPECT_EQ(errors[0].rfind("Find_Orb fehlgeschlagen für 2026-K12:\n", 0), 0u);
+    EXPECT_TRUE(setup.harness.log_contains("Find_Orb fehlgeschlagen für 2026-K12: "));
     EXPECT_EQ(setup.app().session().records()[0].residual_rms, 0.9);
 }
 
@@ -385,7 +385,7 @@ TEST(WamoReportWindow, ErrorPathShowsTheBoxAndLogs) {
               "WAMO-Bericht konnte nicht erzeugt werden:\nKein gecachtes MPEC gefunden: 2026-K12");
     const auto messages = harness.log_messages();
     ASSERT_GE(messages.size(), 2u);
-    EXPECT_EQ(messages[messages.size() - 2], "Oeffne/erzeuge WAMO-Bericht fuer 2026-K12 ...");
+    EXPECT_EQ(messages[messages.size() - 2], "Öffne/erzeuge WAMO-Bericht für 2026-K12 ...");
     EXPECT_EQ(messages.back(), "WAMO-Bericht fehlgeschlagen: Kein gecachtes MPEC gefunden: 2026-K12");
 }
 
@@ -425,7 +425,7 @@ TEST(ReportButtons, ScanReportMissingAndPresent) {
     write_file_atomic(page, "<html></html>");
     click(app, "scan_report_button");
     EXPECT_EQ(harness.seams().opened_urls, std::vector<std::string>{"file://" + page.string()});
-    EXPECT_EQ(harness.log_messages().back(), "Scanbericht geoeffnet: " + page.string());
+    EXPECT_EQ(harness.log_messages().back(), "Scanbericht geöffnet: " + page.string());
 }
 
 TEST(ReportButtons, OverviewValidationAndInspectorWriteTheirPagesAndOpenThem) {

@@ -133,7 +133,7 @@ TEST(MainWindow, HeaderControlsInTheirOrder) {
                                                "[]", "Aktualisieren", "Cache laden"}));
     EXPECT_EQ(find<QPushButton>(app, object_names::LOCAL_WEBSITE_BUTTON), nullptr);
     EXPECT_EQ(named<QLabel>(app, "title_label")->text().toStdString(), "Orvanta 2026.05.25.2");
-    EXPECT_EQ(named<QLabel>(app, "subtitle_label")->text().toStdString(), "MPECs gegen NEOCP/PCCP-Referenzen pruefen");
+    EXPECT_EQ(named<QLabel>(app, "subtitle_label")->text().toStdString(), "MPECs gegen NEOCP/PCCP-Referenzen prüfen");
     EXPECT_EQ(named(app, "logo")->size(), QSize(96, 64));
     EXPECT_GE(find<QSlider>(app, "count_slider")->width(), 100);
 
@@ -173,7 +173,7 @@ TEST(MainWindow, HeaderControlsInTheirOrder) {
                              : qobject_cast<QLineEdit*>(widget) ? "[" + text_of(widget) + "]"
                                                                 : text_of(widget));
     EXPECT_EQ(filter_row, (std::vector<std::string>{"Filter:", "Suche", "[]", "UncM >=", "[]", "RMS >=", "[]", "|dUnc| >=",
-                                                    "[]", "Zeit <=", "[]", "Quelle", "Alle", "Filter loeschen"}));
+                                                    "[]", "Zeit <=", "[]", "Quelle", "Alle", "Filter löschen"}));
     std::vector<std::string> wamo_choices;
     for (int i = 0; i < find<QComboBox>(app, "wamo_filter")->count(); ++i) wamo_choices.push_back(find<QComboBox>(app, "wamo_filter")->itemText(i).toStdString());
     EXPECT_EQ(wamo_choices,
@@ -237,7 +237,7 @@ TEST(MainWindow, WebsiteButtonOnlyInTheDeveloperInstallation) {
     hover(website);
     EXPECT_EQ(tooltip_text(app),
               "Nur in dieser lokalen Entwicklerinstallation sichtbar: baut die lokale Website aus dem aktuellen Cache "
-              "und oeffnet sie.");
+              "und öffnet sie.");
 }
 
 TEST(MainWindow, LogoAndIconPixels) {
@@ -406,19 +406,19 @@ TEST(MainWindow, ControlHoverTexts) {
         const char* name;
         const char* text;
     } fixed[] = {
-        {"close_windows_button", "Schliesst alle von Orvanta geoeffneten Zusatzfenster nach Rueckfrage mit Fensterliste."},
+        {"close_windows_button", "Schließt alle von Orvanta geöffneten Zusatzfenster nach Rückfrage mit Fensterliste."},
         {"count_slider",
-         "Anzahl der letzten MPECs, die beim Aktualisieren geprueft werden. Der Slider arbeitet logarithmisch von 1 bis "
-         "100000; groessere Werte koennen direkt ins Eingabefeld geschrieben werden."},
+         "Anzahl der letzten MPECs, die beim Aktualisieren geprüft werden. Der Slider arbeitet logarithmisch von 1 bis "
+         "100000; größere Werte können direkt ins Eingabefeld geschrieben werden."},
         {"mpec_count_label",
-         "Anzahl der letzten MPECs, die beim Aktualisieren geprueft werden. Der Slider arbeitet logarithmisch von 1 bis "
-         "100000; groessere Werte koennen direkt ins Eingabefeld geschrieben werden."},
+         "Anzahl der letzten MPECs, die beim Aktualisieren geprüft werden. Der Slider arbeitet logarithmisch von 1 bis "
+         "100000; größere Werte können direkt ins Eingabefeld geschrieben werden."},
         {"max_diff_entry",
          "Max Diff Tage filtert die Tabelle: Treffer werden ausgeblendet, wenn Publikation minus erste Beobachtung oder "
-         "Publikation minus letzte Einsendung groesser als dieser Tageswert ist. Die Cache-Daten bleiben erhalten."},
+         "Publikation minus letzte Einsendung größer als dieser Tageswert ist. Die Cache-Daten bleiben erhalten."},
         {"scan_stop_date_label",
          "Optionale Scan-Datumsgrenze im Format YYYY-MM-DD: die MPEC-Kette wird nur bis zu diesem Publikationsdatum "
-         "zurueck verfolgt. Leer bedeutet keine Datumsgrenze."},
+         "zurück verfolgt. Leer bedeutet keine Datumsgrenze."},
         {"table_copy_logo", "Klick kopiert die Tabelle als Tab-getrennten Text in den Pufferspeicher."},
         {"wamo_filter",
          "Filtert die Tabelle nach WAMO-Berichtsstatus: OK, teilweise, fehlender All-Cache oder erkennbare Fehler."},
@@ -429,23 +429,23 @@ TEST(MainWindow, ControlHoverTexts) {
          "Maximaler Zeitraum in Stunden zwischen erster Beobachtung und letzter Einsendung; leer bedeutet kein Filter."},
         {"source_filter", "Filtert die Tabelle nach Quelle NEOCP oder PCCP."},
         {"table_search",
-         "Sucht beim Tippen in MPEC, Objekt, Temp-Bezeichnungen und Entdeckerstation; Gross- und Kleinschreibung "
+         "Sucht beim Tippen in MPEC, Objekt, Temp-Bezeichnungen und Entdeckerstation; Groß- und Kleinschreibung "
          "egal. Strg+F springt hierher."},
-        {"clear_filters_button", "Setzt Suche, UncM-, RMS-, dUnc-, Zeit- und Quellenfilter zurueck."},
+        {"clear_filters_button", "Setzt Suche, UncM-, RMS-, dUnc-, Zeit- und Quellenfilter zurück."},
         {"interrupt_button",
          "Unterbricht laufenden Scan oder WAMO-Hintergrundlauf nach dem aktuellen Arbeitsschritt; der bisherige Cache "
-         "bleibt nach Moeglichkeit unveraendert."},
+         "bleibt nach Möglichkeit unverändert."},
         {"cancel_button",
          "Bricht den laufenden Scan nach dem aktuellen Arbeitsschritt ab und wertet die bisher geladenen Daten als "
-         "vollstaendigen Lauf aus."},
-        {"wamo_overview_button", "Oeffnet eine separate Uebersicht der WAMO-Berichte und ihres Status."},
-        {"validation_button", "Erstellt und oeffnet einen Validierungsbericht mit fehlenden oder auffaelligen Daten."},
+         "vollständigen Lauf aus."},
+        {"wamo_overview_button", "Öffnet eine separate Übersicht der WAMO-Berichte und ihres Status."},
+        {"validation_button", "Erstellt und öffnet einen Validierungsbericht mit fehlenden oder auffälligen Daten."},
         {"scan_report_button",
-         "Oeffnet den HTML-Scanbericht mit Resume-Datei, berechneten Vorgaengern und uebersprungenen MPECs."},
-        {"clear_log_button", "Loescht den sichtbaren Ablauftext. Cache und Daten bleiben unveraendert."},
+         "Öffnet den HTML-Scanbericht mit Resume-Datei, berechneten Vorgängern und übersprungenen MPECs."},
+        {"clear_log_button", "Löscht den sichtbaren Ablauftext. Cache und Daten bleiben unverändert."},
         {"save_log_button", "Speichert den sichtbaren Ablauftext als Textdatei."},
         {"repair_button",
-         "Prueft nur fehlende WAMO-Berichte und Find_Orb-Ausgaben im vorhandenen Treffer-Cache und erzeugt sie schonend "
+         "Prüft nur fehlende WAMO-Berichte und Find_Orb-Ausgaben im vorhandenen Treffer-Cache und erzeugt sie schonend "
          "nach."},
     };
     for (const auto& c : fixed) {
@@ -465,7 +465,7 @@ TEST(MainWindow, ControlHoverTexts) {
     QWidget* cache = named(app, "cache_inspector_button");
     hover(cache);
     const std::string first = tooltip_text(app);
-    EXPECT_EQ(first, cache_storage_summary() + "\nKlick oeffnet eine Uebersicht, welche Cache-Dateien pro MPEC "
+    EXPECT_EQ(first, cache_storage_summary() + "\nKlick öffnet eine Übersicht, welche Cache-Dateien pro MPEC "
                                                "vorhanden sind.");
     write_file_atomic(harness.root() / "cache" / "neu.bin", std::string(5000, 'x'));
     move_over(cache, QPoint(6, 6));
@@ -473,12 +473,12 @@ TEST(MainWindow, ControlHoverTexts) {
     leave(cache);
     hover(cache);
     EXPECT_NE(tooltip_text(app), first);
-    EXPECT_EQ(tooltip_text(app), cache_storage_summary() + "\nKlick oeffnet eine Uebersicht, welche Cache-Dateien "
+    EXPECT_EQ(tooltip_text(app), cache_storage_summary() + "\nKlick öffnet eine Übersicht, welche Cache-Dateien "
                                                            "pro MPEC vorhanden sind.");
     leave(cache);
     hover(named(app, "clear_cache_button"));
     EXPECT_EQ(tooltip_text(app), cache_storage_summary() +
-                                     "\nKlick loescht Cache- und Berichtsdaten erst nach ausdruecklicher Bestaetigung.");
+                                     "\nKlick löscht Cache- und Berichtsdaten erst nach ausdrücklicher Bestätigung.");
 }
 
 TEST(MainWindow, ChoiceBoxAndItsOpenListShowMetricHelp) {

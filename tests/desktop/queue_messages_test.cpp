@@ -118,7 +118,7 @@ TEST(QueueMessages, DoneReplacesRecordsReportsAndStartsTheWamoRun) {
               find<QProgressBar>(app, object_names::PROGRESS_BAR)->maximum());
     EXPECT_TRUE(harness.log_contains("] Fertig.\n"));
     EXPECT_TRUE(app.session().background_run_active());
-    EXPECT_TRUE(harness.log_contains("Starte WAMO-All-Berichte schonend im Hintergrund fuer 2 fehlende MPECs ..."));
+    EXPECT_TRUE(harness.log_contains("Starte WAMO-All-Berichte schonend im Hintergrund für 2 fehlende MPECs ..."));
 
     // Neither record has a cached page: two errors, and the run still ends and writes.
     SessionProbe::poll(app.session());
@@ -282,7 +282,7 @@ TEST(QueueMessages, WebsiteMessagesShowProgressOpenThePageAndReset) {
         EXPECT_FALSE(app.session().is_active(RunKind::website));
         EXPECT_EQ(bar_text(app), "100.0 Prozent - Website fertig");
         EXPECT_EQ(harness.seams().opened_urls.size(), exists ? 1u : 0u);
-        EXPECT_EQ(harness.log_contains("Lokale Website geoeffnet: " + page.string()), exists);
+        EXPECT_EQ(harness.log_contains("Lokale Website geöffnet: " + page.string()), exists);
         ASSERT_TRUE(run_until([&] { return bar_text(app).empty(); }, std::chrono::seconds(10)));
     }
     EXPECT_EQ(harness.seams().opened_urls[0], "file://" + page.string());

@@ -43,7 +43,7 @@ TEST(Shell, ConstructionBuildsTheWindowMenuAndPidFile) {
     EXPECT_EQ(menus[0]->text().toStdString(), "Info");
     std::vector<std::string> entries;
     for (const QAction* action : menus[0]->menu()->actions()) entries.push_back(action->text().toStdString());
-    EXPECT_EQ(entries, (std::vector<std::string>{"Info", "Hilfe", "Ueber", "Webseite"}));
+    EXPECT_EQ(entries, (std::vector<std::string>{"Info", "Hilfe", "Über", "Webseite"}));
     EXPECT_EQ(menus[1]->text().toStdString(), "Ansicht");
     entries.clear();
     for (const QAction* action : menus[1]->menu()->actions()) entries.push_back(action->text().toStdString());
@@ -67,7 +67,7 @@ TEST(Shell, LogStampsEachLineAndShowsTheMessageInTheStatusLine) {
     EXPECT_EQ(find<QLabel>(app, object_names::STATUS_LABEL)->text().toStdString(), "Zwei\nZeilen");
     click(app, object_names::CLEAR_LOG_BUTTON);
     EXPECT_EQ(harness.log_text(), "");
-    EXPECT_EQ(find<QLabel>(app, object_names::STATUS_LABEL)->text().toStdString(), "Ablauf geloescht.");
+    EXPECT_EQ(find<QLabel>(app, object_names::STATUS_LABEL)->text().toStdString(), "Ablauf gelöscht.");
 }
 
 TEST(Shell, ProgressDisplayClampsAndScalesWithoutOverflow) {
@@ -124,7 +124,7 @@ TEST(Shell, ClosingAuxiliaryWindowsAsksWithTheListAndSkipsWindowsAlreadyGone) {
     MainWindow& app = harness.app();
     app.close_program_windows();
     EXPECT_EQ(harness.seams().box_texts("info"),
-              std::vector<std::string>{"Keine von Orvanta geoeffneten Zusatzfenster vorhanden."});
+              std::vector<std::string>{"Keine von Orvanta geöffneten Zusatzfenster vorhanden."});
 
     QPointer<QWidget> mpec = new QWidget();
     QPointer<QWidget> plot = new QWidget();

@@ -76,7 +76,7 @@ TEST(WebsiteRun, RefusedWithoutTheButtonAndWhileABuildRuns) {
     SessionProbe::set_active(app.session(), RunKind::website, true);
     find<QPushButton>(app, object_names::LOCAL_WEBSITE_BUTTON)->setEnabled(true);
     app.session().build_website();
-    EXPECT_EQ(harness.log_messages().back(), "Website-Build laeuft bereits.");
+    EXPECT_EQ(harness.log_messages().back(), "Website-Build läuft bereits.");
     EXPECT_TRUE(find<QPushButton>(app, object_names::LOCAL_WEBSITE_BUTTON)->isEnabled());  // nothing changed
     SessionProbe::set_active(app.session(), RunKind::website, false);
 }
@@ -97,7 +97,7 @@ TEST(WebsiteRun, BuildsTheSiteReportsProgressAndOpensTheStartPage) {
     EXPECT_EQ(preset_saves.count(), 1);
     EXPECT_TRUE(fs::exists(at_root(PLOT_PRESET_FILE)));
     app.session().build_website();  // a second press while it runs
-    EXPECT_EQ(harness.log_messages().back(), "Website-Build laeuft bereits.");
+    EXPECT_EQ(harness.log_messages().back(), "Website-Build läuft bereits.");
 
     SessionProbe::poll(app.session());
     ASSERT_TRUE(run_until([&] { return !app.session().is_active(RunKind::website); }, std::chrono::seconds(120)));
@@ -105,7 +105,7 @@ TEST(WebsiteRun, BuildsTheSiteReportsProgressAndOpensTheStartPage) {
     EXPECT_TRUE(fs::exists(start));
     EXPECT_TRUE(find<QPushButton>(app, object_names::LOCAL_WEBSITE_BUTTON)->isEnabled());
     EXPECT_EQ(harness.seams().opened_urls, std::vector<std::string>{"file://" + start.string()});
-    EXPECT_TRUE(harness.log_contains("Lokale Website geoeffnet: " + start.string()));
+    EXPECT_TRUE(harness.log_contains("Lokale Website geöffnet: " + start.string()));
     EXPECT_EQ(find<QLabel>(app, object_names::PROGRESS_LABEL)->text().toStdString(), "100.0 Prozent - Website fertig");
 
     // The builder's progress reaches the status line through the queue. (In the run above the last

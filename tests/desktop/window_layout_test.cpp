@@ -1,7 +1,7 @@
 // The window's layout at the sizes it allows: from its minimum of 980 x 650 over its default of
 // 1240 x 820 to a full-HD screen nothing overlaps and no label or button is cut; the same for the
-// four windows of the "Info" menu. Also the German texts of the standard dialogs and the hover
-// window on a screen too small for its text.
+// four windows of the "Info" menu, each in German and in English. Also the texts of the standard
+// dialogs in each language and the hover window on a screen too small for its text.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -9,9 +9,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -22,11 +24,13 @@
 #include <sstream>
 
 #include "core/file_io.hpp"
+#include "core/translate.hpp"
 #include "desktop/widgets/child_windows.hpp"
 #include "desktop/widgets/detail_object_names.hpp"
 #include "desktop/widgets/eliding_label.hpp"
 #include "desktop/widgets/tooltip.hpp"
 #include "desktop/widgets/translations.hpp"
+#include "tests/support/language_scope.hpp"
 #include "tests/desktop/desktop_test_support.hpp"
 
 namespace orvanta {
@@ -153,10 +157,29 @@ std::vector<std::string> layout_faults(QWidget* root) {
 
 // The window as a user with a filled cache sees it: long counts and a long status.
 void fill_status_line(MainWindow& app) {
-    find<QLabel>(app, object_names::COUNT_LABEL)->setText(QStringLiteral("Treffer: 12345"));
-    find<QLabel>(app, object_names::SCAN_LABEL)->setText(QStringLiteral("Gescannt: 123456/123456"));
-    find<QLabel>(app, object_names::CACHE_LABEL)->setText(QStringLiteral("Cache: MPEC-Seiten 123456, WAMO 123456, Find_Orb 12345"));
-    find<QLabel>(app, object_names::HIT_RATE_LABEL)->setText(QStringLiteral("Trefferquote: 12345/123456 (10.0 Prozent)"));
+    const bool german = current_language() == Language::german;
+    find<QLabel>(app, object_names::COUNT_LABEL)->setText(german ? QStringLiteral("Treffer: 12345") : QStringLiteral("Matches: 12345"));
+    find<QLabel>(app, object_names::SCAN_LABEL)
+        ->setText(german ? QStringLiteral("Gescannt: 123456/123456") : QStringLiteral("Scanned: 123456/123456"));
+    find<QLabel>(app, object_names::CACHE_LABEL)
+        ->setText(german ? QStringLiteral("Cache: MPEC-Seiten 123456, WAMO 123456, Find_Orb 12345")
+                         : QStringLiteral("Cache: MPEC pages 123456, WAMO 123456, Find_Orb 12345"));
+    find<QLabel>(app, object_names::HIT_RATE_LABEL)
+        ->setText(german ? QStringLiteral("Trefferquote: 12345/123456 (10.0 Prozent)")
+                         : QStringLiteral("Hit rate: 12345/123456 (10.0 percent)"));
+}
+
+// The layout tests run in each language: the texts have other lengths.
+class WindowLayoutIn : public ::testing::TestWithParam<Language> {
+protected:
+    WindowLayoutIn() : language_(GetParam()) {}
+
+private:
+    InLanguage language_;
+};
+
+std::string language_label(const ::testing::TestParamInfo<Language>& info) {
+    return info.param == Language::german ? "German" : "English";
 }
 
 void show_at(QWidget& window, QSize size) {
@@ -168,7 +191,7 @@ void show_at(QWidget& window, QSize size) {
 
 const QSize WINDOW_SIZES[] = {{980, 650}, {1000, 700}, {1240, 820}, {1920, 1080}};
 
-TEST(WindowLayout, NothingOverlapsOrIsCutAtTheSizesTheWindowAllows) {
+TEST_P(WindowLayoutIn, NothingOverlapsOrIsCutAtTheSizesTheWindowAllows) {
     for (const bool developer : {false, true}) {
         SCOPED_TRACE(developer ? "developer installation" : "installation");
         std::optional<testing::TempProgramFolder> folder;
@@ -212,13 +235,14 @@ TEST(WindowLayout, NothingOverlapsOrIsCutAtTheSizesTheWindowAllows) {
 }
 
 // The status line exists to show the latest message: 80 characters show whole at the default size.
-TEST(WindowLayout, StatusTextOfEightyCharactersShowsWholeAtTheDefaultSize) {
+TEST_P(WindowLayoutIn, StatusTextOfEightyCharactersShowsWholeAtTheDefaultSize) {
     DesktopHarness harness;
     MainWindow& app = harness.app();
     fill_status_line(app);
     show_at(app, QSize(1240, 820));
-    const std::string message =
-        "WAMO-All-Berichte fertig; Cache gespeichert. Cachetreffer: 123, neu: 4567 (Lauf)";
+    const std::string message = current_language() == Language::german
+                                    ? "WAMO-All-Berichte fertig; Cache gespeichert. Cachetreffer: 123, neu: 4567 (Lauf)"
+                                    : "WAMO all-reports done; cache saved. Cache hits: 123, new: 4567 (a run, finished)";
     ASSERT_EQ(message.size(), 80u);
     app.session().log(message);
     QApplication::processEvents();
@@ -230,21 +254,22 @@ TEST(WindowLayout, StatusTextOfEightyCharactersShowsWholeAtTheDefaultSize) {
     EXPECT_GE(find<QLabel>(app, object_names::STATUS_LABEL)->width(), 500);
 }
 
-TEST(WindowLayout, InfoWindowsShowEveryLineWholeAndWrapOnlyAtTheirWidth) {
+TEST_P(WindowLayoutIn, InfoWindowsShowEveryLineWholeAndWrapOnlyAtTheirWidth) {
     DesktopHarness harness;
     MainWindow& app = harness.app();
     // A long path, as the help and website windows show it.
     const std::filesystem::path deep = harness.root() / "ein/recht/tief/verschachtelter/Ordner/mit/langen/Namen";
     write_file_atomic(deep / "website/index.html", "<html></html>");
     testing::ScopedEnv online("ORVANTA_WEBSITE_URL", "https://beispiel.example/orvanta/mpec-auswertung/");
+    const auto entry_of = [](const char* text) { return QString::fromUtf8(text); };
     const struct {
-        const char* title;
+        std::string title;
         std::function<void()> open;
     } windows[] = {
-        {"Info - Orvanta", [&] { trigger_info_menu(app, QStringLiteral("Info")); }},
-        {"Hilfe - Orvanta", [&] { trigger_info_menu(app, QStringLiteral("Hilfe")); }},
-        {"Ueber Orvanta", [&] { trigger_info_menu(app, QStringLiteral("Ueber")); }},
-        {"Webseite - Orvanta", [&] { trigger_info_menu(app, QStringLiteral("Webseite")); }},
+        {orvanta::tr("Info - Orvanta"), [&] { trigger_info_menu(app, entry_of(orvanta::tr("Info"))); }},
+        {orvanta::tr("Help - Orvanta"), [&] { trigger_info_menu(app, entry_of(orvanta::tr("Help"))); }},
+        {orvanta::tr("About Orvanta"), [&] { trigger_info_menu(app, entry_of(orvanta::tr("About"))); }},
+        {orvanta::tr("Website - Orvanta"), [&] { trigger_info_menu(app, entry_of(tr_ctx("menu", "Website"))); }},
     };
     for (const auto& entry : windows) {
         SCOPED_TRACE(entry.title);
@@ -272,18 +297,26 @@ TEST(WindowLayout, InfoWindowsShowEveryLineWholeAndWrapOnlyAtTheirWidth) {
     }
 }
 
-// File dialogs and message boxes take their buttons from Qt's German catalogue.
-TEST(WindowLayout, StandardDialogsSpeakGerman) {
+// File dialogs, message boxes and button boxes take their buttons from Qt's catalogue of the
+// language in use; English needs none.
+TEST_P(WindowLayoutIn, StandardDialogsSpeakTheLanguageInUse) {
+    const bool german = GetParam() == Language::german;
+    if (german && !QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_de.qm")))
+        GTEST_SKIP() << "Qt's German catalogue qtbase_de.qm is not installed (Debian: qt6-translations-l10n)";
     DesktopHarness harness;  // the window loads the catalogue while it styles itself
-    EXPECT_TRUE(use_german_toolkit_texts());
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Orvanta"), QStringLiteral("Schliessen?"),
+    EXPECT_TRUE(use_toolkit_texts());
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Orvanta"), QStringLiteral("?"),
                     QMessageBox::Yes | QMessageBox::No);
-    EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')).toStdString(), "Ja");
-    EXPECT_EQ(box.button(QMessageBox::No)->text().remove(QLatin1Char('&')).toStdString(), "Nein");
+    const auto text = [](QAbstractButton* button) { return button->text().remove(QLatin1Char('&')).toStdString(); };
+    EXPECT_EQ(text(box.button(QMessageBox::Yes)), german ? "Ja" : "Yes");
+    EXPECT_EQ(text(box.button(QMessageBox::No)), german ? "Nein" : "No");
     QDialogButtonBox buttons(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
-    EXPECT_EQ(buttons.button(QDialogButtonBox::Save)->text().remove(QLatin1Char('&')).toStdString(), "Speichern");
-    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')).toStdString(), "Abbrechen");
+    EXPECT_EQ(text(buttons.button(QDialogButtonBox::Save)), german ? "Speichern" : "Save");
+    EXPECT_EQ(text(buttons.button(QDialogButtonBox::Cancel)), german ? "Abbrechen" : "Cancel");
 }
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, WindowLayoutIn, ::testing::Values(Language::german, Language::english),
+                         language_label);
 
 // A hover text taller than the screen (a whole circular, 90 WAMO rows) stays on the screen: it shows
 // its first lines and how many more there are. An 80-column observation line never wraps.

@@ -579,13 +579,13 @@ TEST(WindowPanes, WithoutABrowserTheReportShowsInTheProgramsOwnWindow) {
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[log.size() - 2], "Browser konnte nicht gestartet werden: file://" + page.string());
     EXPECT_EQ(log.back(), "Scanbericht im eigenen Fenster gezeigt: " + page.string());
-    EXPECT_FALSE(harness.log_contains("Scanbericht geoeffnet"));
+    EXPECT_FALSE(harness.log_contains("Scanbericht geöffnet"));
 
     // With a browser the page goes there, and no window of our own opens.
     delete shown;
     harness.seams().browser_starts = true;
     testing::click(app, "scan_report_button");
-    EXPECT_EQ(harness.log_messages().back(), "Scanbericht geoeffnet: " + page.string());
+    EXPECT_EQ(harness.log_messages().back(), "Scanbericht geöffnet: " + page.string());
     for (const auto& [window, title] : OPEN_CHILD_WINDOWS.open_windows()) EXPECT_NE(title, "Scanbericht");
 }
 
