@@ -1,18 +1,59 @@
 #include "plots/color_modes.hpp"
 
+#include "core/translate.hpp"
 #include "wamo/wamo_status.hpp"
 
 namespace orvanta {
 
+namespace {
+
+// The modes' ids (stored in the plot preset) with the catalogue ids of their shown names, help
+// texts and legend lines.
+struct ColorMode {
+    std::string_view name;
+    const char* label;
+    const char* help;
+    const char* legend;
+};
+
+constexpr std::array<ColorMode, 3> COLOR_MODES{{
+    // TRANSLATORS: colour mode of a plot: every plot in its own fixed colour
+    {"Standard", N_("Default"), N_("Default colour: each plot uses its fixed base colour."),
+     N_("Colour: fixed plot colour; comets unfilled.")},
+    {"Quelle", N_("Source"), N_("Colour by source: NEOCP and PCCP are coloured differently."),
+     N_("Colour: NEOCP blue, PCCP red.")},
+    {"WAMO", "WAMO", N_("Colour by WAMO status: OK, partial, missing and error are told apart by colour."),
+     N_("Colour: OK green, partial yellow, missing grey, error red.")},
+}};
+
+const ColorMode* find_mode(std::string_view name) {
+    for (const ColorMode& mode : COLOR_MODES) {
+        if (mode.name == name) return &mode;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 const std::array<std::string_view, 3>& plot_color_names() {
-    static const std::array<std::string_view, 3> names{"Standard", "Quelle", "WAMO"};
+    static constexpr std::array<std::string_view, 3> names{COLOR_MODES[0].name, COLOR_MODES[1].name,
+                                                           COLOR_MODES[2].name};
     return names;
 }
 
+std::optional<std::string_view> plot_color_label(std::string_view mode) {
+    if (const ColorMode* found = find_mode(mode)) return tr(found->label);
+    return std::nullopt;
+}
+
+std::optional<std::string_view> plot_color_help(std::string_view mode) {
+    if (const ColorMode* found = find_mode(mode)) return tr(found->help);
+    return std::nullopt;
+}
+
 std::string_view color_legend_text(std::string_view mode) {
-    if (mode == "Quelle") return "Farbe: NEOCP blau, PCCP rot.";
-    if (mode == "WAMO") return "Farbe: OK gruen, teilweise gelb, fehlt grau, Fehler rot.";
-    return "Farbe: feste Plotfarbe; Kometen ungefuellt.";
+    const ColorMode* found = find_mode(mode);
+    return tr((found == nullptr ? COLOR_MODES.front() : *found).legend);
 }
 
 std::optional<std::string> plot_color_for_record(const CacheRecord& record, std::string_view mode) {

@@ -10,9 +10,15 @@
 
 namespace orvanta {
 
-// "Standard", "Quelle", "WAMO", in the order of the selection list.
+// The modes' ids "Standard", "Quelle", "WAMO", in the order of the selection list; the plot
+// preset stores these ids whatever the language.
 const std::array<std::string_view, 3>& plot_color_names();
+// A mode's shown name ("Default", "Source", "WAMO") and help text in the language in use; absent
+// for a name that is no mode's id.
+std::optional<std::string_view> plot_color_label(std::string_view mode);
+std::optional<std::string_view> plot_color_help(std::string_view mode);
 
+// The legend line below a plot in the language in use; an unknown mode has the default's.
 std::string_view color_legend_text(std::string_view mode);
 
 // The point's colour ("#rrggbb"), or absent when the plot's own base colour applies ("Standard"

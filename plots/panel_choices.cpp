@@ -43,7 +43,10 @@ PanelSetup resolve_panel_choice(const PanelChoice& choice) {
     setup.x_metric = is_plot_metric(choice.x) ? choice.x : std::string(DEFAULT_X_METRIC);
     setup.y_metric = is_plot_metric(choice.y) ? choice.y : std::string(DEFAULT_Y_METRIC);
     setup.color_mode = is_plot_color_mode(choice.color) ? choice.color : std::string(DEFAULT_COLOR_MODE);
-    setup.title = setup.x_metric + " vs " + setup.y_metric;
+    setup.x_label = plot_choice_label(setup.x_metric);
+    setup.y_label = plot_choice_label(setup.y_metric);
+    setup.color_label = plot_choice_label(setup.color_mode);
+    setup.title = setup.x_label + " vs " + setup.y_label;
     setup.x_kind = plot_metric_kind(setup.x_metric);
     setup.y_kind = plot_metric_kind(setup.y_metric);
     return setup;

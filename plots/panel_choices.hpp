@@ -36,12 +36,16 @@ const std::array<std::string_view, PLOT_PANEL_COUNT>& panel_base_colours();
 bool is_plot_metric(std::string_view name);
 bool is_plot_color_mode(std::string_view name);
 
-// What a panel draws: the choices, unknown ones replaced by "Publ.-Eins.", "UncM" and "Standard".
+// What a panel draws: the choices (ids), unknown ones replaced by "Publ.-Eins.", "UncM" and
+// "Standard", and what the panel shows for them in the language in use.
 struct PanelSetup {
     std::string x_metric;
     std::string y_metric;
     std::string color_mode;
-    std::string title;  // "{X} vs {Y}"
+    std::string x_label;      // the axis captions: plot_choice_label of the metrics
+    std::string y_label;
+    std::string color_label;  // plot_choice_label of the colour mode
+    std::string title;        // "{X label} vs {Y label}"
     std::string_view x_kind;
     std::string_view y_kind;
 };

@@ -1,5 +1,6 @@
 #include "plots/panel_points.hpp"
 
+#include "core/translate.hpp"
 #include "plots/color_modes.hpp"
 #include "plots/plot_metrics.hpp"
 
@@ -26,7 +27,7 @@ std::vector<PlotPoint> panel_points(RecordRange records, const std::vector<Recor
     std::vector<PlotPoint> points;
     points.reserve(records.size());
     const auto panel_rows = std::make_shared<const PanelDetailRows>(
-        PanelDetailRows{setup.x_metric, setup.y_metric, {{"Farbe", setup.color_mode}}});
+        PanelDetailRows{setup.x_label, setup.y_label, {{tr("Colour"), setup.color_label}}});
     for (size_t index = 0; index < records.size() && index < bases.size(); ++index) {
         const CacheRecord& record = records[index];
         PlotPoint point;

@@ -27,7 +27,7 @@ std::vector<RecordPlotBase> record_plot_bases(RecordRange records,
 
 // One point per record (also those without a value on an axis, which the plot leaves out): the
 // two metric values, the MPEC, the comet flag, the colour of the colour mode, and the shared rows
-// followed by (X metric, its text), (Y metric, its text), ("Farbe", colour mode), whose labels the
+// followed by (X metric, its text), (Y metric, its text), ("Colour", colour mode), each shown as in the language in use,, whose labels the
 // panel's points share. `bases` holds one entry per record.
 std::vector<PlotPoint> panel_points(RecordRange records, const std::vector<RecordPlotBase>& bases,
                                     const PanelSetup& setup);

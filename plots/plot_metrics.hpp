@@ -10,7 +10,8 @@
 
 namespace orvanta {
 
-// In the order of the selection lists.
+// The metrics' ids in the order of the selection lists. The plot preset stores these ids whatever
+// the language; plot_choice_label gives what is shown for them.
 const std::array<std::string_view, 12>& plot_metric_names();
 
 // The value a plot receives; absent for a name outside the list.
@@ -19,7 +20,13 @@ std::optional<double> plot_metric_value(const CacheRecord& record, std::string_v
 std::string_view plot_metric_kind(std::string_view name);
 // The value as point details and tables show it; "-" for a name outside the list.
 std::string plot_metric_display(const CacheRecord& record, std::string_view name);
-// Help text of a metric or colour-mode name; "-" for any other name.
+// Help text of a metric or colour-mode id in the language in use; "-" for any other name.
 std::string_view plot_metric_help(std::string_view name);
+// What the selection lists, axes and point details show for a metric or colour-mode id, in the
+// language in use ("Anz." shows "Obs." in English); any other name as it is.
+std::string_view plot_choice_label(std::string_view name);
+// The id of a metric or colour mode from what a selection list shows (its label in the language
+// in use, or the id itself); any other text as it is.
+std::string_view plot_choice_name(std::string_view shown);
 
 }  // namespace orvanta

@@ -4,6 +4,7 @@
 
 #include "core/error.hpp"
 #include "core/file_io.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
@@ -58,15 +59,15 @@ std::optional<PlotPreset> read_plot_preset(const std::filesystem::path& path) {
     try {
         text = read_file_bytes(path);
     } catch (const std::exception& error) {
-        throw OrvantaError(fmt::format("Datei nicht lesbar ({})", error.what()));
+        throw OrvantaError(trf("File not readable ({})", error.what()));
     }
     Json document;
     try {
         document = parse_json(text);
     } catch (const std::exception& error) {
-        throw OrvantaError(fmt::format("kein gültiges JSON ({})", error.what()));
+        throw OrvantaError(trf("not valid JSON ({})", error.what()));
     }
-    if (!document.is_object()) throw OrvantaError("kein JSON-Objekt");
+    if (!document.is_object()) throw OrvantaError(tr("not a JSON object"));
 
     PlotPreset preset;
     if (const auto plots = document.find("plots"); plots != document.end() && plots->is_array()) {

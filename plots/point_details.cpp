@@ -4,9 +4,11 @@
 
 #include "core/json_io.hpp"
 #include "core/text.hpp"
+#include "core/translate.hpp"
 #include "formatting/text_cells.hpp"
 #include "formatting/value_format.hpp"
 #include "presentation/record_values.hpp"
+#include "presentation/shown_text.hpp"
 #include "wamo/wamo_status.hpp"
 
 namespace orvanta {
@@ -19,6 +21,29 @@ std::string coordinate_text(std::optional<double> value) {
     return Json(*value).dump();
 }
 
+// The rows' labels as catalogue ids, in row order.
+constexpr std::array<const char*, 13> LABEL_IDS{
+    "MPEC",
+    N_("Object"),
+    "Temp",
+    N_("Source"),
+    N_("First observation"),
+    N_("Last observation"),
+    N_("Last submission"),
+    N_("Observations"),
+    N_("Publication date"),
+    "Unc.",
+    "UncM",
+    "dUnc",
+    "WAMO",
+};
+
+std::array<std::string_view, 13> translated_labels() {
+    std::array<std::string_view, 13> labels;
+    for (size_t i = 0; i < LABEL_IDS.size(); ++i) labels[i] = tr(LABEL_IDS[i]);
+    return labels;
+}
+
 }  // namespace
 
 DetailRows point_details_for_record(const CacheRecord& record, const DetailRows& extra) {
@@ -26,21 +51,27 @@ DetailRows point_details_for_record(const CacheRecord& record, const DetailRows&
 }
 
 DetailRows point_details_for_record(const CacheRecord& record, WamoStatusKind wamo_status, const DetailRows& extra) {
-    DetailRows rows{
-        {"MPEC", record.mpec},
-        {"Objekt", record.object_name},
-        {"Temp", record.temp_designations.empty() ? std::string(MISSING_TEXT) : joined(record.temp_designations, ", ")},
-        {"Quelle", record.source},
-        {"Erste Beobachtung", format_datetime(record.first_observation)},
-        {"Letzte Beobachtung", format_datetime(record.last_observation)},
-        {"Letzte Einsendung", format_datetime(record.last_submission_datetime)},
-        {"Beobachtungen", std::to_string(record.observation_count)},
-        {"Publikationsdatum", format_datetime(record.publication_datetime)},
-        {"Unc.", format_ephemeris_uncertainty(record.ephemeris_uncertainty)},
-        {"UncM", format_ephemeris_uncertainty(record.mpec_uncertainty)},
-        {"dUnc", format_signed_number(uncertainty_delta(record))},
-        {"WAMO", std::string(wamo_status_kind_label(wamo_status))},
+    // Looked up once per language: the plots build the details of every record.
+    static const PerLanguage<std::array<std::string_view, 13>> language_labels(translated_labels);
+    const auto& labels = language_labels.get();
+    std::array<std::string, 13> values{
+        record.mpec,
+        record.object_name,
+        record.temp_designations.empty() ? std::string(MISSING_TEXT) : joined(record.temp_designations, ", "),
+        record.source,
+        format_datetime(record.first_observation),
+        format_datetime(record.last_observation),
+        format_datetime(record.last_submission_datetime),
+        std::to_string(record.observation_count),
+        format_datetime(record.publication_datetime),
+        format_ephemeris_uncertainty(record.ephemeris_uncertainty),
+        format_ephemeris_uncertainty(record.mpec_uncertainty),
+        format_signed_number(uncertainty_delta(record)),
+        std::string(wamo_status_kind_label(wamo_status)),
     };
+    DetailRows rows;
+    rows.reserve(labels.size() + extra.size());
+    for (size_t i = 0; i < labels.size(); ++i) rows.emplace_back(labels[i], std::move(values[i]));
     rows.insert(rows.end(), extra.begin(), extra.end());
     return rows;
 }

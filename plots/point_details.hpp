@@ -14,7 +14,7 @@ namespace orvanta {
 using DetailRows = std::vector<std::pair<std::string, std::string>>;
 
 // The rows that all points of a plot panel share after their record's rows: the labels of the X
-// and Y rows (the panel's metrics) and the rows after them ("Farbe").
+// and Y rows (the panel's metrics) and the rows after them ("Colour").
 struct PanelDetailRows {
     std::string x_label;
     std::string y_label;

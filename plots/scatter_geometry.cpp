@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/translate.hpp"
+
 namespace orvanta {
 
 namespace {
@@ -136,7 +138,7 @@ ScatterDrawing scatter_drawing(const ScatterSettings& settings, const std::vecto
 
     const std::vector<double> xs = complete_values(points, PlotAxis::x);
     if (xs.empty()) {
-        text(drawing.width / 2, drawing.height / 2, "Keine Daten", NO_DATA_RGB, 10);
+        text(drawing.width / 2, drawing.height / 2, tr("No data"), NO_DATA_RGB, 10);
         return drawing;
     }
     const std::vector<double> ys = complete_values(points, PlotAxis::y);

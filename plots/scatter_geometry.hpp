@@ -148,7 +148,7 @@ inline constexpr PlotRgb BORDER_RGB = 0xd5d9de;
 
 // The drawing of a canvas of the given size (drawn as at least 260x180): title, axis lines,
 // captions, the log note, grid lines with Y labels, X tick marks with labels and one circle per
-// complete point, or "Keine Daten" when there is none. A point is complete when both values are
+// complete point, or "No data" (in the language in use) when there is none. A point is complete when both values are
 // present and finite.
 ScatterDrawing scatter_drawing(const ScatterSettings& settings, const std::vector<PlotPoint>& points, int width, int height);
 

@@ -2,20 +2,26 @@
 
 #include <fmt/format.h>
 
+#include "core/translate.hpp"
+
 namespace orvanta {
 
 std::string cache_clear_intro_text(const StorageStats& everything) {
-    return fmt::format(
-        "Im Cache liegen {} ({:.3f} GB) in {} Datei(en).\n\n"
-        "Wähle die zu löschenden Cache-Bereiche. Danach müssen die ausgewählten MPECs, WAMO-Daten oder "
-        "Find_Orb-Ergebnisse neu heruntergeladen und berechnet werden.\n"
-        "Der OK-Knopf wird erst nach 10 Sekunden freigeschaltet.",
-        format_storage_size(everything.total_bytes), static_cast<double>(everything.total_bytes) / 1073741824.0,
-        everything.file_count);
+    const auto count = static_cast<unsigned long>(everything.file_count);
+    std::string text = trf_n("The cache holds {} ({:.3f} GB) in {} file.", "The cache holds {} ({:.3f} GB) in {} files.",
+                             count, format_storage_size(everything.total_bytes),
+                             static_cast<double>(everything.total_bytes) / 1073741824.0, everything.file_count);
+    text += "\n\n";
+    text += tr("Choose the cache areas to clear. The chosen MPECs, WAMO data or Find_Orb results must then be "
+               "downloaded and computed again.\n"
+               "The OK button is enabled only after 10 seconds.");
+    return text;
 }
 
 std::string cache_area_check_label(std::string_view label, const StorageStats& stats) {
-    return fmt::format("{}: {}, {} Datei(en)", label, format_storage_size(stats.total_bytes), stats.file_count);
+    // TRANSLATORS: check box of one cache area: its name, its size, its number of files
+    return trf_n("{}: {}, {} file", "{}: {}, {} files", static_cast<unsigned long>(stats.file_count), label,
+                 format_storage_size(stats.total_bytes), stats.file_count);
 }
 
 std::string cache_clear_ok_text(int remaining_seconds) {

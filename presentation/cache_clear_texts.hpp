@@ -8,11 +8,11 @@
 
 namespace orvanta {
 
-// "Im Cache liegen {size} ({gb} GB) in {count} Datei(en).", an empty line, what clearing means
+// "The cache holds {size} ({gb} GB) in {count} files.", an empty line, what clearing means
 // and that OK comes after 10 seconds.
 std::string cache_clear_intro_text(const StorageStats& everything);
 
-// "{label}: {size}, {count} Datei(en)".
+// "{label}: {size}, {count} files".
 std::string cache_area_check_label(std::string_view label, const StorageStats& stats);
 
 // "OK in {remaining} s" while counting down, "OK" at 0.

@@ -7,22 +7,22 @@
 
 namespace orvanta {
 
-// "{p:.1f} Prozent" with p = value × 100 / maximum (maximum at least 1, value clamped to it).
+// "{p:.1f} percent" with p = value × 100 / maximum (maximum at least 1, value clamped to it).
 std::string progress_percent_text(double value, double maximum);
 
-// Percentage and remaining time of a refresh: "{p:.1f} Prozent - Rest {remaining}". p is 100 when
+// Percentage and remaining time of a refresh: "{p:.1f} percent - left {remaining}". p is 100 when
 // total <= 0, else done × 100 / total clamped to 0…100. The remaining time is "--:--" unless the
 // seconds since the refresh started are known and 0 < done < total; then it is (total − done)
 // divided by the rate done / max(elapsed, 0.001), as MM:SS or H:MM:SS.
 std::string scan_progress_text(double done, double total, std::optional<double> elapsed_seconds);
 
-// The bar's text after a refresh, which stands at 100 % then: "Fertig: {scanned} von {requested}
-// MPECs gescannt" ("Abgebrochen: ..." for a cancelled run); without a requested count
-// "Fertig: {scanned} MPECs gescannt".
+// The bar's text after a refresh, which stands at 100 % then: "Done: {scanned} of {requested}
+// MPECs scanned" ("Cancelled: ..." for a cancelled run); without a requested count
+// "Done: {scanned} MPECs scanned".
 std::string finished_refresh_text(long scanned, std::optional<long> requested, bool cancelled);
 
-// The question before closing the auxiliary windows: "Folgende Zusatzfenster schliessen?", an
-// empty line, the heading "Nr.  Titel", 60 hyphens and one numbered line per title.
+// The question before closing the auxiliary windows: "Close the following additional windows?",
+// an empty line, the heading "No.  Title", 60 hyphens and one numbered line per title.
 std::string child_window_list_text(const std::vector<std::string>& titles);
 
 // The lines of the "Webseite" window and which of its buttons it offers.
@@ -32,8 +32,8 @@ struct WebsiteWindowText {
     bool online_button = false;  // "Online-Website": an online address is configured
 };
 
-// "Die lokale Website wird aus dem aktuellen Cache gebaut.", "Lokal: {start page}" (or "Lokal:
-// noch nicht erzeugt") and "Online: {address}"; without a configured address (empty) the last
+// "The local website is built from the current cache.", "Local: {start page}" (or "Local: not
+// created yet") and "Online: {address}"; without a configured address (empty) the last
 // line says that no online website is configured, and only the local site is offered.
 WebsiteWindowText website_window_text(const std::optional<std::string>& local_start_page,
                                       const std::string& online_address);

@@ -1,14 +1,17 @@
 #include "presentation/export_html.hpp"
 
 #include "core/file_io.hpp"
+#include "core/language.hpp"
 #include "presentation/export_markup.hpp"
 
 namespace orvanta {
 
 namespace {
 
-constexpr std::string_view HTML_START =
-    "<!doctype html><html lang=\"de\"><meta charset=\"utf-8\"><title>Orvanta Export</title><style>"
+// The document's start around the language code.
+constexpr std::string_view HTML_START = "<!doctype html><html lang=\"";
+constexpr std::string_view HTML_HEAD =
+    "\"><meta charset=\"utf-8\"><title>Orvanta Export</title><style>"
     "body{font-family:Segoe UI,Arial,sans-serif}table{border-collapse:collapse}"
     "th,td{border:1px solid #ccd3da;padding:4px 6px}th{background:#eef2f6}td{text-align:right}"
     "td:first-child,td:nth-child(2){text-align:left}</style>";
@@ -29,6 +32,8 @@ void append_row(std::string& out, const Cells& cells, std::string_view open, std
 std::string table_to_html(const std::vector<ExportRow>& rows) {
     const auto headers = export_headers(rows);
     std::string out(HTML_START);
+    out += language_code(current_language());
+    out += HTML_HEAD;
     out += "<table><thead>";
     append_row(out, headers, "<th>", "</th>");
     out += "</thead><tbody>";

@@ -9,7 +9,7 @@
 
 namespace orvanta {
 
-// One line: doctype, html with lang "de", charset, title "Orvanta Export", the style sheet, and
+// One line: doctype, html with the language in use ("de", "en"), charset, title "Orvanta Export", the style sheet, and
 // the table with one heading row and one row per export row. Cells are right-aligned except the
 // first two columns.
 std::string table_to_html(const std::vector<ExportRow>& rows);

@@ -1,32 +1,47 @@
 #include "presentation/export_rows.hpp"
 
 #include "presentation/own_station_column.hpp"
+#include "presentation/shown_text.hpp"
 #include "presentation/table_columns.hpp"
 #include "wamo/wamo_status.hpp"
 
 namespace orvanta {
 
-const std::array<std::string_view, 17>& export_row_headers() {
-    static const std::array<std::string_view, 17> headers{
-        "MPEC",
-        "Objekt Name",
-        "Temp",
-        "Erste Beobachtung",
-        "Letzte Beobachtung",
-        "Letzte Einsendung",
-        "Zeitraum",
-        "Anzahl Beobachtungen",
-        "MPEC Publikationsdatum",
-        "Publikation minus erste Beobachtung",
-        "Publikation minus letzte Einsendung",
-        "Unc.",
-        "UncM",
-        "dUnc",
-        "Residuen RMS",
-        "WAMO",
-        "Quelle",
-    };
+namespace {
+
+// The export's column headings as catalogue ids, in the table's column order.
+constexpr std::array<const char*, 17> HEADER_IDS{
+    "MPEC",
+    N_("Object name"),
+    "Temp",
+    N_("First observation"),
+    N_("Last observation"),
+    N_("Last submission"),
+    // TRANSLATORS: export heading: first observation to last submission
+    N_("Time span"),
+    N_("Number of observations"),
+    N_("MPEC publication date"),
+    N_("Publication minus first observation"),
+    N_("Publication minus last submission"),
+    "Unc.",
+    "UncM",
+    "dUnc",
+    N_("Residuals RMS"),
+    "WAMO",
+    N_("Source"),
+};
+
+std::array<std::string_view, 17> translated_headers() {
+    std::array<std::string_view, 17> headers;
+    for (size_t i = 0; i < HEADER_IDS.size(); ++i) headers[i] = tr(HEADER_IDS[i]);
     return headers;
+}
+
+}  // namespace
+
+const std::array<std::string_view, 17>& export_row_headers() {
+    static const PerLanguage<std::array<std::string_view, 17>> headers(translated_headers);
+    return headers.get();
 }
 
 ExportRow export_row_for_record(const CacheRecord& record) {
@@ -46,10 +61,10 @@ ExportRow export_row_for_record(const CacheRecord& record, WamoStatusKind wamo) 
 ExportRow export_row_for_record(const CacheRecord& record, WamoStatusKind wamo, const OwnStationTable* own) {
     ExportRow row = export_row_for_record(record, wamo);
     if (own == nullptr || !own->active()) return row;
-    // Behind "Publikation minus letzte Einsendung", as the table shows it behind "Publ.-Eins.".
+    // Behind "Publication minus last submission", as the table shows it behind "Publ.-Sub.".
     static const size_t after_submission_delay = *table_column_index("pd_ls") + 1;
     row.insert(row.begin() + static_cast<std::ptrdiff_t>(after_submission_delay),
-               {std::string(OWN_COLUMN_HEADER), own_station_full_value(own->find(record.mpec))});
+               {std::string(own_station_column().heading), own_station_full_value(own->find(record.mpec))});
     return row;
 }
 

@@ -17,7 +17,7 @@ namespace orvanta {
 // (header, shown text) pairs in column order.
 using ExportRow = std::vector<std::pair<std::string, std::string>>;
 
-// The seventeen columns of an export row, in order.
+// The seventeen headings of an export row, in order, in the language in use.
 const std::array<std::string_view, 17>& export_row_headers();
 
 // MPEC, object name, designations, the times, span, count, differences, uncertainties, RMS,
@@ -25,8 +25,8 @@ const std::array<std::string_view, 17>& export_row_headers();
 ExportRow export_row_for_record(const CacheRecord& record);
 // The same with the record's WAMO status kind already worked out.
 ExportRow export_row_for_record(const CacheRecord& record, WamoStatusKind wamo);
-// With an active `own` table (own stations set) the row also holds "Eigene" after "Publikation
-// minus letzte Einsendung": publication minus the own last submission, formatted like it.
+// With an active `own` table (own stations set) the row also holds "Own" after "Publication
+// minus last submission": publication minus the own last submission, formatted like it.
 ExportRow export_row_for_record(const CacheRecord& record, WamoStatusKind wamo, const OwnStationTable* own);
 std::vector<ExportRow> export_rows_for_records(const std::vector<CacheRecord>& records,
                                                const OwnStationTable* own = nullptr);

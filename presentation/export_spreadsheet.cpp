@@ -7,6 +7,7 @@
 
 #include "core/error.hpp"
 #include "core/file_io.hpp"
+#include "core/translate.hpp"
 #include "presentation/export_markup.hpp"
 
 namespace orvanta {
@@ -40,8 +41,9 @@ void append_ods_row(std::string& out, const Cells& cells) {
 // ---- ZIP archive in memory -------------------------------------------------------------------
 
 [[noreturn]] void raise_zip_error(std::string_view what, const char* detail) {
-    throw OrvantaError(std::string("ODS-Datei kann nicht erstellt werden (") + std::string(what) +
-                       "): " + (detail ? detail : "unbekannter Fehler"));
+    // TRANSLATORS: {} are the step that failed (reading, memory, archive, closing) or the archive member and the library's message
+    throw OrvantaError(trf("Cannot create the ODS file ({}): {}", tr(std::string(what).c_str()),
+                           detail ? std::string(detail) : std::string(tr("unknown error"))));
 }
 
 struct SourceFree {
@@ -70,7 +72,7 @@ void add_stored_member(zip_t* archive, const char* name, std::string_view data, 
 
 std::string read_whole_source(zip_source_t* source) {
     zip_stat_t stat;
-    if (zip_source_open(source) != 0) raise_zip_error("lesen", zip_error_strerror(zip_source_error(source)));
+    if (zip_source_open(source) != 0) raise_zip_error(N_("reading"), zip_error_strerror(zip_source_error(source)));
     std::string bytes;
     if (zip_source_stat(source, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)) bytes.reserve(stat.size);
     char buffer[65536];
@@ -79,7 +81,7 @@ std::string read_whole_source(zip_source_t* source) {
         if (got < 0) {
             const std::string detail = zip_error_strerror(zip_source_error(source));
             zip_source_close(source);
-            raise_zip_error("lesen", detail.c_str());
+            raise_zip_error(N_("reading"), detail.c_str());
         }
         if (got == 0) break;
         bytes.append(buffer, static_cast<size_t>(got));
@@ -144,13 +146,13 @@ std::string table_to_ods(const std::vector<ExportRow>& rows) {
     if (!buffer) {
         const std::string detail = zip_error_strerror(&error);
         zip_error_fini(&error);
-        raise_zip_error("Speicher", detail.c_str());
+        raise_zip_error(N_("memory"), detail.c_str());
     }
     ArchivePtr archive(zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error));
     if (!archive) {
         const std::string detail = zip_error_strerror(&error);
         zip_error_fini(&error);
-        raise_zip_error("Archiv", detail.c_str());
+        raise_zip_error(N_("archive"), detail.c_str());
     }
     zip_error_fini(&error);
     // The archive takes over one reference of the buffer; keep ours to read the result.
@@ -159,7 +161,7 @@ std::string table_to_ods(const std::vector<ExportRow>& rows) {
     add_stored_member(archive.get(), "mimetype", ODS_MIMETYPE, now);
     add_stored_member(archive.get(), "content.xml", content, now);
     add_stored_member(archive.get(), "META-INF/manifest.xml", manifest, now);
-    if (zip_close(archive.get()) != 0) raise_zip_error("schliessen", zip_strerror(archive.get()));
+    if (zip_close(archive.get()) != 0) raise_zip_error(N_("closing"), zip_strerror(archive.get()));
     archive.release();  // closed and freed by zip_close
     return read_whole_source(buffer.get());
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The results table's column "Eigene" and its filter "nur eigene": publication minus the last
+// The results table's column "Own" and its filter "only own": publication minus the last
 // submission of the observer's own stations (ORVANTA_STATIONS). The column is not among the
-// seventeen of table_columns(): a table shows it, after "Publ.-Eins.", only when own stations are
+// seventeen of table_columns(): a table shows it, after "Publ.-Sub.", only when own stations are
 // set, and takes its values from an OwnStationTable worked out once per loaded cache.
 #include <optional>
 #include <string>
@@ -9,19 +9,22 @@
 #include <vector>
 
 #include "mpec_analysis/own_stations.hpp"
+#include "presentation/shown_text.hpp"
 #include "presentation/table_columns.hpp"
 
 namespace orvanta {
 
 inline constexpr std::string_view OWN_COLUMN_ID = "own";
-inline constexpr std::string_view OWN_COLUMN_HEADER = "Eigene";  // heading and export header
-inline constexpr std::string_view OWN_FILTER_LABEL = "nur eigene";
-inline constexpr std::string_view OWN_FILTER_HOVER =
-    "nur eigene: nur MPECs mit Beobachtungen der eigenen Stationen (ORVANTA_STATIONS) zeigen.";
+// TRANSLATORS: column heading and export heading: the observer's own stations
+inline constexpr ShownText OWN_COLUMN_HEADER{N_("Own")};  // heading and export header
+// TRANSLATORS: check box of the table filters: only MPECs with the observer's own stations
+inline constexpr ShownText OWN_FILTER_LABEL{N_("only own")};
+inline constexpr ShownText OWN_FILTER_HOVER{
+    N_("only own: show only MPECs with observations from your own stations (ORVANTA_STATIONS).")};
 // Hover rows of the own observations at most.
 inline constexpr long OWN_HOVER_MAX_ROWS = 60;
 
-// Id "own", heading "Eigene", right-aligned, sorted by its number, descending on the first click.
+// Id "own", heading "Own" in the language in use, right-aligned, sorted by its number, descending on the first click.
 const TableColumn& own_station_column();
 
 // Publication minus the own last submission in days; absent without own observation or without

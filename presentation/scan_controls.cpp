@@ -9,6 +9,7 @@
 #include "core/constants.hpp"
 #include "core/numbers.hpp"
 #include "core/text.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
@@ -89,7 +90,7 @@ ScanStopDate scan_stop_date_from_text(std::string_view text) {
         }
     }
     if (date) return {date, std::nullopt};
-    return {std::nullopt, fmt::format("Ungueltige Scan-Datumsgrenze ignoriert: {}. Erwartet YYYY-MM-DD.", trimmed)};
+    return {std::nullopt, trf("Invalid scan date limit ignored: {}. Expected YYYY-MM-DD.", trimmed)};
 }
 
 }  // namespace orvanta

@@ -39,7 +39,7 @@ MaxDiffDays max_diff_days_from_text(std::string_view text);
 // The scan date limit "Bis": empty text gives none; otherwise YYYY-MM-DD, YYYY.MM.DD or
 // DD.MM.YYYY (month and day with one or two digits, the year always with four), the first form
 // that gives a valid calendar date at 00:00 UTC. Any other text gives none and the warning line
-// "Ungueltige Scan-Datumsgrenze ignoriert: {text}. Erwartet YYYY-MM-DD.".
+// "Invalid scan date limit ignored: {text}. Expected YYYY-MM-DD.".
 struct ScanStopDate {
     std::optional<Instant> date;
     std::optional<std::string> warning;

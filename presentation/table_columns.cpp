@@ -4,55 +4,81 @@
 #include "formatting/text_cells.hpp"
 #include "formatting/value_format.hpp"
 #include "presentation/record_values.hpp"
+#include "presentation/shown_text.hpp"
 
 namespace orvanta {
 
 namespace {
 
+// Headings and explanations as catalogue ids; table_columns() gives them in the language in use.
 constexpr std::array<TableColumn, TABLE_COLUMN_COUNT> COLUMNS{{
     {"mpec", "MPEC", 72, CellAlign::left, false, false,
-     "MPEC: Minor Planet Electronic Circular, MPC-Publikationsnummer."},
-    {"object", "Objekt", 82, CellAlign::left, false, false,
-     "Objekt Name: offizielle IAU-Bezeichnung aus der MPC-Previous-NEOCP/PCCP-Zuordnung. Doppelklick oeffnet den "
-     "lokal aus MPEC-Beobachtungen berechneten Find_Orb-Pseudo-MPEC-Orbit."},
+     N_("MPEC: Minor Planet Electronic Circular, MPC publication number.")},
+    // TRANSLATORS: column heading, 82 pixels wide
+    {"object", N_("Object"), 82, CellAlign::left, false, false,
+     N_("Object name: official IAU designation from the MPC Previous NEOCP/PCCP assignment. A double click opens "
+        "the local Find_Orb pseudo-MPEC orbit computed from the MPEC observations.")},
     {"temp", "Temp", 82, CellAlign::left, false, false,
-     "Temp: fruehere temporaere NEOCP/PCCP-Tracklet-Bezeichnung(en) aus MPC Previous NEOCP Designations, Feld "
-     "trksub, mit iau_desig/MPEC-Verweis."},
-    {"eb", "Erste", 72, CellAlign::center, false, false,
-     "Erste Beobachtung: frueheste im MPEC veroeffentlichte astrometrische Beobachtung."},
-    {"lb", "Letzte Beob.", 72, CellAlign::center, false, false,
-     "Letzte Beobachtung: spaeteste im MPEC veroeffentlichte astrometrische Beobachtung."},
-    {"ls", "Letzte Eins.", 72, CellAlign::center, false, false,
-     "Letzte Einsendung: numerisch hoechster WAMO-Einsendezeitpunkt aller im MPEC verwendeten Beobachtungen. "
-     "Doppelklick oeffnet den Bericht."},
-    {"span", "Zeit", 58, CellAlign::right, true, true,
-     "Zeitraum: Abstand zwischen erster Beobachtung und letzter WAMO-Einsendung, als Stunden:Minuten."},
-    {"obs", "Anz.", 48, CellAlign::right, true, true,
-     "Anzahl Beobachtungen: Zahl der aus dem Observations-Block gelesenen MPEC-Zeilen."},
+     N_("Temp: earlier temporary NEOCP/PCCP tracklet designation(s) from MPC Previous NEOCP Designations, field "
+        "trksub, with iau_desig/MPEC reference.")},
+    // TRANSLATORS: column heading (first observation), 72 pixels wide
+    {"eb", N_("First"), 72, CellAlign::center, false, false,
+     N_("First observation: earliest astrometric observation published in the MPEC.")},
+    // TRANSLATORS: column heading (last observation), 72 pixels wide
+    {"lb", N_("Last obs."), 72, CellAlign::center, false, false,
+     N_("Last observation: latest astrometric observation published in the MPEC.")},
+    // TRANSLATORS: column heading (last submission to the MPC), 72 pixels wide
+    {"ls", N_("Last sub."), 72, CellAlign::center, false, false,
+     N_("Last submission: numerically highest WAMO submission time of all observations used in the MPEC. "
+        "A double click opens the report.")},
+    // TRANSLATORS: column heading (first observation to last submission, hh:mm), 58 pixels wide
+    {"span", N_("Span"), 58, CellAlign::right, true, true,
+     N_("Span: time between the first observation and the last WAMO submission, as hours:minutes.")},
+    // TRANSLATORS: column heading (number of observations), 48 pixels wide
+    {"obs", N_("Obs."), 48, CellAlign::right, true, true,
+     N_("Number of observations: count of MPEC lines read from the Observations block.")},
     {"pd", "Publ.", 72, CellAlign::center, true, false,
-     "MPEC Publikationsdatum: Issued-Zeitpunkt aus dem MPEC-Kopf in UT."},
-    {"pd_eb", "Publ.-Erste", 64, CellAlign::right, true, true,
-     "Publikation minus erste Beobachtung; Tabellenanzeige ist hh:mm."},
-    {"pd_ls", "Publ.-Eins.", 64, CellAlign::right, true, true,
-     "Publikation minus letzte Einsendung; Tabellenanzeige ist hh:mm."},
+     N_("MPEC publication date: Issued time from the MPEC header in UT.")},
+    // TRANSLATORS: column heading (publication minus first observation), 64 pixels wide
+    {"pd_eb", N_("Publ.-First"), 64, CellAlign::right, true, true,
+     N_("Publication minus first observation; the table shows hh:mm.")},
+    // TRANSLATORS: column heading (publication minus last submission), 64 pixels wide
+    {"pd_ls", N_("Publ.-Sub."), 64, CellAlign::right, true, true,
+     N_("Publication minus last submission; the table shows hh:mm.")},
     {"ephem_unc", "Unc.", 50, CellAlign::right, true, true,
-     "Unc.: Find_Orb-U-Wert aus dem Orbit zum MPEC-Kontext; Hover zeigt die Ephemeride am Publikationszeitpunkt."},
+     N_("Unc.: Find_Orb U value from the orbit in the MPEC context; the hover shows the ephemeris at the "
+        "publication time.")},
     {"unc_mpec", "UncM", 50, CellAlign::right, true, true,
-     "UncM: U-Wert direkt aus dem Orbital-elements-Block des MPEC. Plots mit UncM verwenden genau diesen MPEC-Wert."},
+     N_("UncM: U value taken directly from the Orbital elements block of the MPEC. Plots with UncM use exactly "
+        "this MPEC value.")},
     {"d_unc", "dUnc", 54, CellAlign::right, true, true,
-     "dUnc: Differenz Unc. minus UncM. Groessere Abweichungen markieren Unterschiede zwischen lokaler "
-     "Find_Orb-Auswertung und MPEC-Wert."},
+     N_("dUnc: difference Unc. minus UncM. Larger deviations mark differences between the local Find_Orb "
+        "evaluation and the MPEC value.")},
     {"residual", "RMS", 70, CellAlign::right, true, true,
-     "Residuen RMS: RMS der Find_Orb-Residuals in Bogensekunden; Fallback sind publizierte MPEC-Residuals."},
+     N_("Residuals RMS: RMS of the Find_Orb residuals in arc seconds; the fallback is the published MPEC "
+        "residuals.")},
     {"wamo_status", "WAMO", 72, CellAlign::center, false, false,
-     "WAMO-Status: OK, teilweise, fehlt oder Fehler fuer die WAMO-All-Auswertung des MPEC."},
-    {"source", "Quelle", 56, CellAlign::center, false, false,
-     "Quelle: NEOCP oder PCCP, abgeleitet aus MPC-Historie und Objektart."},
+     N_("WAMO status: OK, partial, missing or error for the WAMO all evaluation of the MPEC.")},
+    // TRANSLATORS: column heading (NEOCP or PCCP), 56 pixels wide
+    {"source", N_("Source"), 56, CellAlign::center, false, false,
+     N_("Source: NEOCP or PCCP, derived from the MPC history and the kind of object.")},
 }};
+
+std::array<TableColumn, TABLE_COLUMN_COUNT> translated_columns() {
+    std::array<TableColumn, TABLE_COLUMN_COUNT> columns = COLUMNS;
+    for (TableColumn& column : columns) {
+        column.heading = tr(column.heading.data());
+        column.explanation = tr(column.explanation.data());
+    }
+    return columns;
+}
 
 }  // namespace
 
-const std::array<TableColumn, TABLE_COLUMN_COUNT>& table_columns() { return COLUMNS; }
+const std::array<TableColumn, TABLE_COLUMN_COUNT>& table_columns() {
+    static const PerLanguage<std::array<TableColumn, TABLE_COLUMN_COUNT>> columns(translated_columns);
+    return columns.get();
+}
 
 std::optional<size_t> table_column_index(std::string_view id) {
     for (size_t i = 0; i < COLUMNS.size(); ++i)

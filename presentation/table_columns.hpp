@@ -27,7 +27,7 @@ struct TableColumn {
 inline constexpr size_t TABLE_COLUMN_COUNT = 17;
 
 // In display order: mpec, object, temp, eb, lb, ls, span, obs, pd, pd_eb, pd_ls, ephem_unc,
-// unc_mpec, d_unc, residual, wamo_status, source.
+// unc_mpec, d_unc, residual, wamo_status, source; headings and explanations in the language in use.
 const std::array<TableColumn, TABLE_COLUMN_COUNT>& table_columns();
 // The position of a column id; nothing for an id outside the table.
 std::optional<size_t> table_column_index(std::string_view id);

@@ -35,12 +35,19 @@ bool record_within_diff_limit(const CacheRecord& record, double limit) {
     return !above(record.days_pub_minus_first) && !above(record.days_pub_minus_last_submission);
 }
 
+std::optional<WamoStatusKind> wamo_filter_kind(std::string_view choice) {
+    constexpr std::array<WamoStatusKind, 4> kinds{WamoStatusKind::complete, WamoStatusKind::partial,
+                                                  WamoStatusKind::missing, WamoStatusKind::error};
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        const ShownText& text = WAMO_FILTER_CHOICES[i + 1];
+        if (choice == std::string_view(text) || choice == text.message_id()) return kinds[i];
+    }
+    return std::nullopt;
+}
+
 bool record_matches_wamo_filter(WamoStatusKind kind, std::string_view choice) {
-    if (choice == "WAMO OK") return kind == WamoStatusKind::complete;
-    if (choice == "WAMO teilweise") return kind == WamoStatusKind::partial;
-    if (choice == "WAMO fehlt") return kind == WamoStatusKind::missing;
-    if (choice == "WAMO Fehler") return kind == WamoStatusKind::error;
-    return true;
+    const auto kept = wamo_filter_kind(choice);
+    return !kept || kind == *kept;
 }
 
 bool record_matches_own_filter(const CacheRecord& record, bool only_own, const OwnStationTable* own) {

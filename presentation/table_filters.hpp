@@ -1,7 +1,7 @@
 #pragma once
-// Which records the results table shows: the day limit "Max Diff Tage", the WAMO filter and the
-// table filters (source, UncM, RMS, |dUnc|, Zeit, "nur eigene" where own stations are set, and the
-// search text of "Suche"), applied in that order.
+// Which records the results table shows: the day limit "Max Diff days", the WAMO filter and the
+// table filters (source, UncM, RMS, |dUnc|, Span, "only own" where own stations are set, and the
+// search text of "Search"), applied in that order.
 #include <array>
 #include <optional>
 #include <string>
@@ -9,21 +9,25 @@
 
 #include "core/records.hpp"
 #include "mpec_analysis/own_stations.hpp"
+#include "presentation/shown_text.hpp"
 #include "wamo/wamo_status.hpp"
 
 namespace orvanta {
 
-// The choices of the WAMO filter box; the first keeps all records.
-inline constexpr std::array<std::string_view, 5> WAMO_FILTER_CHOICES{"Alle WAMO", "WAMO OK", "WAMO teilweise",
-                                                                     "WAMO fehlt", "WAMO Fehler"};
+// The choices of the WAMO filter box, shown in the language in use; the first keeps all records.
+inline constexpr std::array<ShownText, 5> WAMO_FILTER_CHOICES{{{N_("All WAMO")},
+                                                               {N_("WAMO OK")},
+                                                               {N_("WAMO partial")},
+                                                               {N_("WAMO missing")},
+                                                               {N_("WAMO error")}}};
 // The choices of the source filter box; the first keeps all records.
-inline constexpr std::array<std::string_view, 3> SOURCE_FILTER_CHOICES{"Alle", "NEOCP", "PCCP"};
+inline constexpr std::array<ShownText, 3> SOURCE_FILTER_CHOICES{{{N_("All")}, {"NEOCP"}, {"PCCP"}}};
 
 // The filter settings as read from the fields; an absent limit is a filter switched off.
 struct TableFilters {
     double max_diff_days = 3.0;
-    std::string wamo = "Alle WAMO";
-    std::string source = "Alle";
+    std::string wamo = "All WAMO";  // a choice as shown; anything else keeps all records
+    std::string source = "All";
     std::optional<double> uncm_min;
     std::optional<double> rms_min;
     std::optional<double> dunc_min;
@@ -39,8 +43,12 @@ std::optional<double> filter_float_value(std::string_view text);
 // False when publication minus first observation or minus last submission is present and greater
 // than the limit; missing values never hide.
 bool record_within_diff_limit(const CacheRecord& record, double limit);
-// "WAMO OK" keeps complete, "WAMO teilweise" partial, "WAMO fehlt" missing, "WAMO Fehler" error
-// records; any other choice keeps all.
+// The status kind a WAMO filter choice keeps: "WAMO OK" complete, "WAMO partial" partial, "WAMO
+// missing" missing, "WAMO error" error records, each as shown in the language in use or as its
+// English id; nothing (all records pass) for any other choice.
+std::optional<WamoStatusKind> wamo_filter_kind(std::string_view choice);
+// Whether a record of the status kind passes the choice (worked out by wamo_filter_kind once per
+// table rather than per record).
 bool record_matches_wamo_filter(WamoStatusKind kind, std::string_view choice);
 // "nur eigene": with `only_own` set, only records with observations of the own stations pass
 // (none without a table); without it every record passes.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/text.hpp"
+#include "core/translate.hpp"
 #include "findorb/ephemeris_texts.hpp"
 #include "findorb/orbit_texts.hpp"
 #include "formatting/value_format.hpp"
@@ -25,24 +26,24 @@ std::string designations_text(const CacheRecord& record) {
 std::vector<std::string> column_parts(const CacheRecord& record, std::string_view id) {
     if (id == "mpec") return {cached_mpec_hover(record)};
     if (id == "object") {
-        return {"Doppelklick: lokales Find_Orb-Pseudo-MPEC aus den im MPEC verwendeten Beobachtungen "
-                "berechnen/anzeigen.",
-                fmt::format("Prov. Bezeichnung: {}", record.object_name),
-                fmt::format("Temp. Bezeichnungen: {}", designations_text(record)), find_orbit_elements_preview(record)};
+        return {tr("Double click: compute/show the local Find_Orb pseudo-MPEC from the observations used in the "
+                   "MPEC."),
+                trf("Prov. designation: {}", record.object_name),
+                trf("Temp. designations: {}", designations_text(record)), find_orbit_elements_preview(record)};
     }
-    if (id == "ls") return {"Doppelklick: WAMO-Bericht oeffnen oder erzeugen.", wamo_results_hover(record)};
+    if (id == "ls") return {tr("Double click: open or create the WAMO report."), wamo_results_hover(record)};
     if (id == "ephem_unc") return {publication_ephemeris_text(record)};
     if (id == "unc_mpec") {
-        std::vector<std::string> parts{"Dieser Wert kommt direkt aus dem U-Feld im MPEC-Orbitblock."};
+        std::vector<std::string> parts{tr("This value comes directly from the U field in the MPEC orbit block.")};
         if (const auto value = plot_uncertainty(record))
-            parts.push_back(fmt::format("Plot-Wert: {}", format_ephemeris_uncertainty(value)));
+            parts.push_back(trf("Plot value: {}", format_ephemeris_uncertainty(value)));
         return parts;
     }
-    if (id == "d_unc") return {"Berechnung: Unc. - UncM."};
+    if (id == "d_unc") return {tr("Calculation: Unc. - UncM.")};
     if (id == "wamo_status") return {record.wamo_status, wamo_results_hover(record)};
     if (id == "residual") return {record.find_orbit_status, record.wamo_status};
     if (id == "source" && !record.temp_designations.empty())
-        return {fmt::format("Temp. Bezeichnungen: {}", joined(record.temp_designations, ", "))};
+        return {trf("Temp. designations: {}", joined(record.temp_designations, ", "))};
     return {};
 }
 
@@ -58,7 +59,7 @@ std::string table_cell_hover(const CacheRecord& record, size_t column, WamoStatu
     const auto& info = table_columns()[column];
     // A record without designations shows the missing mark, as its cell does.
     const std::string value = info.id == "temp" ? designations_text(record) : full_cell_value(record, column, wamo);
-    std::vector<std::string> parts{std::string(info.heading), fmt::format("Wert: {}", value)};
+    std::vector<std::string> parts{std::string(info.heading), trf("Value: {}", value)};
     for (auto& part : column_parts(record, info.id)) parts.push_back(std::move(part));
     std::string text;
     for (const auto& part : parts) {

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "core/translate.hpp"
+
 namespace orvanta {
 
 namespace {
@@ -29,10 +31,10 @@ TableContents select_table_records(std::span<const CacheRecord> records, const T
     TableContents contents;
     contents.wamo = wamo_status_kinds(records);
     contents.shown.reserve(records.size());
+    const auto wamo_kept = wamo_filter_kind(filters.wamo);
     for (size_t i = 0; i < records.size(); ++i) {
         const auto& record = records[i];
-        if (record_within_diff_limit(record, filters.max_diff_days) &&
-            record_matches_wamo_filter(contents.wamo[i], filters.wamo) &&
+        if (record_within_diff_limit(record, filters.max_diff_days) && (!wamo_kept || contents.wamo[i] == *wamo_kept) &&
             record_matches_table_filters(record, filters, own))
             contents.shown.push_back(i);
     }
@@ -52,8 +54,9 @@ std::vector<ExportRow> export_rows_for_contents(std::span<const CacheRecord> rec
 }
 
 std::string hit_count_label(size_t shown, size_t total) {
-    if (shown == total) return fmt::format("Treffer: {}", total);
-    return fmt::format("Treffer: {}/{}", shown, total);
+    if (shown == total) return trf("Hits: {}", total);
+    // TRANSLATORS: shown records / all records
+    return trf("Hits: {}/{}", shown, total);
 }
 
 std::string scan_count_label(const RunStatistics& stats) {
@@ -61,8 +64,9 @@ std::string scan_count_label(const RunStatistics& stats) {
     const auto shown = [](const FieldValue& value, std::string absent) {
         return value.present() && !value.is_null() ? stat_text(value.json()) : absent;
     };
-    return fmt::format("{}: {}; Skip: {}", stats.scan_count_repaired_from_cache.flag() ? "Gecacht" : "Gescannt",
-                       shown(stats.recent_mpecs_scanned, "-"), shown(stats.scan_skipped_count, "0"));
+    // TRANSLATORS: MPECs scanned in the last run (or taken from the cache); "Skip" counts skipped ones
+    const char* format = stats.scan_count_repaired_from_cache.flag() ? tr("Cached: {}; Skip: {}") : tr("Scanned: {}; Skip: {}");
+    return fmt::format(fmt::runtime(format), shown(stats.recent_mpecs_scanned, "-"), shown(stats.scan_skipped_count, "0"));
 }
 
 }  // namespace orvanta

@@ -31,7 +31,7 @@ TableContents select_table_records(std::span<const CacheRecord> records, const T
 std::vector<ExportRow> export_rows_for_contents(std::span<const CacheRecord> records, const TableContents& contents,
                                                 const OwnStationTable* own = nullptr);
 
-// "Treffer: {n}" when all records are shown, else "Treffer: {shown}/{n}".
+// "Hits: {n}" when all records are shown, else "Hits: {shown}/{n}" (in the language in use).
 std::string hit_count_label(size_t shown, size_t total);
 // "{Gecacht|Gescannt}: {recent_mpecs_scanned or -}; Skip: {scan_skipped_count or 0}", "Gecacht"
 // when scan_count_repaired_from_cache is true.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/paths.hpp"
+#include "core/translate.hpp"
 #include "formatting/html_report.hpp"
 #include "formatting/text_cells.hpp"
 #include "formatting/value_format.hpp"
@@ -35,8 +36,8 @@ struct HoverRow {
 
 std::pair<std::optional<Json>, std::string> wamo_payload_for_hover(const CacheRecord& record) {
     const std::pair<std::string_view, std::string_view> sources[] = {
-        {WAMO_SCOPE_ALL, "alle MPEC-Beobachtungen"},
-        {"", "Entdeckungsblock"},
+        {WAMO_SCOPE_ALL, N_("all MPEC observations")},
+        {"", N_("discovery block")},
     };
     for (const auto& [scope, label] : sources) {
         const auto path = wamo_cache_path(record.mpec, scope);
@@ -44,17 +45,17 @@ std::pair<std::optional<Json>, std::string> wamo_payload_for_hover(const CacheRe
         if (!std::filesystem::is_regular_file(path, error)) continue;
         try {
             Json payload = read_json_file(path);
-            return {std::move(payload), fmt::format("{}: {}", label, display_path(path))};
+            return {std::move(payload), fmt::format("{}: {}", tr(label.data()), display_path(path))};
         } catch (const std::exception&) {
             // unreadable or not JSON: try the next one
         }
     }
-    return {std::nullopt, "kein WAMO-Cache gefunden"};
+    return {std::nullopt, tr("no WAMO cache found")};
 }
 
 std::string wamo_results_hover(const CacheRecord& record) {
     const auto [payload, source] = wamo_payload_for_hover(record);
-    if (!payload) return "WAMO-Ergebnisse:\nKein WAMO-Cache gefunden.";
+    if (!payload) return tr("WAMO results:\nNo WAMO cache found.");
 
     std::vector<HoverRow> rows;
     std::vector<std::tuple<std::string, std::string, std::string>> seen;
@@ -80,20 +81,21 @@ std::string wamo_results_hover(const CacheRecord& record) {
     }
     const auto report = wamo_report_path(record.mpec);
     std::error_code error;
-    const std::string report_text = std::filesystem::exists(report, error) ? display_path(report) : "noch nicht erzeugt";
+    const std::string report_text = std::filesystem::exists(report, error) ? display_path(report) : tr("not created yet");
 
     std::vector<std::string> lines{
-        "WAMO-Ergebnisse:",
+        tr("WAMO results:"),
         source,
-        "Bericht: " + report_text,
+        trf("Report: {}", report_text),
         fmt::format("found={} malformed={} not_found={}", line_count, answer_list_size(*payload, "malformed"),
                     answer_list_size(*payload, "not_found")),
     };
     if (rows.empty()) {
-        lines.emplace_back("Keine gefundenen WAMO-Eintraege im Cache.");
+        lines.emplace_back(tr("No found WAMO entries in the cache."));
     } else {
         lines.emplace_back("");
-        lines.push_back(fmt::format("{} {} {} {} Ref", pad_right("Einsendung", 22), pad_right("Sta", 3),
+        // TRANSLATORS: heading of the hover's table: submission time, station, status, block, reference
+        lines.push_back(fmt::format("{} {} {} {} Ref", pad_right(tr("Submission"), 22), pad_right("Sta", 3),
                                     pad_right("St", 2), pad_right("Block", 36)));
         const size_t shown = std::min(rows.size(), static_cast<size_t>(WAMO_HOVER_MAX_ROWS));
         for (size_t i = 0; i < shown; ++i) {
@@ -102,7 +104,10 @@ std::string wamo_results_hover(const CacheRecord& record) {
                                         pad_right(row.station, 3), pad_right(row.status, 2),
                                         pad_right(truncate_cell(row.block, 36), 36), row.ref));
         }
-        if (rows.size() > shown) lines.push_back(fmt::format("... ({} weitere WAMO-Eintraege)", rows.size() - shown));
+        if (rows.size() > shown) {
+            const size_t more = rows.size() - shown;
+            lines.push_back(trf_n("... ({} more WAMO entry)", "... ({} more WAMO entries)", more, more));
+        }
     }
     std::string out;
     for (size_t i = 0; i < lines.size(); ++i) {

@@ -361,8 +361,8 @@ TEST(MainWindow, MaxDiffDaysAndScanDateLimit) {
         EXPECT_EQ(scan_controls(app).scan_stop_before_date(), std::nullopt) << text;
     }
     EXPECT_EQ(harness.log_messages(),
-              (std::vector<std::string>{"Ungueltige Scan-Datumsgrenze ignoriert: 2026-02-30. Erwartet YYYY-MM-DD.",
-                                        "Ungueltige Scan-Datumsgrenze ignoriert: 1.5.26. Erwartet YYYY-MM-DD."}));
+              (std::vector<std::string>{"Ungültige Scan-Datumsgrenze ignoriert: 2026-02-30. Erwartet YYYY-MM-DD.",
+                                        "Ungültige Scan-Datumsgrenze ignoriert: 1.5.26. Erwartet YYYY-MM-DD."}));
 }
 
 TEST(MainWindow, SaveLog) {

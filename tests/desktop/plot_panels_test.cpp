@@ -66,7 +66,7 @@ TEST(PlotPanelsWidget, StartsWithTheThreeInitialPanels) {
         EXPECT_EQ(plot->x_kind(), kinds[panel][0]);
         EXPECT_EQ(plot->y_kind(), kinds[panel][1]);
         EXPECT_EQ(plot->points()->size(), 4u);
-        EXPECT_EQ(fixture.panels->legend(panel)->text(), "Farbe: feste Plotfarbe; Kometen ungefuellt.");
+        EXPECT_EQ(fixture.panels->legend(panel)->text(), "Farbe: feste Plotfarbe; Kometen ungefüllt.");
         EXPECT_EQ(plot->points()->at(0).shared_details.get(),
                   fixture.panels->plot(0)->points()->at(0).shared_details.get());
     }
@@ -82,7 +82,7 @@ TEST(PlotPanelsWidget, ChoosingAnEntryUpdatesOnceAndSwitchesApplyAtDrawingTime) 
     emit colour->activated(colour->currentIndex());
     EXPECT_EQ(fixture.panels->updates(), before + 1);
     EXPECT_EQ(fixture.panels->choices()[1].color, "WAMO");
-    EXPECT_EQ(fixture.panels->legend(1)->text(), "Farbe: OK gruen, teilweise gelb, fehlt grau, Fehler rot.");
+    EXPECT_EQ(fixture.panels->legend(1)->text(), "Farbe: OK grün, teilweise gelb, fehlt grau, Fehler rot.");
     EXPECT_EQ(fixture.panels->plot(1)->points()->at(0).color, "#7f7f7f");
 
     ScatterPlot* plot = fixture.panels->plot(0);

@@ -132,7 +132,7 @@ TEST(Shell, ClosingAuxiliaryWindowsAsksWithTheListAndSkipsWindowsAlreadyGone) {
     register_child_window(plot, "Grafik: Zeit");
     harness.seams().yes_no_answers = {false};
     app.close_program_windows();
-    const std::string expected = "Folgende Zusatzfenster schliessen?\n\nNr.  Titel\n" + std::string(60, '-') +
+    const std::string expected = "Folgende Zusatzfenster schließen?\n\nNr.  Titel\n" + std::string(60, '-') +
                                  "\n  1  MPEC 2026-K12\n  2  Grafik: Zeit";
     EXPECT_EQ(harness.seams().box_texts("question"), std::vector<std::string>{expected});
     EXPECT_FALSE(mpec.isNull());

@@ -135,10 +135,10 @@ TEST(ColorModes, ColoursAndLegends) {
     }
     EXPECT_EQ(std::vector<std::string_view>(plot_color_names().begin(), plot_color_names().end()),
               (std::vector<std::string_view>{"Standard", "Quelle", "WAMO"}));
-    EXPECT_EQ(color_legend_text("Standard"), "Farbe: feste Plotfarbe; Kometen ungefuellt.");
-    EXPECT_EQ(color_legend_text("irgendwas"), "Farbe: feste Plotfarbe; Kometen ungefuellt.");
+    EXPECT_EQ(color_legend_text("Standard"), "Farbe: feste Plotfarbe; Kometen ungefüllt.");
+    EXPECT_EQ(color_legend_text("irgendwas"), "Farbe: feste Plotfarbe; Kometen ungefüllt.");
     EXPECT_EQ(color_legend_text("Quelle"), "Farbe: NEOCP blau, PCCP rot.");
-    EXPECT_EQ(color_legend_text("WAMO"), "Farbe: OK gruen, teilweise gelb, fehlt grau, Fehler rot.");
+    EXPECT_EQ(color_legend_text("WAMO"), "Farbe: OK grün, teilweise gelb, fehlt grau, Fehler rot.");
 }
 
 TEST(PointDetails, RowsOfARecordInOrderWithTheCallersRows) {

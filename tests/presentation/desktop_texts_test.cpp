@@ -18,6 +18,9 @@ TEST(FinishedRefreshText, ScannedAgainstRequested) {
         {30, 40, true, "Abgebrochen: 30 von 40 MPECs gescannt"},
         {3, std::nullopt, false, "Fertig: 3 MPECs gescannt"},
         {0, 0, false, "Fertig: 0 von 0 MPECs gescannt"},
+        // One MPEC reads as before: German has one form for every count here.
+        {1, 1, false, "Fertig: 1 von 1 MPECs gescannt"},
+        {1, std::nullopt, true, "Abgebrochen: 1 MPECs gescannt"},
     };
     for (const auto& c : cases) EXPECT_EQ(finished_refresh_text(c.scanned, c.requested, c.cancelled), c.text);
 }

@@ -412,7 +412,7 @@ TEST(ResultsTable, HoverTexts) {
     EXPECT_EQ(hover("residual"), "RMS\nWert: 0.46\nFind_Orb: 27 Beobachtungen verwendet\nWAMO: 4 Obs in 1 Block(s)");
     EXPECT_EQ(hover("source"), "Quelle\nWert: NEOCP\nTemp. Bezeichnungen: C4XY2Z1, P21abcd");
     EXPECT_TRUE(hover("ls").starts_with("Letzte Eins.\nWert: 2026-05-24 13:02:03 UT\n"
-                                        "Doppelklick: WAMO-Bericht oeffnen oder erzeugen.\n"));
+                                        "Doppelklick: WAMO-Bericht öffnen oder erzeugen.\n"));
     EXPECT_TRUE(hover("wamo_status").starts_with("WAMO\nWert: teilweise\nWAMO: 4 Obs in 1 Block(s)\n"));
 
     CacheRecord bare;

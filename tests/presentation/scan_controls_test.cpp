@@ -97,7 +97,7 @@ TEST(ScanControls, ScanDateLimit) {
         EXPECT_EQ(result.warning.has_value(), c.warns);
     }
     EXPECT_EQ(scan_stop_date_from_text(" 1.5.26 ").warning,
-              "Ungueltige Scan-Datumsgrenze ignoriert: 1.5.26. Erwartet YYYY-MM-DD.");
+              "Ungültige Scan-Datumsgrenze ignoriert: 1.5.26. Erwartet YYYY-MM-DD.");
 }
 
 }  // namespace

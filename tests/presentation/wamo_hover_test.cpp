@@ -36,7 +36,7 @@ TEST(WamoPayloadForHover, AllAnswerFirstThenDiscoveryBlockThenNothing) {
     EXPECT_EQ((*payload)["not_found"].size(), 1u);
     EXPECT_EQ(wamo_results_hover(record()),
               "WAMO-Ergebnisse:\nEntdeckungsblock: cache/wamo/2026_K12.json\nBericht: noch nicht erzeugt\n"
-              "found=0 malformed=0 not_found=1\nKeine gefundenen WAMO-Eintraege im Cache.");
+              "found=0 malformed=0 not_found=1\nKeine gefundenen WAMO-Einträge im Cache.");
 
     write_file_atomic(folder / "cache/wamo/2026_K12_all.json", R"({"found": []})");
     EXPECT_EQ(wamo_payload_for_hover(record()).second, "alle MPEC-Beobachtungen: cache/wamo/2026_K12_all.json");
@@ -66,7 +66,7 @@ TEST(WamoResultsHover, SortedDeduplicatedRowsAtMostNinety) {
         "-                      W8  -  ohne-Zeit-bbbbbbbbbbbbbbbbbbbbbbb... -\n"
         "2026-05-07 10:00:00 UT F51 P  2026-05-07T10:00:00_00092            MPEC 2026-K12\n";
     EXPECT_EQ(hover.substr(0, head.size()), head) << hover;
-    EXPECT_EQ(hover.substr(hover.rfind('\n') + 1), "... (5 weitere WAMO-Eintraege)");
+    EXPECT_EQ(hover.substr(hover.rfind('\n') + 1), "... (5 weitere WAMO-Einträge)");
     size_t lines = 1;
     for (char c : hover) lines += c == '\n';
     EXPECT_EQ(lines, 5u + 1u + 90u + 1u);  // four head lines, the blank, the header, 90 rows, the notice
