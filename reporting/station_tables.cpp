@@ -19,11 +19,11 @@ struct Measure {
 
 constexpr Measure MEASURES[] = {
     // TRANSLATORS: column heading, short for "publication time minus first observation".
-    {"first", N_("Pub.-First"), N_("Publication time minus first observation"), &DelayMeasures::pub_minus_first},
+    {"first", N_("Publ.-First"), N_("Publication time minus first observation"), &DelayMeasures::pub_minus_first},
     // TRANSLATORS: column heading, short for "publication time minus last observation".
-    {"last", N_("Pub.-Last"), N_("Publication time minus last observation"), &DelayMeasures::pub_minus_last},
+    {"last", N_("Publ.-Last"), N_("Publication time minus last observation"), &DelayMeasures::pub_minus_last},
     // TRANSLATORS: column heading, short for "publication time minus last submission".
-    {"sub", N_("Pub.-Sub."), N_("Publication time minus last submission"), &DelayMeasures::pub_minus_last_submission},
+    {"sub", N_("Publ.-Sub."), N_("Publication time minus last submission"), &DelayMeasures::pub_minus_last_submission},
 };
 
 void add_measure_columns(std::vector<StatisticsColumn>& columns) {
@@ -35,7 +35,7 @@ void add_measure_columns(std::vector<StatisticsColumn>& columns) {
                            trf("{}: median of the MPECs with this value (hours:minutes).", meaning)});
         columns.push_back({key + "_p25", title + " P25", "number", trf("{}: 25th percentile.", meaning)});
         columns.push_back({key + "_p75", title + " P75", "number", trf("{}: 75th percentile.", meaning)});
-        // TRANSLATORS: column heading: a measure's share within 24 hours ("Pub.-First within 24 h").
+        // TRANSLATORS: column heading: a measure's share within 24 hours ("Publ.-First within 24 h").
         columns.push_back({key + "_24h", trf("{} within 24 h", title), "number",
                            trf("{}: share of the MPECs that appeared at most 24 hours after it.", meaning)});
     }
@@ -153,7 +153,7 @@ StatisticsTable own_records_table(const PublicationDelayStatistics& statistics) 
         {"own_sub", tr("Last own sub."), "date",
          tr("Latest WAMO submission time of the observations of the own stations (UT).")},
         // TRANSLATORS: column heading, short for "publication".
-        {"pub", tr("Pub."), "date", tr("Issued time from the MPEC header (UT).")},
+        {"pub", tr("Publ."), "date", tr("Issued time from the MPEC header (UT).")},
         // TRANSLATORS: column heading: publication minus the own stations' last submission.
         {"own_delay", tr_ctx("column heading", "Own"), "number",
          tr("Publication minus last submission of the own stations (hours:minutes).")},

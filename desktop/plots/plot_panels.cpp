@@ -61,7 +61,7 @@ QComboBox* choice_box(QWidget* parent, const QString& name, int characters, auto
     box->setEditable(false);
     for (const std::string_view entry : names) {
         const std::string id(entry);
-        box->addItem(QString::fromStdString(tr_text(id)), QString::fromStdString(id));
+        box->addItem(QString::fromStdString(std::string(plot_choice_label(id))), QString::fromStdString(id));
     }
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     box->setMinimumWidth(std::max(box->sizeHint().width(),
@@ -102,7 +102,7 @@ PlotPanels::PlotPanels(QWidget* parent, std::shared_ptr<const PlotServices> serv
         options.log_x_getter = log_getter_for_metric(setup.x_metric);
         options.log_y_getter = log_getter_for_metric(setup.y_metric);
         options.requested_height = PLOT_HEIGHT;
-        auto* plot = new ScatterPlot(panel, setup.title, setup.x_metric, setup.y_metric,
+        auto* plot = new ScatterPlot(panel, setup.title, setup.x_label, setup.y_label,
                                      std::string(panel_base_colours()[index]), std::move(options), services_);
         plot->setObjectName(QString::fromStdString(fmt::format("plot_{}", index + 1)));
         // It asks for 150 px but is drawn as at least 260 x 180: never smaller, so that its captions
@@ -248,7 +248,7 @@ void PlotPanels::draw(RecordRange display_records, std::span<const WamoStatusKin
     for (size_t index = 0; index < PLOT_PANEL_COUNT; ++index) {
         const PanelSetup setup = resolve_panel_choice(choices_[index]);
         ScatterPlot* plot = plots_[index];
-        plot->set_axes(setup.title, setup.x_metric, setup.y_metric, std::string(setup.x_kind), std::string(setup.y_kind));
+        plot->set_axes(setup.title, setup.x_label, setup.y_label, std::string(setup.x_kind), std::string(setup.y_kind));
         plot->set_log_getters(log_getter_for_metric(setup.x_metric), log_getter_for_metric(setup.y_metric));
         legends_[index]->setText(QString::fromUtf8(std::string(color_legend_text(setup.color_mode)).c_str()));
         plot->set_points(std::make_shared<const std::vector<PlotPoint>>(panel_points(display_records, bases, setup)));

@@ -122,10 +122,10 @@ TEST(StationReport, InEnglishBothFilesSpeakEnglishOnly) {
     EXPECT_NE(report.text.find("By discovery station\n--------------------\n"), std::string::npos);
     EXPECT_EQ(
         row_cells(report.text, "Station"),
-        (std::vector<std::string>{"Station", "Name", "MPECs", "NEOCP", "PCCP", "Pub.-First Median", "Pub.-First P25",
-                                  "Pub.-First P75", "Pub.-First within 24 h", "Pub.-Last Median", "Pub.-Last P25",
-                                  "Pub.-Last P75", "Pub.-Last within 24 h", "Pub.-Sub. Median", "Pub.-Sub. P25",
-                                  "Pub.-Sub. P75", "Pub.-Sub. within 24 h"}));
+        (std::vector<std::string>{"Station", "Name", "MPECs", "NEOCP", "PCCP", "Publ.-First Median", "Publ.-First P25",
+                                  "Publ.-First P75", "Publ.-First within 24 h", "Publ.-Last Median", "Publ.-Last P25",
+                                  "Publ.-Last P75", "Publ.-Last within 24 h", "Publ.-Sub. Median", "Publ.-Sub. P25",
+                                  "Publ.-Sub. P75", "Publ.-Sub. within 24 h"}));
     EXPECT_EQ(row_cells(report.text, "unknown").at(2), "1");
     const std::string html = read_file_bytes(report.html_path);
     EXPECT_NE(html.find("<title>Orvanta station report</title>"), std::string::npos);
