@@ -1,5 +1,5 @@
 #pragma once
-// The results table's column "Own" and its filter "only own": publication minus the last
+// The results table's column "Own" and its filter "own only": publication minus the last
 // submission of the observer's own stations (ORVANTA_STATIONS). The column is not among the
 // seventeen of table_columns(): a table shows it, after "Publ.-Sub.", only when own stations are
 // set, and takes its values from an OwnStationTable worked out once per loaded cache.
@@ -18,7 +18,7 @@ inline constexpr std::string_view OWN_COLUMN_ID = "own";
 // TRANSLATORS: column heading and export heading: the observer's own stations
 inline constexpr ShownText OWN_COLUMN_HEADER{N_("Own")};  // heading and export header
 // TRANSLATORS: check box of the table filters: only MPECs with the observer's own stations
-inline constexpr ShownText OWN_FILTER_LABEL{N_("only own")};
+inline constexpr ShownText OWN_FILTER_LABEL{N_("own only")};
 inline constexpr ShownText OWN_FILTER_HOVER{
     N_("only own: show only MPECs with observations from your own stations (ORVANTA_STATIONS).")};
 // Hover rows of the own observations at most.

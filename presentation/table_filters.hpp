@@ -1,6 +1,6 @@
 #pragma once
 // Which records the results table shows: the day limit "Max Diff days", the WAMO filter and the
-// table filters (source, UncM, RMS, |dUnc|, Span, "only own" where own stations are set, and the
+// table filters (source, UncM, RMS, |dUnc|, Span, "own only" where own stations are set, and the
 // search text of "Search"), applied in that order.
 #include <array>
 #include <optional>

@@ -358,7 +358,7 @@ QWidget* ResultsPanel::build_filter_row() {
     own_filter_->setObjectName(object_names::OWN_FILTER);
     row->parentWidget()->setVisible(false);  // only while own stations are set
     connect(own_filter_, &QCheckBox::toggled, this,
-            [this](bool) { session_.guarded(N_("Filter only own"), [this] { rebuild(); }); });
+            [this](bool) { session_.guarded(N_("Filter own only"), [this] { rebuild(); }); });
     add_hover_text(own_filter_, OWN_FILTER_HOVER);
     row->addSpacing(10);
     row->addWidget(own_filter_);

@@ -50,7 +50,7 @@ TEST(TableLanguages, HeadingsAndTheirExplanationsFollowTheLanguage) {
         EXPECT_EQ(table_columns()[7].explanation,
                   "Number of observations: count of MPEC lines read from the Observations block.");
         EXPECT_EQ(own_station_column().heading, "Own");
-        EXPECT_EQ(std::string_view(OWN_FILTER_LABEL), "only own");
+        EXPECT_EQ(std::string_view(OWN_FILTER_LABEL), "own only");
         std::string choices;
         for (std::string_view choice : WAMO_FILTER_CHOICES) choices += std::string(choice) + "|";
         EXPECT_EQ(choices, "All WAMO|WAMO OK|WAMO partial|WAMO missing|WAMO error|");
