@@ -9,6 +9,7 @@
 #include "findorb/findorb_outputs.hpp"
 #include "findorb/findorb_workdir.hpp"
 #include "findorb/orbit_texts.hpp"
+#include "findorb/stored_texts.hpp"
 #include "formatting/text_cells.hpp"
 #include "formatting/value_format.hpp"
 
@@ -170,7 +171,7 @@ std::string ten_day_ephemeris_text(const CacheRecord& record) {
         }
     }
     const std::string details =
-        record.ephemeris_detail_text.empty() ? find_orbit_report_text(record) : record.ephemeris_detail_text;
+        record.ephemeris_detail_text.empty() ? find_orbit_report_text(record) : shown_stored_text(record.ephemeris_detail_text);
     return title + "\n" + publication +
            "\n\nKeine separate 10-Tage-Ephemeridendatei im Cache gefunden.\nFind_Orb-Orbit-/Kovarianzdaten aus dem "
            "Cache:\n\n" +

@@ -13,6 +13,7 @@
 #include "findorb/findorb_outputs.hpp"
 #include "findorb/findorb_workdir.hpp"
 #include "findorb/result_values.hpp"
+#include "findorb/stored_texts.hpp"
 #include "formatting/text_cells.hpp"
 #include "formatting/value_format.hpp"
 
@@ -158,12 +159,12 @@ std::string find_orbit_report_text(const CacheRecord& record) {
         fmt::format("Quelle: {}", record.source),
         fmt::format("Cache: {}", folder_text(record.mpec, folder)),
         fmt::format("Status: {}",
-                    record.find_orbit_status.empty() ? std::string(MISSING_TEXT) : record.find_orbit_status),
+                    record.find_orbit_status.empty() ? std::string(MISSING_TEXT) : shown_stored_text(record.find_orbit_status)),
         "",
     };
     const size_t header = lines.size();
     if (!record.ephemeris_detail_text.empty()) {
-        lines.insert(lines.end(), {"Unc.-Hover:", record.ephemeris_detail_text, ""});
+        lines.insert(lines.end(), {"Unc.-Hover:", shown_stored_text(record.ephemeris_detail_text), ""});
     }
     const std::string rule(78, '=');
     for (const char* name : {"elements.txt", "covar.txt", "mpc_fmt.txt", "zobs.txt", "ephemeri.txt", "ephem.json",
