@@ -47,6 +47,8 @@ constexpr StoredPattern STORED_PATTERNS[] = {
      "Find_Orb.",
      N_("No separate ephemeri.txt/ephem.json in the cache; showing orbit, epoch and covariance from Find_Orb.")},
     {"covar.txt (Auszug):", N_("covar.txt (excerpt):")},
+    // TRANSLATORS: the last line of a shortened text: how many lines are left out.
+    {"... ({} weitere Zeilen)", N_("... ({} more lines)")},
 };
 
 }  // namespace

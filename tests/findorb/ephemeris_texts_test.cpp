@@ -117,9 +117,9 @@ TEST(TenDayEphemeris, FromPublicationToTenDaysLaterBothIncluded) {
                       ephemeris({"2026 05 25 13:00", "2026 05 25 14:00", "2026 05 30 00:00", "2026 06 31 00:00",
                                  "2026 06 04 14:00", "2026 06 04 15:00"}));
     EXPECT_EQ(ten_day_ephemeris_text(record_at("2026-05-25T14:00:00Z")),
-              "Find_Orb Ephemeride fuer 2026-K12 / 2026 KA\n"
+              "Find_Orb Ephemeride für 2026-K12 / 2026 KA\n"
               "Publikationszeit: 2026-05-25 14:00:00 UT\n"
-              "Zeitraum: naechste 10 Tage ab Publikation\n"
+              "Zeitraum: nächste 10 Tage ab Publikation\n"
               "\n" +
                   HEADER +
                   "\n2026 05 25 14:00  14h\n"
@@ -129,7 +129,7 @@ TEST(TenDayEphemeris, FromPublicationToTenDaysLaterBothIncluded) {
 
 TEST(TenDayEphemeris, WithoutRowsTheDetailTextOrTheReport) {
     const std::string head =
-        "Find_Orb Ephemeride fuer 2026-K12 / 2026 KA\nPublikationszeit: 2026-05-25 14:00:00 UT\n\n"
+        "Find_Orb Ephemeride für 2026-K12 / 2026 KA\nPublikationszeit: 2026-05-25 14:00:00 UT\n\n"
         "Keine separate 10-Tage-Ephemeridendatei im Cache gefunden.\nFind_Orb-Orbit-/Kovarianzdaten aus dem "
         "Cache:\n\n";
     TempProgramFolder folder;
@@ -140,7 +140,7 @@ TEST(TenDayEphemeris, WithoutRowsTheDetailTextOrTheReport) {
     EXPECT_EQ(ten_day_ephemeris_text(record), head + record.ephemeris_detail_text);
     record.ephemeris_detail_text.clear();
     const std::string text = ten_day_ephemeris_text(record);
-    EXPECT_TRUE(text.starts_with(head + "Find_Orb Pseudo-MPEC-Orbit fuer 2026-K12 / 2026 KA\n")) << text;
+    EXPECT_TRUE(text.starts_with(head + "Find_Orb Pseudo-MPEC-Orbit für 2026-K12 / 2026 KA\n")) << text;
     EXPECT_NE(text.find("\nephemeri.txt\n"), std::string::npos);
 }
 
@@ -182,8 +182,8 @@ TEST(RealEphemeris, Mpec2024Y17FromItsPublication) {
 
     // From 16 h (15 h lies before the publication) to 15 h ten days later, which lies within.
     std::string ten_days =
-        "Find_Orb Ephemeride fuer 2024-Y17 / 2024 YD\nPublikationszeit: 2024-12-20 15:21:00 UT\n"
-        "Zeitraum: naechste 10 Tage ab Publikation\n\n" +
+        "Find_Orb Ephemeride für 2024-Y17 / 2024 YD\nPublikationszeit: 2024-12-20 15:21:00 UT\n"
+        "Zeitraum: nächste 10 Tage ab Publikation\n\n" +
         header;
     for (size_t i = 4; i < lines.size(); ++i) ten_days += "\n" + lines[i];
     EXPECT_EQ(ten_day_ephemeris_text(record), ten_days);
