@@ -213,7 +213,7 @@ Json cache_record_to_json(const CacheRecord& r) {
 }
 
 CacheRecord cache_record_from_json(const Json& value) {
-    if (!value.is_object()) throw OrvantaError("Cache-Datensatz ungueltig: kein JSON-Objekt");
+    if (!value.is_object()) throw OrvantaError(tr("Cache record invalid: not a JSON object"));
     const FieldReader f(value);
     CacheRecord r;
     constexpr bool with_default = true;

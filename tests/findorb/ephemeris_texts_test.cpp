@@ -7,6 +7,7 @@
 
 #include "core/file_io.hpp"
 #include "findorb/orbit_texts.hpp"
+#include "tests/support/language_scope.hpp"
 #include "tests/support/test_env.hpp"
 #include "tests/support/record_builder.hpp"
 
@@ -142,6 +143,30 @@ TEST(TenDayEphemeris, WithoutRowsTheDetailTextOrTheReport) {
     const std::string text = ten_day_ephemeris_text(record);
     EXPECT_TRUE(text.starts_with(head + "Find_Orb Pseudo-MPEC-Orbit für 2026-K12 / 2026 KA\n")) << text;
     EXPECT_NE(text.find("\nephemeri.txt\n"), std::string::npos);
+}
+
+// In English the texts' own lines are English, and so are the known lines of the German detail
+// text the record stores; the Find_Orb report below them too.
+TEST(TenDayEphemeris, EnglishTextsAndStoredDetailText) {
+    const InLanguage english(Language::english);
+    TempProgramFolder folder;
+    write_file_atomic(folder / "cache/findorb/2026-K12/ephemeri.txt", ephemeris({"2026 05 25 13:00"}));
+    CacheRecord record = record_at("2026-05-25T14:00:00Z");
+    record.ephemeris_detail_text = "Find_Orb Unc.\nPublikationszeit: 2026-05-25 14:00:00 UT\nU-Wert: 3.0";
+    EXPECT_EQ(ten_day_ephemeris_text(record),
+              "Find_Orb ephemeris for 2026-K12 / 2026 KA\nPublication time: 2026-05-25 14:00:00 UT\n\n"
+              "No separate 10-day ephemeris file found in the cache.\nFind_Orb orbit/covariance data from the cache:\n\n"
+              "Find_Orb Unc.\nPublication time: 2026-05-25 14:00:00 UT\nU value: 3.0");
+    record.ephemeris_detail_text.clear();
+    const std::string report = ten_day_ephemeris_text(record);
+    for (const char* german : {"für", "Quelle", "Publikationszeit", "Beobachtungen", "Keine", "Ephemeride"}) {
+        EXPECT_EQ(report.find(german), std::string::npos) << german << "\n" << report;
+    }
+    EXPECT_NE(report.find("\nFind_Orb pseudo-MPEC orbit for 2026-K12 / 2026 KA\nSource: computed locally"),
+              std::string::npos)
+        << report;
+    const std::string at_publication = publication_ephemeris_text(record_at("2026-05-25T14:00:00Z"));
+    EXPECT_TRUE(at_publication.starts_with("Ephemeris at the time of publication:\n")) << at_publication;
 }
 
 // The ephemeris the real Find_Orb wrote for MPEC 2024-Y17 (published 2024 Dec. 20, 15:21 UT),
