@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "core/error.hpp"
+#include "core/translate.hpp"
 
 extern char** environ;
 
@@ -44,7 +45,7 @@ int open_output(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         throw OrvantaError(
-            fmt::format("Ausgabedatei kann nicht angelegt werden: {} ({})", path.string(), std::strerror(errno)));
+            trf("Output file cannot be created: {} ({})", path.string(), std::strerror(errno)));
     }
     return fd;
 }
@@ -124,7 +125,7 @@ bool wait_until(pid_t pid, Clock::time_point deadline) {
         const int checked = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
         if (checked == 0 && info.si_pid == pid) return true;
         if (checked < 0 && errno != EINTR) {
-            throw OrvantaError(fmt::format("Warten auf das Programm fehlgeschlagen ({})", std::strerror(errno)));
+            throw OrvantaError(trf("Waiting for the program failed ({})", std::strerror(errno)));
         }
         const auto now = Clock::now();
         if (now >= deadline) return false;
@@ -142,7 +143,7 @@ bool wait_until(pid_t pid, Clock::time_point deadline) {
 }  // namespace
 
 ChildProcessResult run_child_process(const ChildProcessRequest& request) {
-    if (request.arguments.empty()) throw OrvantaError("Kein Programm zum Starten angegeben");
+    if (request.arguments.empty()) throw OrvantaError(tr("No program to start given"));
 
     const FileDescriptor out(open_output(request.stdout_path));
     const FileDescriptor err(open_output(request.stderr_path));
@@ -174,7 +175,7 @@ ChildProcessResult run_child_process(const ChildProcessRequest& request) {
     pid_t pid = 0;
     const int spawn_error = ::posix_spawn(&pid, argv[0], &setup.actions, &setup.attributes, argv.data(), environ);
     if (spawn_error != 0) {
-        throw OrvantaError(fmt::format("Programm kann nicht gestartet werden: {} ({})", request.arguments[0],
+        throw OrvantaError(trf("Program cannot be started: {} ({})", request.arguments[0],
                                        std::strerror(spawn_error)));
     }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The system's single error kind: one German message meant for the user.
+// The system's single error kind: one message meant for the user, in the language in use.
 #include <stdexcept>
 #include <string>
 

@@ -11,6 +11,7 @@
 
 #include "core/folder_sync_batch.hpp"
 #include "core/text.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
@@ -29,7 +30,7 @@ void write_all(int fd, std::string_view content, const fs::path& path) {
         const ssize_t written = ::write(fd, data, left);
         if (written < 0) {
             if (errno == EINTR) continue;
-            raise_os_error("Schreiben fehlgeschlagen", path, errno);
+            raise_os_error(tr("Writing failed"), path, errno);
         }
         data += written;
         left -= static_cast<size_t>(written);
@@ -53,7 +54,7 @@ void report_step(DiskStep step, const fs::path& path) {
 }
 
 void sync_file(int fd, const fs::path& path) {
-    if (::fsync(fd) != 0) raise_os_error("Schreiben fehlgeschlagen", path, errno);
+    if (::fsync(fd) != 0) raise_os_error(tr("Writing failed"), path, errno);
     report_step(DiskStep::sync_file, path);
 }
 
@@ -66,7 +67,7 @@ void sync_folder(const fs::path& folder) {
     const int result = ::fsync(fd);
     const int error = errno;
     ::close(fd);
-    if (result != 0 && error == EIO) raise_os_error("Schreiben fehlgeschlagen", folder, error);
+    if (result != 0 && error == EIO) raise_os_error(tr("Writing failed"), folder, error);
     if (result == 0) report_step(DiskStep::sync_folder, folder);
 }
 
@@ -84,7 +85,7 @@ void write_file_atomic(const fs::path& path, std::string_view content) {
     if (path.has_parent_path()) fs::create_directories(path.parent_path());
     const fs::path temp = temp_path_for(path);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) raise_os_error("Datei kann nicht angelegt werden", temp, errno);
+    if (fd < 0) raise_os_error(tr("File cannot be created"), temp, errno);
     try {
         write_all(fd, content, temp);
         sync_file(fd, temp);
@@ -96,12 +97,12 @@ void write_file_atomic(const fs::path& path, std::string_view content) {
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(temp.c_str());
-        raise_os_error("Schreiben fehlgeschlagen", temp, error);
+        raise_os_error(tr("Writing failed"), temp, error);
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         const int error = errno;
         ::unlink(temp.c_str());
-        raise_os_error("Datei kann nicht ersetzt werden", path, error);
+        raise_os_error(tr("File cannot be replaced"), path, error);
     }
     report_step(DiskStep::rename, path);
     if (!FolderSyncBatch::take_folder_flush(path.parent_path())) sync_folder(path.parent_path());
@@ -171,7 +172,7 @@ size_t remove_leftover_temp_files(const fs::path& folder, std::string_view name_
 void append_to_file(const fs::path& path, std::string_view content, AppendSync sync) {
     if (path.has_parent_path()) fs::create_directories(path.parent_path());
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) raise_os_error("Datei kann nicht geoeffnet werden", path, errno);
+    if (fd < 0) raise_os_error(tr("File cannot be opened"), path, errno);
     try {
         write_all(fd, content, path);
         if (sync == AppendSync::flush) sync_file(fd, path);
@@ -184,7 +185,7 @@ void append_to_file(const fs::path& path, std::string_view content, AppendSync s
 
 std::string read_file_bytes(const fs::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) raise_os_error("Datei kann nicht gelesen werden", path, errno);
+    if (fd < 0) raise_os_error(tr("File cannot be read"), path, errno);
     std::string bytes;
     std::error_code ignored;
     const auto size = fs::file_size(path, ignored);
@@ -196,7 +197,7 @@ std::string read_file_bytes(const fs::path& path) {
             if (errno == EINTR) continue;
             const int error = errno;
             ::close(fd);
-            raise_os_error("Datei kann nicht gelesen werden", path, error);
+            raise_os_error(tr("File cannot be read"), path, error);
         }
         if (got == 0) break;
         bytes.append(buffer, static_cast<size_t>(got));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/file_io.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
@@ -214,7 +215,7 @@ Json parse_json(std::string_view text) {
     // The library's reader takes a NUL byte for the end of the text and would accept whatever
     // follows it; no JSON text holds one.
     if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
-        throw Json::parse_error::create(101, nul + 1, "NUL-Byte im Text", nullptr);
+        throw Json::parse_error::create(101, nul + 1, tr("NUL byte in the text"), nullptr);
     }
     Json root;
     TreeBuilder builder(root);
@@ -223,7 +224,7 @@ Json parse_json(std::string_view text) {
     } catch (const TooDeep&) {
         throw Json::parse_error::create(
             101, too_deep_position(text),
-            "Verschachtelung tiefer als " + std::to_string(JSON_MAX_DEPTH) + " Ebenen", nullptr);
+            trf("nesting deeper than {} levels", JSON_MAX_DEPTH), nullptr);
     }
     return root;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Log callbacks: every long operation reports one German line per event, as it happens.
+// Log callbacks: every long operation reports one line per event, as it happens, in the language
+// in use.
 #include <functional>
 #include <string_view>
 

@@ -5,6 +5,7 @@
 
 #include "core/error.hpp"
 #include "core/program_folder.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
@@ -56,7 +57,7 @@ fs::path program_root() {
     // Without ORVANTA_ROOT the choice is made once per process (default_program_folder).
     ProgramFolder chosen = default_program_folder();
     if (chosen.folder.empty()) {
-        throw OrvantaError("Kein Programmordner: HOME ist nicht gesetzt und das Benutzerkonto nennt keinen Heimatordner.");
+        throw OrvantaError(tr("No program folder: HOME is not set and the user account names no home folder."));
     }
     return std::move(chosen.folder);
 }

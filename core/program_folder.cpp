@@ -64,7 +64,7 @@ ProgramFolder choose_program_folder(const ProgramFolderInputs& inputs) {
     }
     if (!inputs.executable_folder.empty() && is_build_tree(inputs.executable_folder) &&
         holds_cache(inputs.executable_folder)) {
-        return {inputs.executable_folder.lexically_normal(), "", "Build-Ordner mit vorhandenem Cache"};
+        return {inputs.executable_folder.lexically_normal(), "", tr("build folder with an existing cache")};
     }
     const std::string name(DATA_FOLDER_NAME);
     ProgramFolder chosen;
@@ -75,9 +75,9 @@ ProgramFolder choose_program_folder(const ProgramFolderInputs& inputs) {
                   "HOME=" + *inputs.home + " (~/.local/share/" + name + ")"};
     } else if (inputs.account_home) {
         chosen = {*inputs.account_home / ".local/share" / name, "HOME",
-                  "HOME nicht gesetzt, Heimatordner des Benutzerkontos " + inputs.account_home->string()};
+                  trf("HOME not set, home folder of the user account {}", inputs.account_home->string())};
     } else {
-        return {{}, "HOME", "HOME nicht gesetzt"};
+        return {{}, "HOME", tr("HOME not set")};
     }
     if (inputs.desktop_data_home && inputs.desktop_data_home->is_absolute()) {
         chosen.folder = *inputs.desktop_data_home / name;
@@ -136,8 +136,8 @@ ProgramFolder prepare_program_folder() {
     const ProgramFolder chosen = current_program_folder();
     if (chosen.folder.empty()) {
         throw OrvantaError(
-            "Kein Programmordner: HOME ist nicht gesetzt und das Benutzerkonto nennt keinen Heimatordner. "
-            "XDG_DATA_HOME oder ORVANTA_ROOT auf einen beschreibbaren Ordner setzen.");
+            tr("No program folder: HOME is not set and the user account names no home folder. "
+               "Set XDG_DATA_HOME or ORVANTA_ROOT to a writable folder."));
     }
     std::error_code error;
     fs::create_directories(chosen.folder, error);
@@ -147,10 +147,12 @@ ProgramFolder prepare_program_folder() {
     if (!error && ::access(chosen.folder.c_str(), W_OK | X_OK) != 0) error = std::error_code(errno, std::generic_category());
     if (error) {
         const std::string remedy = chosen.variable.empty() || chosen.variable == "ORVANTA_ROOT"
-                                       ? "ORVANTA_ROOT auf einen beschreibbaren Ordner setzen."
-                                       : chosen.variable + " auf einen beschreibbaren Ordner setzen oder ORVANTA_ROOT angeben.";
-        throw OrvantaError("Programmordner " + chosen.folder.string() + " kann nicht angelegt oder beschrieben werden (" +
-                           error.message() + "). Er folgt aus " + chosen.origin + "; " + remedy);
+                                       ? std::string(tr("Set ORVANTA_ROOT to a writable folder."))
+                                       // TRANSLATORS: {} is an environment variable (XDG_DATA_HOME, HOME).
+                                       : trf("Set {} to a writable folder or give ORVANTA_ROOT.", chosen.variable);
+        // TRANSLATORS: the folder, the system's error, where the folder comes from, then the remedy.
+        throw OrvantaError(trf("Program folder {} cannot be created or written ({}). It follows from {}; {}",
+                               chosen.folder.string(), error.message(), chosen.origin, remedy));
     }
     return chosen;
 }

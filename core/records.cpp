@@ -6,6 +6,7 @@
 
 #include "core/error.hpp"
 #include "core/json_numbers.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
@@ -15,7 +16,7 @@ Json optional_to_json(const std::optional<std::string>& value) { return value ? 
 Json optional_to_json(const std::optional<double>& value) { return value ? Json(*value) : Json(nullptr); }
 
 [[noreturn]] void field_error(std::string_view field, std::string_view problem) {
-    throw OrvantaError(fmt::format("Cache-Datensatz ungueltig: Feld \"{}\" {}", field, problem));
+    throw OrvantaError(trf("Cache record invalid: field \"{}\" {}", field, problem));
 }
 
 // Reads one field of the JSON object: `read` gets the value when the key is there; without the
@@ -27,7 +28,7 @@ public:
     const Json* find(std::string_view field, bool has_default) const {
         const auto it = object_.find(std::string(field));
         if (it == object_.end()) {
-            if (!has_default) field_error(field, "fehlt");
+            if (!has_default) field_error(field, tr_ctx("record field", "is missing"));
             return nullptr;
         }
         return &*it;
@@ -36,7 +37,7 @@ public:
     void text(std::string_view field, std::string& out, bool has_default = false) const {
         if (const Json* v = find(field, has_default)) {
             if (v->is_null() && has_default) return;
-            if (!v->is_string()) field_error(field, "ist kein Text");
+            if (!v->is_string()) field_error(field, tr("is not text"));
             out = v->get<std::string>();
         }
     }
@@ -48,7 +49,7 @@ public:
             } else if (v->is_string()) {
                 out = v->get<std::string>();
             } else {
-                field_error(field, "ist kein Text");
+                field_error(field, tr("is not text"));
             }
         }
     }
@@ -60,7 +61,7 @@ public:
             } else if (v->is_number()) {
                 out = v->get<double>();
             } else {
-                field_error(field, "ist keine Zahl");
+                field_error(field, tr("is not a number"));
             }
         }
     }
@@ -70,9 +71,9 @@ public:
             if (v->is_null() && has_default) return;
             const bool whole = v->is_number_integer() || (v->is_number_float() && std::isfinite(v->get<double>()) &&
                                                           v->get<double>() == std::floor(v->get<double>()));
-            if (!whole) field_error(field, "ist keine ganze Zahl");
+            if (!whole) field_error(field, tr("is not a whole number"));
             const auto value = json_whole(*v);
-            if (!value) field_error(field, "liegt ausserhalb des Zahlenbereichs");
+            if (!value) field_error(field, tr("is out of the number range"));
             out = *value;
         }
     }
@@ -80,17 +81,17 @@ public:
     void boolean(std::string_view field, bool& out, bool has_default = false) const {
         if (const Json* v = find(field, has_default)) {
             if (v->is_null() && has_default) return;
-            if (!v->is_boolean()) field_error(field, "ist kein Wahrheitswert");
+            if (!v->is_boolean()) field_error(field, tr("is not a truth value"));
             out = v->get<bool>();
         }
     }
 
     void text_list(std::string_view field, std::vector<std::string>& out, bool has_default = false) const {
         if (const Json* v = find(field, has_default)) {
-            if (!v->is_array()) field_error(field, "ist keine Liste");
+            if (!v->is_array()) field_error(field, tr("is not a list"));
             out.clear();
             for (const auto& item : *v) {
-                if (!item.is_string()) field_error(field, "enthaelt einen Wert, der kein Text ist");
+                if (!item.is_string()) field_error(field, tr("holds a value that is not text"));
                 out.push_back(item.get<std::string>());
             }
         }
@@ -99,9 +100,9 @@ public:
     void map_list(std::string_view field, Json& out, bool has_default = false) const {
         if (const Json* v = find(field, has_default)) {
             if (v->is_null() && has_default) return;
-            if (!v->is_array()) field_error(field, "ist keine Liste");
+            if (!v->is_array()) field_error(field, tr("is not a list"));
             for (const auto& item : *v) {
-                if (!item.is_object()) field_error(field, "enthaelt einen Eintrag, der kein Objekt ist");
+                if (!item.is_object()) field_error(field, tr("holds an entry that is not an object"));
             }
             out = *v;
         }
@@ -212,7 +213,7 @@ Json cache_record_to_json(const CacheRecord& r) {
 }
 
 CacheRecord cache_record_from_json(const Json& value) {
-    if (!value.is_object()) throw OrvantaError("Cache-Datensatz ungueltig: kein JSON-Objekt");
+    if (!value.is_object()) throw OrvantaError(tr("Cache record invalid: not a JSON object"));
     const FieldReader f(value);
     CacheRecord r;
     constexpr bool with_default = true;

@@ -7,6 +7,7 @@
 
 #include "core/constants.hpp"
 #include "core/text.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
@@ -92,8 +93,8 @@ OwnStationsSetting own_stations_setting() { return parse_own_stations(setting("O
 
 std::string own_stations_warning(const OwnStationsSetting& setting) {
     if (setting.invalid.empty()) return {};
-    return "Warnung: ORVANTA_STATIONS enthaelt ungueltige Stationscodes, sie werden ignoriert: " +
-           joined(setting.invalid, ", ");
+    return trf("Warning: ORVANTA_STATIONS contains invalid station codes, they are ignored: {}",
+               joined(setting.invalid, ", "));
 }
 
 std::string recent_mpecs_url() { return base_url() + "/mpec/RecentMPECs.html"; }

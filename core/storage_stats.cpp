@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "core/paths.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
@@ -107,8 +108,9 @@ std::string cache_storage_summary() {
         if (!folders.empty()) folders += ", ";
         folders += relative_to_root(path);
     }
-    if (folders.empty()) folders = "keine Cache-Ordner vorhanden";
-    return fmt::format("Cache: {} ({:.3f} GB), {} Datei(en). Ordner: {}.", format_storage_size(stats.total_bytes),
+    if (folders.empty()) folders = tr("no cache folders present");
+    // TRANSLATORS: size, size in GB, number of files, then the folders.
+    return trf("Cache: {} ({:.3f} GB), {} file(s). Folders: {}.", format_storage_size(stats.total_bytes),
                        static_cast<double>(stats.total_bytes) / 1073741824.0, stats.file_count, folders);
 }
 

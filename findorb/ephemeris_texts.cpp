@@ -6,9 +6,11 @@
 
 #include "core/paths.hpp"
 #include "core/text.hpp"
+#include "core/translate.hpp"
 #include "findorb/findorb_outputs.hpp"
 #include "findorb/findorb_workdir.hpp"
 #include "findorb/orbit_texts.hpp"
+#include "findorb/stored_texts.hpp"
 #include "formatting/text_cells.hpp"
 #include "formatting/value_format.hpp"
 
@@ -121,7 +123,7 @@ std::string ephemeris_header(std::string_view text) {
 }
 
 std::string publication_ephemeris_text(const CacheRecord& record) {
-    const std::string heading = "Ephemeride am Publikationszeitpunkt:";
+    const std::string heading = tr("Ephemeris at the time of publication:");
     const auto published = parse_iso_datetime(record.publication_datetime);
     const std::string text = published ? ephemeris_cache_text(record) : std::string();
     if (published && !text.empty()) {
@@ -140,20 +142,21 @@ std::string publication_ephemeris_text(const CacheRecord& record) {
 
     const Json result = parse_findorb_outputs(findorb_output_dir(record.mpec));
     std::string out = heading;
-    out += "\nPublikationszeit: " + format_datetime(record.publication_datetime);
-    out += "\nU-Wert: " + format_ephemeris_uncertainty(record.ephemeris_uncertainty);
+    out += "\n" + trf("Publication time: {}", format_datetime(record.publication_datetime));
+    out += "\n" + trf("U value: {}", format_ephemeris_uncertainty(record.ephemeris_uncertainty));
     if (const std::string epoch = text_at(result, "epoch_line"); !epoch.empty()) out += "\nFind_Orb Epoch: " + epoch;
     if (const std::string score = text_at(result, "score"); !score.empty()) out += "\nScore: " + score;
     if (const std::string sigmas = text_at(result, "sigma_summary"); !sigmas.empty()) {
         out += "\nSigmas:\n" + sigmas;
     }
-    out += "\nKeine separate stundenweise Find_Orb-Ephemeridendatei im Cache gefunden.";
+    out += "\n";
+    out += tr("No separate hourly Find_Orb ephemeris file found in the cache.");
     return out;
 }
 
 std::string ten_day_ephemeris_text(const CacheRecord& record) {
-    const std::string title = fmt::format("Find_Orb Ephemeride fuer {} / {}", record.mpec, record.object_name);
-    const std::string publication = "Publikationszeit: " + format_datetime(record.publication_datetime);
+    const std::string title = trf("Find_Orb ephemeris for {} / {}", record.mpec, record.object_name);
+    const std::string publication = trf("Publication time: {}", format_datetime(record.publication_datetime));
     const auto published = parse_iso_datetime(record.publication_datetime);
     const std::string text = published ? ephemeris_cache_text(record) : std::string();
     if (published && !text.empty()) {
@@ -165,16 +168,14 @@ std::string ten_day_ephemeris_text(const CacheRecord& record) {
             selected += row.line;
         }
         if (!selected.empty()) {
-            return title + "\n" + publication + "\nZeitraum: naechste 10 Tage ab Publikation\n\n" +
+            return title + "\n" + publication + "\n" + tr("Period: next 10 days from publication") + "\n\n" +
                    ephemeris_header(text) + selected;
         }
     }
     const std::string details =
-        record.ephemeris_detail_text.empty() ? find_orbit_report_text(record) : record.ephemeris_detail_text;
-    return title + "\n" + publication +
-           "\n\nKeine separate 10-Tage-Ephemeridendatei im Cache gefunden.\nFind_Orb-Orbit-/Kovarianzdaten aus dem "
-           "Cache:\n\n" +
-           details;
+        record.ephemeris_detail_text.empty() ? find_orbit_report_text(record) : shown_stored_text(record.ephemeris_detail_text);
+    return title + "\n" + publication + "\n\n" + tr("No separate 10-day ephemeris file found in the cache.") + "\n" +
+           tr("Find_Orb orbit/covariance data from the cache:") + "\n\n" + details;
 }
 
 }  // namespace orvanta

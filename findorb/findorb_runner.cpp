@@ -16,6 +16,7 @@
 #include "core/numbers.hpp"
 #include "core/paths.hpp"
 #include "core/text.hpp"
+#include "core/translate.hpp"
 #include "findorb/findorb_locate.hpp"
 #include "findorb/findorb_outputs.hpp"
 #include "findorb/findorb_workdir.hpp"
@@ -37,7 +38,7 @@ public:
         const fs::path lock_path = work_dir / ".lock";
         fd_ = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (fd_ < 0) {
-            throw OrvantaError(fmt::format("Arbeitsordner von Find_Orb kann nicht gesperrt werden: {} ({})",
+            throw OrvantaError(trf("The Find_Orb work folder cannot be locked: {} ({})",
                                            relative_to_root(lock_path), std::strerror(errno)));
         }
         while (::flock(fd_, LOCK_EX) != 0) {
@@ -75,11 +76,11 @@ Json read_summary(const fs::path& path) {
     try {
         summary = read_json_file(path);
     } catch (const Json::exception& error) {
-        throw OrvantaError(fmt::format("Find_Orb-Zusammenfassung ist kein gueltiges JSON: {} ({})",
+        throw OrvantaError(trf("The Find_Orb summary is not valid JSON: {} ({})",
                                        relative_to_root(path), error.what()));
     }
     if (!summary.is_object()) {
-        throw OrvantaError(fmt::format("Find_Orb-Zusammenfassung ist kein JSON-Objekt: {}", relative_to_root(path)));
+        throw OrvantaError(trf("The Find_Orb summary is not a JSON object: {}", relative_to_root(path)));
     }
     return summary;
 }
@@ -110,7 +111,7 @@ std::optional<FindOrbRun> from_cache(const fs::path& target, const std::string& 
         !ephemeris_asked(summary, *ephemeris_start)) {
         return std::nullopt;
     }
-    log(fmt::format("Cache gelesen: {}", relative_to_root(summary_path)));
+    log(trf("Cache read: {}", relative_to_root(summary_path)));
     if (file_exists(target / "total.json")) {
         const auto stored = summary.find("find_orb_json");
         FindOrbResult result = stored != summary.end() ? read_findorb_result(*stored) : FindOrbResult{};
@@ -144,7 +145,7 @@ WorkResult run_in_work_dir(const std::string& exe, const fs::path& target, const
     const fs::path copy = prepare_findorb_workdir(exe, work);
     std::error_code error;
     if (!fs::is_regular_file(copy, error)) {
-        throw OrvantaError(fmt::format("Kopie von Find_Orb fehlt im Arbeitsordner: {}", relative_to_root(copy)));
+        throw OrvantaError(trf("The copy of Find_Orb is missing in the work folder: {}", relative_to_root(copy)));
     }
     for (std::string_view name : {FINDORB_INPUT_FILE, FINDORB_STDOUT_FILE, FINDORB_STDERR_FILE,
                                   std::string_view("debug.txt"), FINDORB_ENVIRONMENT_FILE}) {
@@ -163,7 +164,7 @@ WorkResult run_in_work_dir(const std::string& exe, const fs::path& target, const
     WorkResult result;
     result.process = run_child_process(request);
     if (result.process.timed_out) {
-        throw FindOrbTimeoutError(fmt::format("Find_Orb hat nach {:g} s nicht geendet und wurde abgebrochen: {}",
+        throw FindOrbTimeoutError(trf("Find_Orb did not finish within {:g} s and was stopped: {}",
                                               static_cast<double>(timeout.count()) / 1000.0, exe),
                                   exe, timeout);
     }
@@ -235,10 +236,10 @@ FindOrbRun run_find_orbit(std::string_view mpec, std::string_view object_name,
         if (ephemeris_start_text) summary[FINDORB_SUMMARY_EPHEMERIS_KEY] = *ephemeris_start_text;
         const fs::path summary_path = target / FINDORB_SUMMARY_FILE;
         write_json_file(summary_path, summary);
-        log(fmt::format("Cache geschrieben: {}", relative_to_root(summary_path)));
+        log(trf("Cache written: {}", relative_to_root(summary_path)));
         return FindOrbRun{std::move(result), std::move(status)};
     } catch (const fs::filesystem_error& error) {
-        throw OrvantaError(fmt::format("Find_Orb-Lauf fehlgeschlagen: {}", error.what()));
+        throw OrvantaError(trf("Find_Orb run failed: {}", error.what()));
     }
 }
 

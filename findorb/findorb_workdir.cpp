@@ -7,6 +7,7 @@
 
 #include "core/error.hpp"
 #include "core/paths.hpp"
+#include "core/translate.hpp"
 #include "findorb/findorb_interface.hpp"
 
 namespace orvanta {
@@ -58,7 +59,7 @@ fs::path prepare_findorb_workdir(const fs::path& findorb_exe, const fs::path& wo
     std::error_code error;
     const fs::path real_exe = fs::canonical(findorb_exe, error);
     if (error || !fs::is_regular_file(real_exe, error)) {
-        throw OrvantaError(fmt::format("Find_Orb-Programm nicht lesbar: {}", findorb_exe.string()));
+        throw OrvantaError(trf("Find_Orb program not readable: {}", findorb_exe.string()));
     }
     fs::create_directories(work_dir);
     const fs::path copy = work_dir / findorb_exe.filename();

@@ -10,9 +10,11 @@
 #include "core/paths.hpp"
 #include "core/regular_file.hpp"
 #include "core/text.hpp"
+#include "core/translate.hpp"
 #include "findorb/findorb_outputs.hpp"
 #include "findorb/findorb_workdir.hpp"
 #include "findorb/result_values.hpp"
+#include "findorb/stored_texts.hpp"
 #include "formatting/text_cells.hpp"
 #include "formatting/value_format.hpp"
 
@@ -151,19 +153,20 @@ EphemerisSummary findorb_ephemeris_summary(std::string_view mpec,
 std::string find_orbit_report_text(const CacheRecord& record) {
     const fs::path folder = findorb_output_dir(record.mpec);
     std::vector<std::string> lines{
-        fmt::format("Find_Orb Pseudo-MPEC-Orbit fuer {} / {}", record.mpec, record.object_name),
-        "Quelle: lokal aus den im MPEC veroeffentlichten MPC-80-Beobachtungen berechnet.",
-        fmt::format("Publikationszeit: {}", format_datetime(record.publication_datetime)),
-        fmt::format("Beobachtungen: {}", record.observation_count),
-        fmt::format("Quelle: {}", record.source),
+        trf("Find_Orb pseudo-MPEC orbit for {} / {}", record.mpec, record.object_name),
+        tr("Source: computed locally from the MPC 80-column observations published in the MPEC."),
+        trf("Publication time: {}", format_datetime(record.publication_datetime)),
+        trf("Observations: {}", record.observation_count),
+        // TRANSLATORS: where the record comes from (NEOCP or PCCP).
+        trf("Source: {}", record.source),
         fmt::format("Cache: {}", folder_text(record.mpec, folder)),
         fmt::format("Status: {}",
-                    record.find_orbit_status.empty() ? std::string(MISSING_TEXT) : record.find_orbit_status),
+                    record.find_orbit_status.empty() ? std::string(MISSING_TEXT) : shown_stored_text(record.find_orbit_status)),
         "",
     };
     const size_t header = lines.size();
     if (!record.ephemeris_detail_text.empty()) {
-        lines.insert(lines.end(), {"Unc.-Hover:", record.ephemeris_detail_text, ""});
+        lines.insert(lines.end(), {"Unc.-Hover:", shown_stored_text(record.ephemeris_detail_text), ""});
     }
     const std::string rule(78, '=');
     for (const char* name : {"elements.txt", "covar.txt", "mpc_fmt.txt", "zobs.txt", "ephemeri.txt", "ephem.json",
@@ -173,7 +176,7 @@ std::string find_orbit_report_text(const CacheRecord& record) {
         if (text.empty()) continue;
         lines.insert(lines.end(), {rule, name, rule, std::string(strip_space(text)), ""});
     }
-    if (lines.size() == header) lines.emplace_back(NO_FINDORB_OUTPUTS_LINE);
+    if (lines.size() == header) lines.emplace_back(tr(NO_FINDORB_OUTPUTS_LINE));
     return join_lines(lines);
 }
 
@@ -191,7 +194,7 @@ std::string find_orbit_elements_preview(const CacheRecord& record) {
         if (!trimmed.empty()) kept.emplace_back(trimmed);
     }
     if (kept.empty()) return {};
-    return "Find_Orb elements.txt bis zur ersten #-Zeile:\n" + limited_lines(join_lines(kept), 35);
+    return std::string(tr("Find_Orb elements.txt up to the first # line:")) + "\n" + shown_limited_lines(join_lines(kept), 35);
 }
 
 }  // namespace orvanta

@@ -11,11 +11,11 @@
 
 #include "core/folder_listing.hpp"
 #include "core/records.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
-inline constexpr std::string_view NO_FINDORB_OUTPUTS_LINE =
-    "Keine Find_Orb-Ausgabedateien fuer diese Zeile im Cache gefunden.";
+inline constexpr const char* NO_FINDORB_OUTPUTS_LINE = N_("No Find_Orb output files in the cache for this row.");
 
 // The file's text read as Latin-1, or empty text when it is missing or cannot be read.
 std::string read_text_if_exists(const std::filesystem::path& path);

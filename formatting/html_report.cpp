@@ -7,10 +7,19 @@
 #include <system_error>
 
 #include "core/file_io.hpp"
+#include "core/language.hpp"
 #include "core/paths.hpp"
 #include "core/text.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
+
+namespace {
+
+// TRANSLATORS: a link to a file that is not there; {} is the file.
+constexpr const char* MISSING_FILE_TEXT = N_("{} missing");
+
+}  // namespace
 
 namespace {
 
@@ -71,7 +80,7 @@ std::string html_file_link(const std::filesystem::path& path, const std::optiona
     if (std::filesystem::exists(path, error)) {
         return fmt::format("<a href=\"{}\">{}</a>", html_escape(file_uri(path)), html_escape(shown));
     }
-    return fmt::format("<span class=\"missing\">{} fehlt</span>", html_escape(shown));
+    return fmt::format("<span class=\"missing\">{}</span>", trf(MISSING_FILE_TEXT, html_escape(shown)));
 }
 
 PathProbe FileLinker::probe(const std::filesystem::path& path) const {
@@ -102,7 +111,7 @@ std::filesystem::path FileLinker::resolved_folder(const std::filesystem::path& f
 
 std::string FileLinker::link(const std::filesystem::path& path, const PathProbe& probe, const std::string& label) {
     const std::string shown = label.empty() ? display_path(path) : label;
-    if (!probe.exists) return fmt::format("<span class=\"missing\">{} fehlt</span>", html_escape(shown));
+    if (!probe.exists) return fmt::format("<span class=\"missing\">{}</span>", trf(MISSING_FILE_TEXT, html_escape(shown)));
     const std::filesystem::path absolute = std::filesystem::absolute(path).lexically_normal();
     const bool plain_name = absolute.has_filename() && absolute.filename() != "." && absolute.filename() != "..";
     const std::filesystem::path target =
@@ -113,9 +122,9 @@ std::string FileLinker::link(const std::filesystem::path& path, const PathProbe&
 std::string html_page(std::string_view title, std::string_view body) {
     const std::string escaped = html_escape(title);
     return fmt::format(
-        "<!doctype html><html lang=\"de\"><meta charset=\"utf-8\"><title>{0}</title><style>{1}</style>"
+        "<!doctype html><html lang=\"{3}\"><meta charset=\"utf-8\"><title>{0}</title><style>{1}</style>"
         "<body><h1>{0}</h1>{2}</body></html>",
-        escaped, REPORT_STYLE_SHEET, body);
+        escaped, REPORT_STYLE_SHEET, body, language_code(current_language()));
 }
 
 std::filesystem::path write_html_report(const std::filesystem::path& path, std::string_view title,

@@ -1,6 +1,7 @@
 #include "formatting/text_cells.hpp"
 
 #include "core/paths.hpp"
+#include "core/translate.hpp"
 
 #include <fmt/format.h>
 
@@ -130,7 +131,11 @@ std::string truncate_cell(std::string_view text, long max_chars) {
     return out;
 }
 
-std::string limited_lines(std::string_view text, long limit) {
+namespace {
+
+// `more_lines` gives the last line for the number of lines left out.
+template <typename MoreLines>
+std::string first_lines(std::string_view text, long limit, MoreLines more_lines) {
     const auto lines = split_lines(text);
     const size_t keep = limit < 0 ? 0 : static_cast<size_t>(limit);
     if (lines.size() <= keep) return std::string(strip_space(text));
@@ -140,8 +145,22 @@ std::string limited_lines(std::string_view text, long limit) {
         joined += lines[i];
     }
     std::string out(strip_space_right(joined));
-    out += fmt::format("\n... ({} weitere Zeilen)", lines.size() - keep);
+    out += '\n';
+    out += more_lines(lines.size() - keep);
     return out;
+}
+
+}  // namespace
+
+std::string limited_lines(std::string_view text, long limit) {
+    return first_lines(text, limit, [](size_t more) { return fmt::format("... ({} weitere Zeilen)", more); });
+}
+
+std::string shown_limited_lines(std::string_view text, long limit) {
+    return first_lines(text, limit, [](size_t more) {
+        // TRANSLATORS: the last line of a shortened text: how many lines are left out.
+        return trf_n("... ({} more line)", "... ({} more lines)", more, more);
+    });
 }
 
 std::string safe_filename(std::string_view text) { return clean_name(text, "export"); }

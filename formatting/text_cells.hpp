@@ -29,8 +29,11 @@ std::string truncate_cell(std::string_view text, long max_chars);
 
 // The text split at its line breaks; with at most `limit` lines the whole text stripped at both
 // ends, else the first `limit` lines joined by line feeds (stripped at the end), a line feed and
-// "... ({n} weitere Zeilen)".
+// "... ({n} weitere Zeilen)", always in German: for texts a record stores (the ephemeris detail
+// text), which are translated where shown.
 std::string limited_lines(std::string_view text, long limit);
+// The same for a text shown at once: the last line in the language in use.
+std::string shown_limited_lines(std::string_view text, long limit);
 
 // Every run of characters other than A-Z, a-z, 0-9, "_", "." and "-" becomes one "_", "_" is
 // stripped from both ends, "export" stands in for nothing.

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/numbers.hpp"
+#include "core/translate.hpp"
 #include "formatting/text_cells.hpp"
 
 namespace orvanta {
@@ -96,7 +97,7 @@ std::string format_diff_full(std::optional<double> days) {
 }
 
 std::string_view yes_no(bool value) {
-    return value ? "ja" : "nein";
+    return value ? tr("yes") : tr("no");
 }
 
 std::string format_duration_short(std::optional<double> seconds) {

@@ -9,6 +9,7 @@
 #include "core/constants.hpp"
 #include "core/settings.hpp"
 #include "core/text.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
@@ -86,7 +87,7 @@ struct HttpSession::Impl {
 HttpSession::HttpSession() : impl_(std::make_unique<Impl>()) {
     global_init();
     impl_->handle = curl_easy_init();
-    if (impl_->handle == nullptr) throw HttpError("libcurl konnte nicht gestartet werden", 0);
+    if (impl_->handle == nullptr) throw HttpError(tr("libcurl could not be started"), 0);
     curl_easy_setopt(impl_->handle, CURLOPT_COOKIEFILE, "");  // cookie engine on, in memory only
 }
 
@@ -157,14 +158,14 @@ HttpResponse HttpSession::perform(const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, nullptr);
 
     if (code == CURLE_WRITE_ERROR && sink.over_limit) {
-        throw HttpError(fmt::format("Antwort zu gross: mehr als {} (entpackt); Uebertragung abgebrochen",
+        throw HttpError(trf("Answer too large: more than {} (unpacked); transfer aborted",
                                     size_text(request.max_body_bytes)),
                         0);
     }
     if (code == CURLE_BAD_CONTENT_ENCODING) {
         const std::string detail = error_buffer[0] != '\0' ? std::string(error_buffer) : curl_easy_strerror(code);
-        throw HttpError(fmt::format("Antwort nicht lesbar: laut Content-Encoding \"{}\" komprimiert, laesst sich "
-                                    "aber nicht entpacken ({})",
+        throw HttpError(trf("Answer unreadable: compressed according to Content-Encoding \"{}\", but it cannot be "
+                                    "unpacked ({})",
                                     response.content_encoding, detail),
                         0);
     }

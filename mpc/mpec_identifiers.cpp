@@ -8,6 +8,7 @@
 #include "core/regex.hpp"
 #include "core/settings.hpp"
 #include "core/text.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
@@ -73,7 +74,7 @@ std::optional<RecentMpec> fallback_previous_mpec_link(const RecentMpec& entry, c
     const std::string previous = fmt::format("{}-{}{}", parts->year_text, parts->letter, number_text(parts->number - 1));
     auto link = mpec_link_for_designation(previous);
     if (!link) return std::nullopt;
-    log(fmt::format("Kein Vorher-Link in {}; versuche berechneten Vorgaenger {}.", entry.mpec, previous));
+    log(trf("No previous link in {}; trying the computed predecessor {}.", entry.mpec, previous));
     return RecentMpec{previous, "", std::move(*link), ""};
 }
 

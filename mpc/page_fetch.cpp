@@ -11,6 +11,7 @@
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
 #include "core/timestamps.hpp"
+#include "core/translate.hpp"
 #include "core/write_if_changed.hpp"
 #include "mpc/http_client.hpp"
 #include "mpc/raw_copy_validators.hpp"
@@ -43,7 +44,7 @@ FetchedPage fetch_page(const std::string& url, double timeout_seconds, int retri
             const HttpResponse response = http_request(request);
             if (response.status == 304) {
                 if (only_if_changed) return {{}, validators_of(response), true};
-                throw HttpError("HTTP 304 Not Modified ohne bedingte Anfrage", 304);
+                throw HttpError(tr("HTTP 304 Not Modified without a conditional request"), 304);
             }
             return {decode_body(response), validators_of(response), false};
         } catch (const HttpError& error) {
@@ -52,7 +53,7 @@ FetchedPage fetch_page(const std::string& url, double timeout_seconds, int retri
             const auto asked = asks_to_wait ? retry_after_seconds(error.retry_after(), now_utc()) : std::nullopt;
             if (asked && attempt < retries) {
                 if (*asked > MAX_RETRY_AFTER_SECONDS) {
-                    last_error += fmt::format("; der Server bittet, es erst in {:.0f} s wieder zu versuchen",
+                    last_error += trf("; the server asks to try again only in {:.0f} s",
                                               std::ceil(*asked));
                     break;
                 }
@@ -63,7 +64,7 @@ FetchedPage fetch_page(const std::string& url, double timeout_seconds, int retri
         }
         if (attempt < retries) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
-    throw OrvantaError(fmt::format("Konnte URL nicht laden: {} ({})", url, last_error));
+    throw OrvantaError(trf(URL_NOT_LOADED_ERROR, url, last_error));
 }
 
 }  // namespace
@@ -77,10 +78,10 @@ std::string fetch_text_cached(const std::string& url, const std::filesystem::pat
     ensure_cache_dirs();
     if (immutable && std::filesystem::exists(cache_path)) {
         std::string text = read_text_file(cache_path);
-        log(fmt::format("Cache gelesen: {}", relative_to_root(cache_path)));
+        log(trf("Cache read: {}", relative_to_root(cache_path)));
         return text;
     }
-    const auto logged_written = [&] { log(fmt::format("Cache geschrieben: {}", relative_to_root(cache_path))); };
+    const auto logged_written = [&] { log(trf("Cache written: {}", relative_to_root(cache_path))); };
     if (!immutable) {
         if (auto copy = validated_copy(cache_path, url)) {
             FetchedPage page = fetch_page(url, timeout_seconds, retries, &copy->validators);

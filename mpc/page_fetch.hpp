@@ -5,8 +5,12 @@
 #include <string_view>
 
 #include "core/log.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
+
+// TRANSLATORS: an error: the address, then the reason (an HTTP status or a network error).
+inline constexpr const char* URL_NOT_LOADED_ERROR = N_("Could not load URL: {} ({})");
 
 // GET with the User-Agent and Accept headers, compressed answers welcome, redirects followed; up
 // to retries + 1 attempts with waits of 0.8 + 0.7 * attempt seconds between them. A 429 or 503

@@ -8,7 +8,9 @@
 #include "core/paths.hpp"
 #include "core/regex.hpp"
 #include "core/settings.hpp"
+#include "core/translate.hpp"
 #include "core/write_if_changed.hpp"
+#include "mpc/page_fetch.hpp"
 #include "mpc/previous_designations.hpp"
 #include "mpc/raw_copy_validators.hpp"
 
@@ -65,13 +67,13 @@ PreviousDesignationClient::PreviousDesignationClient(LogFn log)
         try {
             response = session_.perform(request);
         } catch (const HttpError& error) {
-            throw OrvantaError(fmt::format("Konnte URL nicht laden: {} ({})", url_, error.what()));
+            throw OrvantaError(trf(URL_NOT_LOADED_ERROR, url_, error.what()));
         }
         if (response.status == 304 && std::filesystem::exists(copy)) {
             page_ = std::move(stored->text);
             token_ = previous_designations_form_token(page_);
             form_is_fresh_ = false;
-            log_(fmt::format("Cache geschrieben: {}", relative_to_root(copy)));
+            log_(trf("Cache written: {}", relative_to_root(copy)));
             return;
         }
         if (response.status != 304) {
@@ -90,10 +92,10 @@ void PreviousDesignationClient::fetch_form() {
     try {
         response = session_.perform(request);
     } catch (const HttpError& error) {
-        throw OrvantaError(fmt::format("Konnte URL nicht laden: {} ({})", url_, error.what()));
+        throw OrvantaError(trf(URL_NOT_LOADED_ERROR, url_, error.what()));
     }
     if (response.status == 304) {
-        throw OrvantaError(fmt::format("Konnte URL nicht laden: {} (HTTP 304 Not Modified ohne bedingte Anfrage)", url_));
+        throw OrvantaError(trf(URL_NOT_LOADED_ERROR, url_, tr("HTTP 304 Not Modified without a conditional request")));
     }
     take_form(response);
 }
@@ -103,7 +105,7 @@ void PreviousDesignationClient::take_form(const HttpResponse& response) {
     const auto copy = previous_page_copy_path();
     write_file_if_changed(copy, page_);
     store_validators(copy, url_, page_, validators_of(response));
-    log_(fmt::format("Cache geschrieben: {}", relative_to_root(copy)));
+    log_(trf("Cache written: {}", relative_to_root(copy)));
     token_ = previous_designations_form_token(page_);
     form_is_fresh_ = true;
 }
@@ -122,15 +124,15 @@ std::vector<PreviousDesignation> PreviousDesignationClient::search(std::string_v
     const SearchAnswerIndex::Lookup stored_answer = answers_.look_up(name);
     if (stored_answer.exists) {
         if (stored_answer.rows_value) {
-            log_(fmt::format("Cache gelesen: {}", shown));
+            log_(trf("Cache read: {}", shown));
             return rows_of_value(*stored_answer.rows_value);
         }
         if (const auto stored = parse_json_or_none(read_text_file(cache_file))) {
             answers_.remember(name, *stored);
-            log_(fmt::format("Cache gelesen: {}", shown));
+            log_(trf("Cache read: {}", shown));
             return rows_of_answer(*stored);
         }
-        log_(fmt::format("Cache-Datei unlesbar, frage neu: {}", shown));
+        log_(trf(UNREADABLE_CACHE_FILE_LOG, shown));
     }
     if (token_.empty()) return {};
     if (!form_is_fresh_) {
@@ -140,7 +142,7 @@ std::vector<PreviousDesignation> PreviousDesignationClient::search(std::string_v
             fetch_form();
         } catch (const OrvantaError& error) {
             last_search_sent_request_ = true;
-            throw OrvantaError(fmt::format("Konnte fruehere Bezeichnungen fuer {} nicht abfragen: {}", term, error.what()));
+            throw OrvantaError(trf("Could not query previous designations for {}: {}", term, error.what()));
         }
         page_ = initial_page;  // the rows of the refresh stay those it started with
         if (token_.empty()) return {};
@@ -160,7 +162,7 @@ std::vector<PreviousDesignation> PreviousDesignationClient::search(std::string_v
         response = session_.perform(request);
     } catch (const HttpError& error) {
         throw OrvantaError(
-            fmt::format("Konnte fruehere Bezeichnungen fuer {} nicht abfragen: {} ({})", term, url_, error.what()));
+            trf("Could not query previous designations for {}: {} ({})", term, url_, error.what()));
     }
     const std::string text = decode_body(response, "utf-8");
     const auto answer = parse_json_or_none(text);

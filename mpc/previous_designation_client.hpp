@@ -10,10 +10,16 @@
 
 #include "core/log.hpp"
 #include "core/records.hpp"
+#include "core/translate.hpp"
 #include "mpc/http_client.hpp"
 #include "mpc/search_answer_index.hpp"
 
 namespace orvanta {
+
+// The log line of a cached answer that cannot be read (the command line counts it as a warning and
+// compares it with the same translated text).
+// TRANSLATORS: a log line; {} is the cache file.
+inline constexpr const char* UNREADABLE_CACHE_FILE_LOG = N_("Cache file unreadable, asking again: {}");
 
 class PreviousDesignationClient {
 public:

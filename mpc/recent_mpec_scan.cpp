@@ -10,11 +10,13 @@
 #include "core/folder_sync_batch.hpp"
 #include "core/paths.hpp"
 #include "core/settings.hpp"
+#include "core/translate.hpp"
 #include "formatting/value_format.hpp"
 #include "mpc/mpec_identifiers.hpp"
 #include "mpc/page_address.hpp"
 #include "mpc/page_fetch.hpp"
 #include "mpc/recent_mpecs.hpp"
+#include "mpc/scan_reasons.hpp"
 #include "mpc/scan_report.hpp"
 
 namespace orvanta {
@@ -54,7 +56,7 @@ private:
     void save() { resume_.write(entries_, skipped_, stop_reason_); }
     void stop(std::string reason) {
         stop_reason_ = std::move(reason);
-        log(stop_reason_);
+        log(shown_scan_reason(stop_reason_));
     }
     void stop_cancelled() {
         stop(fmt::format("Unterbrochen nach {}/{} geladenen MPECs.", entries_.size(), options_.limit));
@@ -62,7 +64,7 @@ private:
     // The page could not be loaded: listed, logged and saved.
     void skip_failed(const RecentMpec& entry, const OrvantaError& error) {
         skipped_.push_back({entry.mpec, entry.link, error.what()});
-        log(fmt::format("Ueberspringe nicht ladbares MPEC {}: {}", entry.mpec, error.what()));
+        log(trf(SKIPPED_MPEC_LOG, entry.mpec, error.what()));
         save();
     }
     void keep(const RecentMpec& entry, const std::string& page) {
@@ -108,7 +110,7 @@ bool Scan::apply_index_date_limit() {
 bool Scan::take_up_resume(size_t index_count, const std::string& newest) {
     ScanResume stored = load_scan_resume(options_.limit, options_.stop_before, newest);
     if (stored.entries.size() <= index_count) return false;
-    log(fmt::format("Resume-Scanstand geladen: {} MPECs aus {}.", stored.entries.size(),
+    log(trf("Resume scan state loaded: {} MPECs from {}.", stored.entries.size(),
                     relative_to_root(at_root(SCAN_RESUME_FILE))));
     entries_ = std::move(stored.entries);
     // Pages noted under another ORVANTA_BASE_URL are asked for, and reported, on today's server.
@@ -124,7 +126,7 @@ bool Scan::take_up_resume(size_t index_count, const std::string& newest) {
 // neither is a computed predecessor. Pages beyond the last entry are left to the walk.
 void Scan::retry_failed_pages() {
     const auto passing_failure = [](const ScanSkippedItem& item) {
-        return !item.reason.starts_with("Berechneter Vorgaenger") && item.reason.find("(HTTP 404") == std::string::npos &&
+        return !item.reason.starts_with(COMPUTED_PREDECESSOR_REASON) && item.reason.find("(HTTP 404") == std::string::npos &&
                item.reason.find("(HTTP 410") == std::string::npos;
     };
     std::vector<ScanSkippedItem> failed;
@@ -154,7 +156,7 @@ void Scan::retry_failed_pages() {
         try {
             page = load_mpec_page(requested, options_.log);
         } catch (const OrvantaError& error) {
-            log(fmt::format("MPEC {} bleibt uebersprungen: {}", item.mpec, error.what()));
+            log(trf(STILL_SKIPPED_MPEC_LOG, item.mpec, error.what()));
             continue;
         }
         RecentMpec summary = parse_mpec_summary_from_page(page, requested.link, requested.mpec);
@@ -165,7 +167,7 @@ void Scan::retry_failed_pages() {
             // The predecessor computed after the failure is the one the page names now.
             return other.reason == computed_reason && named && named->mpec == other.mpec;
         });
-        log(fmt::format("Zuvor nicht ladbares MPEC {} nachgeladen.", item.mpec));
+        log(trf("MPEC {} that could not be loaded before is now loaded.", item.mpec));
         keep(summary, page);
         if (own == entries_.end()) entries_.insert(older, std::move(summary));
         changed = true;
@@ -276,7 +278,7 @@ RecentMpecScan Scan::run() {
     const std::string index =
         fetch_text_cached(recent_mpecs_url(), at_root(RECENT_MPECS_CACHE_FILE), false, options_.log);
     if (cancelled()) {
-        log("Download der MPEC-Kette wurde vor der Recent-MPEC-Auswertung gestoppt.");
+        log(tr("Download of the MPEC chain was stopped before the recent-MPEC evaluation."));
         return {};
     }
     entries_ = parse_recent_mpecs(index, std::min(limit_, INDEX_LIMIT));

@@ -15,9 +15,17 @@
 #include "core/log.hpp"
 #include "core/records.hpp"
 #include "core/timestamps.hpp"
+#include "core/translate.hpp"
 #include "mpc/scan_resume.hpp"
 
 namespace orvanta {
+
+// Log lines of the scan that the command line counts as warnings (it compares them with the same
+// translated texts): a page that could not be loaded, and one asked for again that failed again.
+// TRANSLATORS: a log line: the MPEC, then the error message.
+inline constexpr const char* SKIPPED_MPEC_LOG = N_("Skipping MPEC {} that could not be loaded: {}");
+// TRANSLATORS: a log line: the MPEC, then the error message.
+inline constexpr const char* STILL_SKIPPED_MPEC_LOG = N_("MPEC {} stays skipped: {}");
 
 // (entries loaded so far, entries requested)
 using ScanProgressFn = std::function<void(long loaded, long requested)>;

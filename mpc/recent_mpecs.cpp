@@ -9,6 +9,7 @@
 #include "core/paths.hpp"
 #include "core/regex.hpp"
 #include "core/text.hpp"
+#include "core/translate.hpp"
 #include "mpc/html_text.hpp"
 #include "mpc/mpec_identifiers.hpp"
 #include "mpc/circular_text.hpp"
@@ -89,7 +90,7 @@ std::vector<RecentMpec> parse_recent_mpecs(std::string_view page, size_t limit) 
         if (entries.size() >= limit) break;
         pos = title_end->end();
     }
-    if (!found) throw OrvantaError("Keine MPEC-Eintraege auf der Recent-MPECs-Seite gefunden.");
+    if (!found) throw OrvantaError(tr("No MPEC entries found on the Recent MPECs page."));
     return entries;
 }
 
@@ -194,10 +195,10 @@ bool mpec_page_cached(const RecentMpec& entry) {
 
 std::string load_mpec_page(const RecentMpec& entry, const LogFn& log) {
     if (!mpec_identifier().full_match(entry.mpec)) {
-        throw OrvantaError(fmt::format("Ungueltige MPEC-Kennung: {}", entry.mpec));
+        throw OrvantaError(trf("Invalid MPEC identifier: {}", entry.mpec));
     }
     if (!mpec_web_link().full_match(entry.link)) {
-        throw OrvantaError(fmt::format("Ungueltiger Link fuer MPEC {}: {}", entry.mpec, entry.link));
+        throw OrvantaError(trf("Invalid link for MPEC {}: {}", entry.mpec, entry.link));
     }
     return fetch_text_cached(entry.link, mpec_cache_path(entry.mpec), true, log, MPEC_PAGE_TIMEOUT_SECONDS,
                              MPEC_PAGE_RETRIES);

@@ -5,9 +5,11 @@
 #include "core/paths.hpp"
 #include "core/regex.hpp"
 #include "core/text.hpp"
+#include "core/translate.hpp"
 #include "core/write_if_changed.hpp"
 #include "formatting/html_report.hpp"
 #include "formatting/value_format.hpp"
+#include "mpc/scan_reasons.hpp"
 
 namespace orvanta {
 
@@ -28,20 +30,23 @@ std::string scan_report_body(long limit, std::optional<Instant> stop_before, con
                              const std::vector<ScanSkippedItem>& skipped, std::string_view stop_reason) {
     std::string body;
     const std::optional<std::string> date_limit = iso_or_none(stop_before);
-    body += fmt::format("<p>Angefordert: {}<br>Geladen: {}<br>Datumsgrenze: {}<br>Stop-Grund: {}</p>", limit,
-                        entries.size(), html_escape(format_datetime(date_limit)),
-                        stop_reason.empty() ? std::string(MISSING_TEXT) : html_escape(stop_reason));
-    body += fmt::format("<p>Resume-Datei: {}</p>", html_file_link(at_root(SCAN_RESUME_FILE)));
+    body += fmt::format("<p>{}<br>{}<br>{}<br>{}</p>", trf("Requested: {}", limit), trf("Loaded: {}", entries.size()),
+                        trf("Date limit: {}", html_escape(format_datetime(date_limit))),
+                        trf("Stop reason: {}", stop_reason.empty() ? std::string(MISSING_TEXT)
+                                                                   : html_escape(shown_scan_reason(stop_reason))));
+    body += fmt::format("<p>{}</p>", trf("Resume file: {}", html_file_link(at_root(SCAN_RESUME_FILE))));
 
-    body += "<h2>Übersprungene oder berechnete Vorgänger</h2><table><tr><th>MPEC</th><th>URL</th><th>Grund</th></tr>";
-    if (skipped.empty()) body += "<tr><td colspan=\"3\">Keine</td></tr>";
+    body += fmt::format("<h2>{}</h2><table><tr><th>MPEC</th><th>URL</th><th>{}</th></tr>",
+                        tr("Skipped or computed predecessors"), tr("Reason"));
+    if (skipped.empty()) body += fmt::format("<tr><td colspan=\"3\">{}</td></tr>", tr_ctx("skipped pages", "None"));
     for (const ScanSkippedItem& item : skipped) {
         body += fmt::format("<tr><td>{}</td><td>{}</td><td>{}</td></tr>", html_escape(item.mpec), html_escape(item.url),
-                            html_escape(item.reason));
+                            html_escape(shown_scan_reason(item.reason)));
     }
     body += "</table>";
 
-    body += "<h2>Letzte geladene MPECs</h2><table><tr><th>MPEC</th><th>URL</th><th>Datum</th><th>Titel</th></tr>";
+    body += fmt::format("<h2>{}</h2><table><tr><th>MPEC</th><th>URL</th><th>{}</th><th>{}</th></tr>",
+                        tr("Last loaded MPECs"), tr("Date"), tr("Title"));
     const size_t first = entries.size() > SCAN_REPORT_LAST_ENTRIES ? entries.size() - SCAN_REPORT_LAST_ENTRIES : 0;
     for (size_t i = first; i < entries.size(); ++i) {
         const RecentMpec& entry = entries[i];
@@ -57,7 +62,7 @@ std::filesystem::path write_scan_report(long limit, std::optional<Instant> stop_
                                         const std::vector<ScanSkippedItem>& skipped, std::string_view stop_reason) {
     // A scan that found what the last one found leaves its report as it is.
     const auto path = at_root(SCAN_REPORT_FILE);
-    write_file_if_changed(path, html_page("Orvanta Scanbericht",
+    write_file_if_changed(path, html_page(tr("Orvanta scan report"),
                                           scan_report_body(limit, stop_before, entries, skipped, stop_reason)));
     return path;
 }

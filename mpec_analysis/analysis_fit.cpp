@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "findorb/stored_texts.hpp"
+
 namespace orvanta {
 
 std::string findorb_timeout_status(const FindOrbTimeoutError& error) {
@@ -17,7 +19,7 @@ FindOrbRun run_find_orbit_in_analysis(std::string_view mpec, std::string_view ob
         return run_find_orbit(mpec, object_name, observations, log, timeout, cache_tag, publication);
     } catch (const FindOrbTimeoutError& error) {
         FindOrbRun run{FindOrbResult{}, findorb_timeout_status(error)};
-        log(run.status);
+        log(shown_stored_text(run.status));  // stored in German, logged in the language in use
         return run;
     }
 }

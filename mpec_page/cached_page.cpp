@@ -5,6 +5,7 @@
 #include "core/paths.hpp"
 #include "core/regular_file.hpp"
 #include "core/text.hpp"
+#include "core/translate.hpp"
 #include "formatting/text_cells.hpp"
 #include "mpc/html_text.hpp"
 #include "mpc/circular_text.hpp"
@@ -61,8 +62,8 @@ std::string cached_mpec_text(const CacheRecord& record) {
 
 std::string cached_mpec_hover(const CacheRecord& record) {
     const std::string text = cached_mpec_text(record);
-    if (text.empty()) return std::string(NO_CACHED_MPEC_TEXT);
-    return "Gecachtes MPEC:\n" + limited_lines(text, 70);
+    if (text.empty()) return tr(NO_CACHED_MPEC_TEXT);
+    return std::string(tr("Cached MPEC:")) + "\n" + shown_limited_lines(text, 70);
 }
 
 }  // namespace orvanta

@@ -8,10 +8,12 @@
 #include <string_view>
 
 #include "core/records.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
 
-inline constexpr std::string_view NO_CACHED_MPEC_TEXT = "Kein gecachtes MPEC gefunden.";
+// Shown with tr() where there is no cached page.
+inline constexpr const char* NO_CACHED_MPEC_TEXT = N_("No cached MPEC found.");
 
 // The record's cached page: its `cached_html` below the program folder when that is set and the
 // file exists, else the standard page path of its identifier (existing or not). A `cached_html`

@@ -8,6 +8,7 @@
 #include "core/translate.hpp"
 #include "findorb/ephemeris_texts.hpp"
 #include "findorb/orbit_texts.hpp"
+#include "findorb/stored_texts.hpp"
 #include "formatting/value_format.hpp"
 #include "mpec_page/cached_page.hpp"
 #include "presentation/record_values.hpp"
@@ -40,8 +41,8 @@ std::vector<std::string> column_parts(const CacheRecord& record, std::string_vie
         return parts;
     }
     if (id == "d_unc") return {tr("Calculation: Unc. - UncM.")};
-    if (id == "wamo_status") return {record.wamo_status, wamo_results_hover(record)};
-    if (id == "residual") return {record.find_orbit_status, record.wamo_status};
+    if (id == "wamo_status") return {shown_stored_text(record.wamo_status), wamo_results_hover(record)};
+    if (id == "residual") return {shown_stored_text(record.find_orbit_status), shown_stored_text(record.wamo_status)};
     if (id == "source" && !record.temp_designations.empty())
         return {trf("Temp. designations: {}", joined(record.temp_designations, ", "))};
     return {};

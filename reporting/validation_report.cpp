@@ -9,6 +9,7 @@
 #include "core/regex.hpp"
 #include "core/text.hpp"
 #include "core/translate.hpp"
+#include "findorb/stored_texts.hpp"
 #include "formatting/html_report.hpp"
 #include "formatting/value_format.hpp"
 #include "mpec_page/cached_page.hpp"
@@ -76,7 +77,7 @@ std::vector<ValidationSection> validation_sections(const std::vector<CacheRecord
         switch (wamo_status_kind_for_record(record)) {
             case WamoStatusKind::missing: sections[1].items.push_back(id); break;
             case WamoStatusKind::partial: sections[2].items.push_back(id); break;
-            case WamoStatusKind::error: sections[3].items.push_back(id + ": " + record.wamo_status); break;
+            case WamoStatusKind::error: sections[3].items.push_back(id + ": " + shown_stored_text(record.wamo_status)); break;
             case WamoStatusKind::complete: break;
         }
         if (!record.mpec_uncertainty) sections[4].items.push_back(id);

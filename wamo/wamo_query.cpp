@@ -6,6 +6,7 @@
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
 #include "core/settings.hpp"
+#include "core/translate.hpp"
 #include "wamo/wamo_answer.hpp"
 
 namespace orvanta {
@@ -25,9 +26,11 @@ Json parse_answer_object(std::string_view text, std::string_view what) {
     try {
         value = parse_json(text);
     } catch (const nlohmann::json::parse_error& error) {
-        throw OrvantaError(fmt::format("{} ist kein gueltiges JSON (Fehler bei Zeichen {}).", what, error.byte));
+        throw OrvantaError(
+            // TRANSLATORS: {} names the source ("The WAMO answer", "The WAMO cache file ..."), then a byte position.
+            trf("{} is not valid JSON (error at character {}).", what, error.byte));
     }
-    if (!value.is_object()) throw OrvantaError(fmt::format("{} ist kein JSON-Objekt.", what));
+    if (!value.is_object()) throw OrvantaError(trf("{} is not a JSON object.", what));
     return value;
 }
 
@@ -61,7 +64,7 @@ HttpRequest wamo_request(std::span<const ObservationRecord> observations) {
 }
 
 Json read_wamo_answer(const HttpResponse& response) {
-    return parse_answer_object(decode_body(response, "utf-8"), "Die WAMO-Antwort");
+    return parse_answer_object(decode_body(response, "utf-8"), tr("The WAMO answer"));
 }
 
 Json fetch_wamo_answer(const HttpRequest& request) {
@@ -73,13 +76,13 @@ Json query_wamo(std::string_view mpec, std::span<const ObservationRecord> observ
     if (observations.empty()) return empty_wamo_answer();
     const auto path = wamo_cache_path(mpec, scope);
     if (std::filesystem::exists(path)) {
-        log(fmt::format("Cache gelesen: {}", relative_to_root(path)));
+        log(trf("Cache read: {}", relative_to_root(path)));
         return parse_answer_object(read_file_bytes(path),
-                                   fmt::format("Die WAMO-Cache-Datei {}", relative_to_root(path)));
+                                   trf("The WAMO cache file {}", relative_to_root(path)));
     }
     Json answer = fetch_wamo_answer(wamo_request(observations));
     write_json_file(path, answer);
-    log(fmt::format("Cache geschrieben: {}", relative_to_root(path)));
+    log(trf("Cache written: {}", relative_to_root(path)));
     return answer;
 }
 

@@ -9,6 +9,7 @@
 #include "core/paths.hpp"
 #include "core/text.hpp"
 #include "core/timestamps.hpp"
+#include "core/translate.hpp"
 #include "findorb/findorb_workdir.hpp"
 #include "formatting/html_report.hpp"
 #include "mpec_page/cached_page.hpp"
@@ -58,10 +59,10 @@ WamoReport reuse_report(CacheRecord& record, const fs::path& text_path, const Lo
                 store_last_submission(record, *report.last_submission);
             }
         } catch (const std::exception& error) {
-            log(fmt::format("WAMO-Cache konnte nicht gelesen werden: {} ({})", display_path(all_path), error.what()));
+            log(trf(UNREADABLE_WAMO_CACHE_LOG, display_path(all_path), error.what()));
         }
     }
-    log("Cache gelesen: " + display_path(text_path));
+    log(trf("Cache read: {}", display_path(text_path)));
     report.text = read_text_file(text_path);
     return report;
 }
@@ -78,31 +79,32 @@ fs::path wamo_report_html_path(std::string_view mpec) {
 
 fs::path write_wamo_report_html(const CacheRecord& record, const fs::path& report_path, std::string_view report_text,
                                 const fs::path& page_path) {
-    const std::string body = "<h2>Lokale Dateien</h2><ul><li>MPEC HTML: " + html_file_link(page_path) +
-                             "</li><li>WAMO Cache: " + html_file_link(wamo_cache_path(record.mpec, WAMO_SCOPE_ALL)) +
-                             "</li><li>Textbericht: " + html_file_link(report_path) +
-                             "</li><li>Find_Orb Cache: " + html_file_link(findorb_output_dir(record.mpec)) +
-                             "</li></ul><pre>" + html_escape(report_text) + "</pre>";
-    return write_html_report(wamo_report_html_path(record.mpec), "WAMO-Bericht " + record.mpec, body);
+    const std::string body = "<h2>" + std::string(tr("Local files")) + "</h2><ul><li>MPEC HTML: " +
+                             html_file_link(page_path) + "</li><li>WAMO Cache: " +
+                             html_file_link(wamo_cache_path(record.mpec, WAMO_SCOPE_ALL)) + "</li><li>" +
+                             trf("Text report: {}", html_file_link(report_path)) + "</li><li>Find_Orb Cache: " +
+                             html_file_link(findorb_output_dir(record.mpec)) + "</li></ul><pre>" +
+                             html_escape(report_text) + "</pre>";
+    return write_html_report(wamo_report_html_path(record.mpec), trf("WAMO report {}", record.mpec), body);
 }
 
 WamoReport build_wamo_report(CacheRecord& record, const LogFn& log) {
     ensure_cache_dirs();
     const fs::path page_path = cached_mpec_path(record);
-    if (!path_exists(page_path)) throw OrvantaError("Kein gecachtes MPEC gefunden: " + record.mpec);
+    if (!path_exists(page_path)) throw OrvantaError(trf("No cached MPEC found: {}", record.mpec));
 
     const fs::path text_path = wamo_report_path(record.mpec);
     if (path_exists(text_path) && path_exists(wamo_report_html_path(record.mpec))) return reuse_report(record, text_path, log);
 
     const ParsedMpecPage page(read_text_file(page_path));
     const std::vector<ObservationRecord>& observations = page.observations();
-    if (observations.empty()) throw OrvantaError("Keine Beobachtungen im MPEC gefunden: " + record.mpec);
+    if (observations.empty()) throw OrvantaError(trf("No observations found in the MPEC: {}", record.mpec));
 
     const Json payload = query_wamo(record.mpec, observations, log, WAMO_SCOPE_ALL);
     const WamoReportText formatted = format_wamo_report(record, page_path, observations, payload);
     write_file_atomic(text_path, formatted.text);
     write_wamo_report_html(record, text_path, formatted.text, page_path);
-    log("Bericht geschrieben: " + display_path(text_path));
+    log(trf("Report written: {}", display_path(text_path)));
 
     if (formatted.last_submission) store_last_submission(record, *formatted.last_submission);
     return WamoReport{text_path, formatted.text, formatted.last_submission};

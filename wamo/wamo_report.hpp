@@ -9,8 +9,14 @@
 
 #include "core/log.hpp"
 #include "core/records.hpp"
+#include "core/translate.hpp"
 
 namespace orvanta {
+
+// The log line of a WAMO cache file that cannot be read while a report is reused (the command
+// line counts it as a warning and compares it with the same translated text).
+// TRANSLATORS: a log line: the cache file, then the error message.
+inline constexpr const char* UNREADABLE_WAMO_CACHE_LOG = N_("WAMO cache could not be read: {} ({})");
 
 // reports/wamo_report_{id}.txt and reports/wamo_report_{id}.html, {id} being the identifier with
 // "-" (and anything else that has no place in a file name) replaced by "_".

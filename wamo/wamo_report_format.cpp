@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "core/text.hpp"
+#include "core/translate.hpp"
 #include "formatting/html_report.hpp"
 #include "formatting/text_cells.hpp"
 #include "formatting/value_format.hpp"
@@ -222,53 +223,54 @@ WamoReportText format_wamo_report(const CacheRecord& record, const std::filesyst
 
     std::vector<std::string> lines;
     const auto add = [&lines](std::string line) { lines.push_back(std::move(line)); };
-    add("WAMO-Bericht fuer MPEC");
+    add(tr("WAMO report for MPEC"));
     add(RULE_DOUBLE);
-    add("Erzeugt: " + (now ? *now : local_now_text()));
+    add(trf("Generated: {}", now ? *now : local_now_text()));
     add("MPEC: " + record.mpec);
-    add("Objekt: " + record.object_name);
+    add(trf("Object: {}", record.object_name));
     add("Temp: " + or_dash(joined(record.temp_designations, ", ")));
-    add("Publikation: " + format_datetime(record.publication_datetime));
-    add("Gecachte MPEC-Datei: " + display_path(page_path));
-    add("WAMO-Cache: " + display_path(wamo_cache_path(record.mpec, WAMO_SCOPE_ALL)));
+    add(trf("Publication: {}", format_datetime(record.publication_datetime)));
+    add(trf("Cached MPEC file: {}", display_path(page_path)));
+    add(trf("WAMO cache: {}", display_path(wamo_cache_path(record.mpec, WAMO_SCOPE_ALL))));
     add("");
-    add("Eingabe an WAMO");
+    add(tr("Input to WAMO"));
     add(RULE_SINGLE);
-    add(fmt::format("MPC-80-Beobachtungszeilen gesendet: {}", observations.size()));
-    add("Erste Beobachtung: " + instant_text(first_observation));
-    add("Letzte Beobachtung: " + instant_text(last_observation));
-    add("Stationscodes: " + or_dash(joined(std::vector<std::string>(codes.begin(), codes.end()), ", ")));
+    add(trf("MPC 80-column observation lines sent: {}", observations.size()));
+    add(trf("First observation: {}", instant_text(first_observation)));
+    add(trf("Last observation: {}", instant_text(last_observation)));
+    add(trf("Station codes: {}", or_dash(joined(std::vector<std::string>(codes.begin(), codes.end()), ", "))));
     add("");
-    add("WAMO-Antwort zusammengefasst");
+    add(tr("WAMO answer summarised"));
     add(RULE_SINGLE);
-    add(fmt::format("found-Gruppen: {}", answer_list_size(payload, "found")));
-    add(fmt::format("zugeordnete Beobachtungszeilen: {} / {}", observations.size() - unmatched.size(),
+    add(trf("found groups: {}", answer_list_size(payload, "found")));
+    add(trf("matched observation lines: {} / {}", observations.size() - unmatched.size(),
                     observations.size()));
     add(fmt::format("malformed: {}", answer_list_size(payload, "malformed")));
     add(fmt::format("not_found: {}", answer_list_size(payload, "not_found")));
-    add(fmt::format("Submission-Bloecke: {}", rows.size()));
-    add("Erste Einsendung: " + instant_text(first_submission));
-    add("Letzte Einsendung: " + instant_text(last_submission));
-    add("Erste Einsendung minus erste Beobachtung: " + format_hours_between(first_submission, first_observation));
-    add("Letzte Einsendung minus letzte Beobachtung: " + format_hours_between(last_submission, last_observation));
-    add("Publikation minus letzte Einsendung: " + format_hours_between(publication, last_submission));
+    add(trf("Submission blocks: {}", rows.size()));
+    add(trf("First submission: {}", instant_text(first_submission)));
+    add(trf("Last submission: {}", instant_text(last_submission)));
+    add(trf("First submission minus first observation: {}", format_hours_between(first_submission, first_observation)));
+    add(trf("Last submission minus last observation: {}", format_hours_between(last_submission, last_observation)));
+    add(trf("Publication minus last submission: {}", format_hours_between(publication, last_submission)));
     add("");
-    add("Status-Codes");
+    add(tr("Status codes"));
     add(counter_lines(statuses));
     add("");
-    add("Stationsverteilung in WAMO-Treffern");
+    add(tr("Stations among the WAMO matches"));
     add(counter_lines(stations));
     add("");
-    add("Referenzen");
+    add(tr("References"));
     add(counter_lines(refs));
     add("");
-    add("Submission-Bloecke chronologisch");
+    add(tr("Submission blocks in time order"));
     add(RULE_SINGLE);
     if (rows.empty()) {
-        add("Keine Submission-Bloecke gefunden.");
+        add(tr("No submission blocks found."));
     } else {
-        add(fmt::format("{} {} {} {} {}  Block", pad_right("Einsendung", 22), pad_left("Obs", 4),
-                        pad_right("Stationen", 18), pad_right("Status", 14), pad_left("RMS", 7)));
+        add(fmt::format("{} {} {} {} {}  {}", pad_right(tr_ctx("column", "Submission"), 22), pad_left("Obs", 4),
+                        pad_right(tr_ctx("column", "Stations"), 18), pad_right(tr_ctx("column", "Status"), 14),
+                        pad_left("RMS", 7), tr_ctx("column", "Block")));
         for (const WamoSubmissionRow& row : rows) {
             const std::string block = row.block_ids.empty() ? row.submission_id : row.block_ids.front();
             add(fmt::format("{} {} {} {} {}  {}", pad_right(format_datetime(row.submitted), 22),
@@ -277,10 +279,14 @@ WamoReportText format_wamo_report(const CacheRecord& record, const std::filesyst
         }
     }
     add("");
-    add("Einzelne WAMO-Treffer");
+    add(tr("Single WAMO matches"));
     add(RULE_SINGLE);
-    add(fmt::format("{} {} {} {} {} {} Residuum", pad_right("Einsendung", 22), pad_right("Obszeit", 22),
-                    pad_right("Sta", 3), pad_right("St", 2), pad_right("Desig", 10), pad_right("Ref", 15)));
+    // TRANSLATORS: column headings of the WAMO report: observation time (22 characters), station (3),
+    // status (2), designation (10), reference (15).
+    add(fmt::format("{} {} {} {} {} {} {}", pad_right(tr_ctx("column", "Submission"), 22),
+                    pad_right(tr_ctx("column", "Obs. time"), 22),
+                    pad_right("Sta", 3), pad_right("St", 2), pad_right("Desig", 10), pad_right("Ref", 15),
+                    tr_ctx("column", "Residual")));
     for (const WamoReportItem& item : items) {
         add(fmt::format("{} {} {} {} {} {} {}", pad_right(format_datetime(item.submitted), 22),
                         pad_right(format_datetime(item.observed), 22), pad_right(item.station, 3),
@@ -289,7 +295,7 @@ WamoReportText format_wamo_report(const CacheRecord& record, const std::filesyst
     }
     if (!unmatched.empty()) {
         add("");
-        add("Nicht von WAMO zugeordnete MPEC-Beobachtungszeilen");
+        add(tr("MPEC observation lines that WAMO did not match"));
         add(RULE_SINGLE);
         for (std::string& line : unmatched) add(std::move(line));
     }
@@ -302,7 +308,7 @@ WamoReportText format_wamo_report(const CacheRecord& record, const std::filesyst
         add(dump_pretty(payload.at(std::string(key))));
     }
     add("");
-    add("Rohantwort-Auszug");
+    add(tr("Raw answer excerpt"));
     add(RULE_SINGLE);
     add(std::string(first_chars(dump_pretty(payload), RAW_EXCERPT_CHARS)));
 

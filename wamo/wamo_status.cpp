@@ -7,6 +7,7 @@
 #include "core/folder_listing.hpp"
 #include "core/paths.hpp"
 #include "core/text.hpp"
+#include "core/translate.hpp"
 #include "wamo/wamo_query.hpp"
 
 namespace orvanta {
@@ -74,6 +75,23 @@ std::string_view wamo_status_kind_label(WamoStatusKind kind) {
             return "Fehler";
     }
     return "fehlt";
+}
+
+const char* wamo_status_kind_shown_label(WamoStatusKind kind) {
+    switch (kind) {
+        case WamoStatusKind::complete:
+            return "OK";
+        case WamoStatusKind::partial:
+            // TRANSLATORS: WAMO status of a record: WAMO knows some of its observations.
+            return tr_ctx("WAMO status", "partial");
+        case WamoStatusKind::missing:
+            // TRANSLATORS: WAMO status of a record: no WAMO answer yet.
+            return tr_ctx("WAMO status", "missing");
+        case WamoStatusKind::error:
+            // TRANSLATORS: WAMO status of a record: the query failed.
+            return tr_ctx("WAMO status", "error");
+    }
+    return tr_ctx("WAMO status", "missing");
 }
 
 std::string_view wamo_status_label(const CacheRecord& record) {

@@ -6,6 +6,7 @@
 
 #include <system_error>
 
+#include "core/translate.hpp"
 #include "desktop/session/session.hpp"
 #include "findorb/ephemeris_texts.hpp"
 #include "findorb/orbit_texts.hpp"
@@ -23,7 +24,7 @@ DetailWindows::DetailWindows(const WindowHost& host, QObject* parent) : QObject(
 
 void DetailWindows::open_mpec(const CacheRecord& record) {
     std::string text = cached_mpec_text(record);
-    if (text.empty()) text = std::string(NO_CACHED_MPEC_TEXT);
+    if (text.empty()) text = orvanta::tr(NO_CACHED_MPEC_TEXT);
     TextWindow::open(host_, trf("Cached MPEC - {}", record.mpec), text);
 }
 

@@ -106,7 +106,7 @@ TEST(StationReportCommandLine, OwnStationsFromTheSettingWithAWarningForBadCodes)
 
     const ProgramRun run = run_program("--station-report", scratch);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "Warnung: ORVANTA_STATIONS enthaelt ungueltige Stationscodes, sie werden ignoriert: G9\n");
+    EXPECT_EQ(run.err, "Warnung: ORVANTA_STATIONS enthält ungültige Stationscodes, sie werden ignoriert: G9\n");
     EXPECT_EQ(run.out, "Stationsbericht geschrieben: " + (folder / "reports/stationen.html").string() +
                            "\nStationsbericht (Text) geschrieben: " + (folder / "reports/stationen.txt").string() +
                            "\nEigene Stationen: 703, G96 - 1 MPECs mit 5 eigenen Beobachtungen; Publikation minus "

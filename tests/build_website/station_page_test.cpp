@@ -297,7 +297,7 @@ TEST(StationPage, OwnStationsOfTheOfflineReplayInTableReportPageAndExports) {
     build();
     std::cerr.rdbuf(error_output);
     EXPECT_EQ(warnings.str(),
-              "Warnung: ORVANTA_STATIONS enthaelt ungueltige Stationscodes, sie werden ignoriert: X1\n");
+              "Warnung: ORVANTA_STATIONS enthält ungültige Stationscodes, sie werden ignoriert: X1\n");
     const double k20_days = (26 * 3600 + 33 * 60 + 39) / 86400.0;
 
     // The table of the start page: "Eigene" after "Publ.-Eins.", with the own observations as hover.

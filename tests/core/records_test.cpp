@@ -129,10 +129,10 @@ TEST(CacheRecordJson, WholeNumbersBeyondTheRangeAreErrors) {
         const char* problem;
     };
     const Case cases[] = {
-        {"1e300", "liegt ausserhalb des Zahlenbereichs"},
-        {"-1e300", "liegt ausserhalb des Zahlenbereichs"},
-        {"9223372036854775808.0", "liegt ausserhalb des Zahlenbereichs"},
-        {"18446744073709551615", "liegt ausserhalb des Zahlenbereichs"},
+        {"1e300", "liegt außerhalb des Zahlenbereichs"},
+        {"-1e300", "liegt außerhalb des Zahlenbereichs"},
+        {"9223372036854775808.0", "liegt außerhalb des Zahlenbereichs"},
+        {"18446744073709551615", "liegt außerhalb des Zahlenbereichs"},
         {"2.5", "ist keine ganze Zahl"},
     };
     for (const char* field : {"observation_count", "residual_count"}) {
@@ -143,7 +143,7 @@ TEST(CacheRecordJson, WholeNumbersBeyondTheRangeAreErrors) {
                 cache_record_from_json(json);
                 ADD_FAILURE() << "no error for " << field << " = " << c.text;
             } catch (const OrvantaError& error) {
-                EXPECT_EQ(error.what(), fmt::format("Cache-Datensatz ungueltig: Feld \"{}\" {}", field, c.problem));
+                EXPECT_EQ(error.what(), fmt::format("Cache-Datensatz ungültig: Feld \"{}\" {}", field, c.problem));
             }
         }
     }

@@ -41,7 +41,7 @@ TEST(OwnStationsSetting, ReadsCommaAndBlankSeparatedCodes) {
 TEST(OwnStationsSetting, WarnsInGermanNamingTheIgnoredEntries) {
     EXPECT_EQ(own_stations_warning(parse_own_stations("G96, 703")), "");
     EXPECT_EQ(own_stations_warning(parse_own_stations("G96, XYZ, 12")),
-              "Warnung: ORVANTA_STATIONS enthaelt ungueltige Stationscodes, sie werden ignoriert: XYZ, 12");
+              "Warnung: ORVANTA_STATIONS enthält ungültige Stationscodes, sie werden ignoriert: XYZ, 12");
 
     testing::ScopedEnv unset("ORVANTA_STATIONS", "");
     EXPECT_EQ(own_stations_setting(), OwnStationsSetting{});

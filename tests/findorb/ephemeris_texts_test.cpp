@@ -7,6 +7,7 @@
 
 #include "core/file_io.hpp"
 #include "findorb/orbit_texts.hpp"
+#include "tests/support/language_scope.hpp"
 #include "tests/support/test_env.hpp"
 #include "tests/support/record_builder.hpp"
 
@@ -117,9 +118,9 @@ TEST(TenDayEphemeris, FromPublicationToTenDaysLaterBothIncluded) {
                       ephemeris({"2026 05 25 13:00", "2026 05 25 14:00", "2026 05 30 00:00", "2026 06 31 00:00",
                                  "2026 06 04 14:00", "2026 06 04 15:00"}));
     EXPECT_EQ(ten_day_ephemeris_text(record_at("2026-05-25T14:00:00Z")),
-              "Find_Orb Ephemeride fuer 2026-K12 / 2026 KA\n"
+              "Find_Orb Ephemeride für 2026-K12 / 2026 KA\n"
               "Publikationszeit: 2026-05-25 14:00:00 UT\n"
-              "Zeitraum: naechste 10 Tage ab Publikation\n"
+              "Zeitraum: nächste 10 Tage ab Publikation\n"
               "\n" +
                   HEADER +
                   "\n2026 05 25 14:00  14h\n"
@@ -129,7 +130,7 @@ TEST(TenDayEphemeris, FromPublicationToTenDaysLaterBothIncluded) {
 
 TEST(TenDayEphemeris, WithoutRowsTheDetailTextOrTheReport) {
     const std::string head =
-        "Find_Orb Ephemeride fuer 2026-K12 / 2026 KA\nPublikationszeit: 2026-05-25 14:00:00 UT\n\n"
+        "Find_Orb Ephemeride für 2026-K12 / 2026 KA\nPublikationszeit: 2026-05-25 14:00:00 UT\n\n"
         "Keine separate 10-Tage-Ephemeridendatei im Cache gefunden.\nFind_Orb-Orbit-/Kovarianzdaten aus dem "
         "Cache:\n\n";
     TempProgramFolder folder;
@@ -140,8 +141,32 @@ TEST(TenDayEphemeris, WithoutRowsTheDetailTextOrTheReport) {
     EXPECT_EQ(ten_day_ephemeris_text(record), head + record.ephemeris_detail_text);
     record.ephemeris_detail_text.clear();
     const std::string text = ten_day_ephemeris_text(record);
-    EXPECT_TRUE(text.starts_with(head + "Find_Orb Pseudo-MPEC-Orbit fuer 2026-K12 / 2026 KA\n")) << text;
+    EXPECT_TRUE(text.starts_with(head + "Find_Orb Pseudo-MPEC-Orbit für 2026-K12 / 2026 KA\n")) << text;
     EXPECT_NE(text.find("\nephemeri.txt\n"), std::string::npos);
+}
+
+// In English the texts' own lines are English, and so are the known lines of the German detail
+// text the record stores; the Find_Orb report below them too.
+TEST(TenDayEphemeris, EnglishTextsAndStoredDetailText) {
+    const InLanguage english(Language::english);
+    TempProgramFolder folder;
+    write_file_atomic(folder / "cache/findorb/2026-K12/ephemeri.txt", ephemeris({"2026 05 25 13:00"}));
+    CacheRecord record = record_at("2026-05-25T14:00:00Z");
+    record.ephemeris_detail_text = "Find_Orb Unc.\nPublikationszeit: 2026-05-25 14:00:00 UT\nU-Wert: 3.0";
+    EXPECT_EQ(ten_day_ephemeris_text(record),
+              "Find_Orb ephemeris for 2026-K12 / 2026 KA\nPublication time: 2026-05-25 14:00:00 UT\n\n"
+              "No separate 10-day ephemeris file found in the cache.\nFind_Orb orbit/covariance data from the cache:\n\n"
+              "Find_Orb Unc.\nPublication time: 2026-05-25 14:00:00 UT\nU value: 3.0");
+    record.ephemeris_detail_text.clear();
+    const std::string report = ten_day_ephemeris_text(record);
+    for (const char* german : {"für", "Quelle", "Publikationszeit", "Beobachtungen", "Keine", "Ephemeride"}) {
+        EXPECT_EQ(report.find(german), std::string::npos) << german << "\n" << report;
+    }
+    EXPECT_NE(report.find("\nFind_Orb pseudo-MPEC orbit for 2026-K12 / 2026 KA\nSource: computed locally"),
+              std::string::npos)
+        << report;
+    const std::string at_publication = publication_ephemeris_text(record_at("2026-05-25T14:00:00Z"));
+    EXPECT_TRUE(at_publication.starts_with("Ephemeris at the time of publication:\n")) << at_publication;
 }
 
 // The ephemeris the real Find_Orb wrote for MPEC 2024-Y17 (published 2024 Dec. 20, 15:21 UT),
@@ -182,8 +207,8 @@ TEST(RealEphemeris, Mpec2024Y17FromItsPublication) {
 
     // From 16 h (15 h lies before the publication) to 15 h ten days later, which lies within.
     std::string ten_days =
-        "Find_Orb Ephemeride fuer 2024-Y17 / 2024 YD\nPublikationszeit: 2024-12-20 15:21:00 UT\n"
-        "Zeitraum: naechste 10 Tage ab Publikation\n\n" +
+        "Find_Orb Ephemeride für 2024-Y17 / 2024 YD\nPublikationszeit: 2024-12-20 15:21:00 UT\n"
+        "Zeitraum: nächste 10 Tage ab Publikation\n\n" +
         header;
     for (size_t i = 4; i < lines.size(); ++i) ten_days += "\n" + lines[i];
     EXPECT_EQ(ten_day_ephemeris_text(record), ten_days);

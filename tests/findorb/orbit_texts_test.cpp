@@ -200,7 +200,7 @@ TEST(FindOrbReport, HeaderDetailTextAndEveryOutputWhole) {
     const std::string rule(78, '=');
     const std::string long_stdout = lines_text("Ausgabe", 200);
     const Case cases[] = {
-        {"nothing", {}, "", "", "Keine Find_Orb-Ausgabedateien fuer diese Zeile im Cache gefunden."},
+        {"nothing", {}, "", "", "Keine Find_Orb-Ausgabedateien für diese Zeile im Cache gefunden."},
         {"detail text only",
          {},
          "Find_Orb Unc.\nU-Wert: 3.0",
@@ -227,8 +227,8 @@ TEST(FindOrbReport, HeaderDetailTextAndEveryOutputWhole) {
         record.ephemeris_detail_text = c.detail_text;
         record.find_orbit_status = c.status;
         const std::string header =
-            "Find_Orb Pseudo-MPEC-Orbit fuer 2026-K12 / 2026 KA\n"
-            "Quelle: lokal aus den im MPEC veroeffentlichten MPC-80-Beobachtungen berechnet.\n"
+            "Find_Orb Pseudo-MPEC-Orbit für 2026-K12 / 2026 KA\n"
+            "Quelle: lokal aus den im MPEC veröffentlichten MPC-80-Beobachtungen berechnet.\n"
             "Publikationszeit: 2026-05-25 14:03:00 UT\n"
             "Beobachtungen: 5\n"
             "Quelle: NEOCP\n"

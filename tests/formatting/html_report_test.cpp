@@ -4,6 +4,8 @@
 
 #include "core/file_io.hpp"
 #include "core/paths.hpp"
+#include "formatting/value_format.hpp"
+#include "tests/support/language_scope.hpp"
 #include "tests/support/test_env.hpp"
 
 namespace orvanta {
@@ -91,6 +93,16 @@ TEST(HtmlReport, LinksToLocalFilesMarkMissingOnes) {
     };
     for (const auto& c : cases) EXPECT_EQ(html_file_link(c.path, c.label), c.html) << c.path;
     EXPECT_EQ(file_uri(folder / "reports/gelöscht.html"), root_uri + "/reports/gel%C3%B6scht.html");
+}
+
+// The frame names the language of its texts, and the few words of this layer follow it.
+TEST(HtmlReport, EnglishPageFrameMissingMarkAndYesNo) {
+    TempProgramFolder folder;
+    const InLanguage english(Language::english);
+    EXPECT_TRUE(html_page("T", "").starts_with("<!doctype html><html lang=\"en\">"));
+    EXPECT_EQ(html_file_link(folder / "reports/x.html", "Report"), "<span class=\"missing\">Report missing</span>");
+    EXPECT_EQ(yes_no(true), "yes");
+    EXPECT_EQ(yes_no(false), "no");
 }
 
 TEST(HtmlReport, WritesTheWholePageAtomically) {

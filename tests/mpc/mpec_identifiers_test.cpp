@@ -75,7 +75,7 @@ TEST(FallbackPreviousMpec, OneBackInTheSameHalfMonth) {
         EXPECT_EQ(previous->title, "");
         EXPECT_EQ(previous->listed_date, "");
         EXPECT_EQ(lines, std::vector<std::string>{"Kein Vorher-Link in " + std::string(mpec) +
-                                                  "; versuche berechneten Vorgaenger " + *expected + "."});
+                                                  "; versuche berechneten Vorgänger " + *expected + "."});
     }
 }
 

@@ -219,7 +219,7 @@ TEST(FetchText, AnswersThatLieOrExplodeAreRefusedWithAClearMessage) {
             ADD_FAILURE() << "no error for " << path;
         } catch (const OrvantaError& error) {
             EXPECT_NE(std::string(error.what())
-                          .find(fmt::format("(Antwort nicht lesbar: laut Content-Encoding \"{}\" komprimiert, laesst "
+                          .find(fmt::format("(Antwort nicht lesbar: laut Content-Encoding \"{}\" komprimiert, lässt "
                                             "sich aber nicht entpacken",
                                             encoding)),
                       std::string::npos)
@@ -243,7 +243,7 @@ TEST(FetchText, AnswersThatLieOrExplodeAreRefusedWithAClearMessage) {
     } catch (const OrvantaError& error) {
         EXPECT_EQ(std::string(error.what()),
                   "Konnte URL nicht laden: " + server.url("/bomb.html") +
-                      " (Antwort zu gross: mehr als 64 MiB (entpackt); Uebertragung abgebrochen)");
+                      " (Antwort zu groß: mehr als 64 MiB (entpackt); Übertragung abgebrochen)");
     }
     EXPECT_EQ(read_text_file(copy), "alte Liste");
     rusage usage{};
@@ -259,7 +259,7 @@ TEST(FetchText, AnswersThatLieOrExplodeAreRefusedWithAClearMessage) {
         http_request(small);
         ADD_FAILURE() << "no error";
     } catch (const HttpError& error) {
-        EXPECT_EQ(std::string(error.what()), "Antwort zu gross: mehr als 4096 Bytes (entpackt); Uebertragung abgebrochen");
+        EXPECT_EQ(std::string(error.what()), "Antwort zu groß: mehr als 4096 Bytes (entpackt); Übertragung abgebrochen");
     }
 }
 

@@ -250,7 +250,7 @@ TEST_F(PreviousDesignationClientTest, FailedRequestsRaiseGermanErrorsWithoutRetr
         client.search("2026 KG1");
         ADD_FAILURE() << "the failed search gave rows";
     } catch (const OrvantaError& error) {
-        EXPECT_EQ(std::string(error.what()), "Konnte fruehere Bezeichnungen fuer 2026 KG1 nicht abfragen: " + page_url() +
+        EXPECT_EQ(std::string(error.what()), "Konnte frühere Bezeichnungen für 2026 KG1 nicht abfragen: " + page_url() +
                                                  " (HTTP 500 Internal Server Error)");
     }
     EXPECT_EQ(posts().size(), 1u);

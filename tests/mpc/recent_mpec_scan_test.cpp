@@ -194,7 +194,7 @@ TEST_F(RecentMpecScanTest, PagesWithoutPreviousLinkGetAComputedPredecessor) {
     EXPECT_EQ(resume()["skipped"],
               (Json{scan_skipped_item_to_json({"2026-K17", url("2026-K17"), "Berechneter Vorgaenger von 2026-K18"}),
                     scan_skipped_item_to_json({"2026-K16", url("2026-K16"), "Berechneter Vorgaenger von 2026-K17"})}));
-    EXPECT_TRUE(logged("Kein Vorher-Link in 2026-K18; versuche berechneten Vorgaenger 2026-K17."));
+    EXPECT_TRUE(logged("Kein Vorher-Link in 2026-K18; versuche berechneten Vorgänger 2026-K17."));
     EXPECT_EQ(resume()["stop_reason"], "");
     EXPECT_EQ(page_requests(), 11);
 }
@@ -229,7 +229,7 @@ TEST_F(RecentMpecScanTest, ThreeMissingPagesAreSkippedAndTheFourthLoads) {
     }
     EXPECT_EQ(resume()["skipped"], expected);
     EXPECT_EQ(skipped_when_saved, (std::vector<size_t>{1, 3, 5}));
-    EXPECT_TRUE(logged("Ueberspringe nicht ladbares MPEC 2026-K15: " + failed("2026-K15").reason));
+    EXPECT_TRUE(logged("Überspringe nicht ladbares MPEC 2026-K15: " + failed("2026-K15").reason));
     EXPECT_EQ(resume()["stop_reason"], "");
     EXPECT_FALSE(fs::exists(folder_ / "cache/mpec_html/2026_K15.html"));
     EXPECT_NE(report().find("Berechneter Vorgaenger nach Fehler bei 2026-K13"), std::string::npos);
@@ -358,7 +358,7 @@ TEST_F(RecentMpecScanTest, CancelWhileTryingPredecessorsStopsBeforeTheNextTry) {
     testing::serve_mpec_chain(server_, chain, 5, {"2026-K15", "2026-K14"});
     auto scan_options = options(12);
     scan_options.log = [&](std::string_view line) {
-        if (line.starts_with("Ueberspringe")) cancel_ = true;
+        if (line.starts_with("Überspringe")) cancel_ = true;
     };
 
     const RecentMpecScan scan = load_recent_mpecs(scan_options);
@@ -486,7 +486,7 @@ TEST_F(RecentMpecScanTest, ResumedScanAsksAgainForPagesTheServerFailedOn) {
         EXPECT_EQ(again.entries, first.entries);
         EXPECT_EQ(resume()["skipped"], skipped_json({failed, computed}));
         EXPECT_EQ(server.request_count(), requests + 3);  // the index and two tries
-        EXPECT_TRUE(logged(fmt::format("MPEC {} bleibt uebersprungen: {}", test.failing, failed.reason)));
+        EXPECT_TRUE(logged(fmt::format("MPEC {} bleibt übersprungen: {}", test.failing, failed.reason)));
 
         // Now it answers: in its place in the chain, its skipped items gone.
         log_.clear();
@@ -551,7 +551,7 @@ TEST_F(RecentMpecScanTest, IndexWithoutEntriesRaisesAndWritesNothing) {
         load_recent_mpecs(options(10));
         ADD_FAILURE() << "no error";
     } catch (const OrvantaError& error) {
-        EXPECT_EQ(std::string(error.what()), "Keine MPEC-Eintraege auf der Recent-MPECs-Seite gefunden.");
+        EXPECT_EQ(std::string(error.what()), "Keine MPEC-Einträge auf der Recent-MPECs-Seite gefunden.");
     }
     EXPECT_FALSE(fs::exists(resume_path()));
     EXPECT_FALSE(fs::exists(report_path()));

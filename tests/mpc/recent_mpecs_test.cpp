@@ -86,7 +86,7 @@ TEST_F(RecentMpecs, IndexWithoutEntriesRaises) {
             parse_recent_mpecs(page);
             ADD_FAILURE() << "no error";
         } catch (const OrvantaError& error) {
-            EXPECT_STREQ(error.what(), "Keine MPEC-Eintraege auf der Recent-MPECs-Seite gefunden.");
+            EXPECT_STREQ(error.what(), "Keine MPEC-Einträge auf der Recent-MPECs-Seite gefunden.");
         }
     }
 }

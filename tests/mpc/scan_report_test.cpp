@@ -13,6 +13,7 @@
 #include "core/file_io.hpp"
 #include "formatting/html_report.hpp"
 #include "mpc/scan_resume.hpp"
+#include "tests/support/language_scope.hpp"
 #include "tests/support/test_env.hpp"
 
 namespace orvanta {
@@ -56,6 +57,30 @@ TEST_F(ScanReport, NumbersAndEmptyTables) {
     EXPECT_NE(page.find("<h2>Letzte geladene MPECs</h2><table><tr><th>MPEC</th><th>URL</th><th>Datum</th>"
                         "<th>Titel</th></tr></table>"),
               std::string::npos);
+}
+
+// In English the report's own texts and the stop and skip reasons that the resume file keeps in
+// German are shown in English; error messages of the pages and the data stay as they are.
+TEST_F(ScanReport, EnglishShowsItsTextsAndTheStoredReasonsInEnglish) {
+    const InLanguage english(Language::english);
+    const std::vector<ScanSkippedItem> skipped{
+        {"2026-K12", "https://mpc.example/a.html", "Berechneter Vorgaenger nach Fehler bei 2026-K13"},
+        {"2026-K11", "https://mpc.example/b.html", "Konnte URL nicht laden: https://mpc.example/b.html (HTTP 503)"},
+        {"2026-K10", "https://mpc.example/c.html", "Ein unbekanntes Problem"}};
+    const std::string page = read_text_file(write_scan_report(
+        200, std::nullopt, entries(2), skipped, "MPEC-Kette endet nach 2026-K01; kein weiterer berechenbarer Vorgaenger."));
+    for (const char* shown :
+         {"<title>Orvanta scan report</title>", "Requested: 200<br>Loaded: 2<br>Date limit: -<br>",
+          "Stop reason: MPEC chain ends after 2026-K01; no further computable predecessor.",
+          "<h2>Skipped or computed predecessors</h2>", "<th>Reason</th>", "<h2>Last loaded MPECs</h2>",
+          "<th>Date</th><th>Title</th>", "Computed predecessor after an error at 2026-K13",
+          "Could not load URL: https://mpc.example/b.html (HTTP 503)", "Ein unbekanntes Problem"}) {
+        EXPECT_NE(page.find(shown), std::string::npos) << shown;
+    }
+    for (const char* german : {"Angefordert", "Geladen", "Datumsgrenze", "Stop-Grund", "Resume-Datei", "Vorg",
+                               "Grund<", "Datum<", "Titel", "Scanbericht", "Konnte"}) {
+        EXPECT_EQ(page.find(german), std::string::npos) << german;
+    }
 }
 
 TEST_F(ScanReport, AllSkippedItemsAndTheLastFiftyEntries) {

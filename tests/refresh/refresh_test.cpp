@@ -120,7 +120,7 @@ TEST(Refresh, RunsTheFakeFindOrbOnEveryMatch) {
         ASSERT_TRUE(row_at) << row;
         EXPECT_LE(*row_at > *published ? *row_at - *published : *published - *row_at, std::chrono::minutes(30));
         const std::string ten_days = ten_day_ephemeris_text(record);
-        EXPECT_NE(ten_days.find("Zeitraum: naechste 10 Tage ab Publikation\n\n" + header), std::string::npos);
+        EXPECT_NE(ten_days.find("Zeitraum: nächste 10 Tage ab Publikation\n\n" + header), std::string::npos);
         EXPECT_GE(ephemeris_rows_from_text(ten_days).size(), 240u);
         EXPECT_NE(record.ephemeris_detail_text.find("\nFind_Orb Ephemeride:\n" + header), std::string::npos);
     }

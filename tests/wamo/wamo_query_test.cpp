@@ -137,20 +137,20 @@ TEST_F(WamoQuery, FailuresReachTheCallerAndWriteNothing) {
         {"HTTP error", [](const testing::FakeRequest&) { return FakeResponse::error(500, "Internal Server Error"); },
          "HTTP 500"},
         {"HTML page", [](const testing::FakeRequest&) { return FakeResponse::html("<html>Wartung</html>"); },
-         "Die WAMO-Antwort ist kein gueltiges JSON"},
+         "Die WAMO-Antwort ist kein gültiges JSON"},
         {"empty body", [](const testing::FakeRequest&) { return FakeResponse::json(""); },
-         "Die WAMO-Antwort ist kein gueltiges JSON"},
+         "Die WAMO-Antwort ist kein gültiges JSON"},
         {"cut off", [](const testing::FakeRequest&) { return FakeResponse::json(R"({"found": [)"); },
-         "Die WAMO-Antwort ist kein gueltiges JSON"},
+         "Die WAMO-Antwort ist kein gültiges JSON"},
         {"nested too deep",
          [](const testing::FakeRequest&) {
              return FakeResponse::json(R"({"found": [], "x": )" + std::string(100000, '[') + std::string(100000, ']') +
                                        R"(, "not_found": []})");
          },
-         "Die WAMO-Antwort ist kein gueltiges JSON (Fehler bei Zeichen 531)."},
+         "Die WAMO-Antwort ist kein gültiges JSON (Fehler bei Zeichen 531)."},
         {"NUL after the answer",
          [](const testing::FakeRequest&) { return FakeResponse::json(std::string("{\"found\": []}\0", 15)); },
-         "Die WAMO-Antwort ist kein gueltiges JSON (Fehler bei Zeichen 14)."},
+         "Die WAMO-Antwort ist kein gültiges JSON (Fehler bei Zeichen 14)."},
         {"no object", [](const testing::FakeRequest&) { return FakeResponse::json("[]"); },
          "Die WAMO-Antwort ist kein JSON-Objekt."},
     };
@@ -223,7 +223,7 @@ TEST_F(WamoQuery, CacheFileThatIsNoJsonIsAnErrorWithoutARequest) {
         ADD_FAILURE() << "no error";
     } catch (const OrvantaError& error) {
         EXPECT_EQ(std::string(error.what()),
-                  "Die WAMO-Cache-Datei cache/wamo/2026_K12_all.json ist kein gueltiges JSON (Fehler bei Zeichen 12).");
+                  "Die WAMO-Cache-Datei cache/wamo/2026_K12_all.json ist kein gültiges JSON (Fehler bei Zeichen 12).");
     }
     EXPECT_EQ(server.request_count(), 0);
 }

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/json_io.hpp"
 #include "core/paths.hpp"
+#include "tests/support/language_scope.hpp"
 #include "tests/support/test_env.hpp"
 #include "tests/support/record_builder.hpp"
 
@@ -69,7 +72,7 @@ TEST(FormatWamoReport, WritesEveryBlockWithItsCountsWidthsAndOrder) {
     const auto report = format_wamo_report(record(), at_root("cache/mpec_html/2026_K12.html"), observations(), answer,
                                            "2026-05-25 18:04:05");
     const std::string expected = std::string() +
-        "WAMO-Bericht fuer MPEC\n" + std::string(54, '=') + "\n"
+        "WAMO-Bericht für MPEC\n" + std::string(54, '=') + "\n"
         "Erzeugt: 2026-05-25 18:04:05\n"
         "MPEC: 2026-K12\n"
         "Objekt: 2026 KA\n"
@@ -89,7 +92,7 @@ TEST(FormatWamoReport, WritesEveryBlockWithItsCountsWidthsAndOrder) {
         "zugeordnete Beobachtungszeilen: 3 / 4\n"
         "malformed: 1\n"
         "not_found: 1\n"
-        "Submission-Bloecke: 4\n"
+        "Submission-Blöcke: 4\n"
         "Erste Einsendung: 2026-05-24T04:10:11Z\n"
         "Letzte Einsendung: 2026-05-25T01:02:03Z\n"
         "Erste Einsendung minus erste Beobachtung: 01:10\n"
@@ -102,7 +105,7 @@ TEST(FormatWamoReport, WritesEveryBlockWithItsCountsWidthsAndOrder) {
         "\n"
         "Referenzen\n  MPEC 2026-K12: 3\n  -: 2\n"
         "\n"
-        "Submission-Bloecke chronologisch\n" + std::string(54, '-') + "\n"
+        "Submission-Blöcke chronologisch\n" + std::string(54, '-') + "\n"
         "Einsendung              Obs Stationen          Status             RMS  Block\n"
         "-                         1 W8:1               -:1                  -  12345\n"
         "2026-05-24 04:10:11 UT    2 F51:2              P:2              0.354  2026-05-24T04:10:11.250_0000Ab_01\n"
@@ -128,6 +131,24 @@ TEST(FormatWamoReport, WritesEveryBlockWithItsCountsWidthsAndOrder) {
     EXPECT_EQ(report.last_submission, "2026-05-25T01:02:03Z");
 }
 
+// In English the report keeps its layout (the same number of lines, the columns where they were)
+// and has none of its German texts left.
+TEST(FormatWamoReport, EnglishReportHasTheSameLinesInEnglish) {
+    TempProgramFolder folder;
+    const std::string german = format_wamo_report(record(), at_root("x.html"), observations(), scripted_answer(), "now").text;
+    const InLanguage english(Language::english);
+    const std::string text = format_wamo_report(record(), at_root("x.html"), observations(), scripted_answer(), "now").text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::count(german.begin(), german.end(), '\n'));
+    for (const char* shown : {"WAMO report for MPEC\n", "Created: now\n", "Input to WAMO\n", "Submission blocks: 4\n",
+                              "Submission blocks in time order\n", "Single WAMO matches\n", "Raw answer excerpt\n"}) {
+        EXPECT_NE(text.find(shown), std::string::npos) << shown;
+    }
+    for (const char* word : {"Bericht", "Erzeugt", "Objekt", "Eingabe", "Beobachtung", "Einsendung", "Stationen",
+                             "Referenzen", "Residuum", "Treffer", "Rohantwort", "zugeordnet", "chronologisch"}) {
+        EXPECT_EQ(text.find(word), std::string::npos) << word;
+    }
+}
+
 TEST(FormatWamoReport, WithoutEntriesListsEveryLineAsUnmatchedAndNamesNoSubmission) {
     TempProgramFolder folder;
     Json answer{{"found", Json::array()}, {"malformed", Json::array()}, {"not_found", Json::array()}};
@@ -139,7 +160,7 @@ TEST(FormatWamoReport, WithoutEntriesListsEveryLineAsUnmatchedAndNamesNoSubmissi
     EXPECT_NE(text.find("zugeordnete Beobachtungszeilen: 0 / 4\n"), std::string::npos);
     EXPECT_NE(text.find("Status-Codes\n  -\n\nStationsverteilung in WAMO-Treffern\n  -\n\nReferenzen\n  -\n"),
               std::string::npos);
-    EXPECT_NE(text.find("chronologisch\n" + std::string(54, '-') + "\nKeine Submission-Bloecke gefunden.\n\n"),
+    EXPECT_NE(text.find("chronologisch\n" + std::string(54, '-') + "\nKeine Submission-Blöcke gefunden.\n\n"),
               std::string::npos);
     EXPECT_NE(text.find("Ref             Residuum\n\nNicht von WAMO zugeordnete MPEC-Beobachtungszeilen\n" +
                         std::string(54, '-') + "\n" + L1 + "\n" + L2 + "\n" + L3 + "\n" + L4 + "\n\nNot found\n"),

@@ -89,7 +89,7 @@ TEST_F(WamoReportTest, RealPageGivesBothFilesTheRecordsLastSubmissionAndIsReused
              "Gecachte MPEC-Datei: cache/mpec_html/2024_Y17.html\nWAMO-Cache: cache/wamo/2024_Y17_all.json\n",
              fmt::format("MPC-80-Beobachtungszeilen gesendet: {}\n", n),
              fmt::format("zugeordnete Beobachtungszeilen: 8 / {}\nmalformed: 1\nnot_found: {}\n", n, n - 9),
-             std::string("Submission-Bloecke: 2\nErste Einsendung: 2024-12-19T08:05:12Z\n"
+             std::string("Submission-Blöcke: 2\nErste Einsendung: 2024-12-19T08:05:12Z\n"
                          "Letzte Einsendung: 2024-12-19T10:00:00Z\n"),
              std::string("Publikation minus letzte Einsendung: 29:21\n"),
              std::string("Status-Codes\n  P: 8\n\nStationsverteilung in WAMO-Treffern\n  G96: 4\n  I52: 4\n"),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/file_io.hpp"
+#include "tests/support/language_scope.hpp"
 #include "tests/support/test_env.hpp"
 #include "wamo/wamo_query.hpp"
 
@@ -62,6 +63,25 @@ TEST(WamoStatus, KindsFollowTheirOrderOfTests) {
     EXPECT_EQ(wamo_status_kind_text(WamoStatusKind::partial), "partial");
     EXPECT_EQ(wamo_status_kind_text(WamoStatusKind::missing), "missing");
     EXPECT_EQ(wamo_status_kind_text(WamoStatusKind::error), "error");
+}
+
+// The label that files keep is German in every language; the shown one follows the language.
+TEST(WamoStatus, ShownLabelFollowsTheLanguageAndTheStoredOneDoesNot) {
+    struct LabelCase {
+        WamoStatusKind kind;
+        const char* stored;
+        const char* english;
+    };
+    const LabelCase cases[] = {{WamoStatusKind::complete, "OK", "OK"},
+                               {WamoStatusKind::partial, "teilweise", "partial"},
+                               {WamoStatusKind::missing, "fehlt", "missing"},
+                               {WamoStatusKind::error, "Fehler", "error"}};
+    for (const LabelCase& c : cases) EXPECT_STREQ(wamo_status_kind_shown_label(c.kind), c.stored);
+    const InLanguage english(Language::english);
+    for (const LabelCase& c : cases) {
+        EXPECT_EQ(wamo_status_kind_label(c.kind), c.stored);
+        EXPECT_STREQ(wamo_status_kind_shown_label(c.kind), c.english);
+    }
 }
 
 TEST(WamoStatus, KindsOfManyRecordsFromOneListing) {
