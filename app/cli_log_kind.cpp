@@ -4,8 +4,11 @@
 #include <string>
 
 #include "core/translate.hpp"
+#include "mpc/previous_designation_client.hpp"
+#include "mpc/recent_mpec_scan.hpp"
 #include "record_store/findorb_refit.hpp"
 #include "refresh/refresh.hpp"
+#include "wamo/wamo_report.hpp"
 
 namespace orvanta {
 namespace {
@@ -14,18 +17,15 @@ namespace {
 // log them with. A line counts when it is one of these texts with its placeholders filled, in the
 // language in use or in English.
 constexpr std::array<const char*, 9> WARNING_TEXTS{
-    REFRESH_MPEC_SKIPPED,
+    SKIPPED_MPEC_LOG,
+    STILL_SKIPPED_MPEC_LOG,
+    UNREADABLE_CACHE_FILE_LOG,
+    UNREADABLE_WAMO_CACHE_LOG,
     REFRESH_SEARCH_INDEX_NOT_WRITTEN,
     REFRESH_FEWER_MPECS,
     FINDORB_NO_CACHED_MPEC,
     FINDORB_MPEC_UNREADABLE,
     FINDORB_NO_OBSERVATIONS,
-    // The search client's stored answer that could not be read (mpc/previous_designation_client).
-    N_("Cache file unreadable, asking again: {}"),
-    // A page asked for again that failed again (mpc/recent_mpec_scan).
-    N_("MPEC {} remains skipped: {}"),
-    // A stored WAMO answer that could not be read (wamo/wamo_report).
-    N_("WAMO cache could not be read: {} ({})"),
 };
 
 // Whether `line` is `text` with each of its placeholders ("{}", "{:.1f}") replaced by something:

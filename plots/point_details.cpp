@@ -67,7 +67,7 @@ DetailRows point_details_for_record(const CacheRecord& record, WamoStatusKind wa
         format_ephemeris_uncertainty(record.ephemeris_uncertainty),
         format_ephemeris_uncertainty(record.mpec_uncertainty),
         format_signed_number(uncertainty_delta(record)),
-        std::string(wamo_status_kind_label(wamo_status)),
+        std::string(wamo_status_kind_shown_label(wamo_status)),
     };
     DetailRows rows;
     rows.reserve(labels.size() + extra.size());

@@ -86,6 +86,18 @@ std::optional<size_t> table_column_index(std::string_view id) {
     return std::nullopt;
 }
 
+std::string_view wamo_status_cell_text(WamoStatusKind wamo) {
+    static const PerLanguage<std::array<std::string, 4>> labels([] {
+        std::array<std::string, 4> made;
+        for (const WamoStatusKind kind :
+             {WamoStatusKind::complete, WamoStatusKind::partial, WamoStatusKind::missing, WamoStatusKind::error}) {
+            made[static_cast<size_t>(kind)] = wamo_status_kind_shown_label(kind);
+        }
+        return made;
+    });
+    return labels.get()[static_cast<size_t>(wamo)];
+}
+
 std::string table_cell_text(const CacheRecord& record, size_t column, WamoStatusKind wamo) {
     switch (column) {
         case 0:
@@ -120,7 +132,7 @@ std::string table_cell_text(const CacheRecord& record, size_t column, WamoStatus
         case 14:
             return format_residual_rms(record.residual_rms);
         case 15:
-            return std::string(wamo_status_kind_label(wamo));
+            return std::string(wamo_status_cell_text(wamo));
         case 16:
             return record.source;
         default:

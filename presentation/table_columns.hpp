@@ -36,6 +36,9 @@ std::optional<size_t> table_column_index(std::string_view id);
 // signed formats, names cut to 15 characters, "-" for what is missing. `wamo` is the record's
 // WAMO status kind, worked out once per rebuild.
 std::string table_cell_text(const CacheRecord& record, size_t column, WamoStatusKind wamo);
+// The WAMO column's text of a status in the language in use ("OK", "teilweise"/"partial", ...),
+// looked up once per language: the table asks for it for every row.
+std::string_view wamo_status_cell_text(WamoStatusKind wamo);
 // The whole value of a cell, as the exports write it and the cell's hover shows it: names and
 // designations uncut (designations joined by ", ", empty text without any), full date-times and
 // day differences with their hours; the other cells as they show.

@@ -57,7 +57,7 @@ TableSortKey table_sort_key(const CacheRecord& record, std::string_view column_i
     if (column_id == "unc_mpec") return number_key(plot_uncertainty(record));
     if (column_id == "d_unc") return number_key(uncertainty_delta(record));
     if (column_id == "residual") return number_key(residual_rms_value(record));
-    if (column_id == "wamo_status") return std::string(wamo_status_kind_label(wamo));
+    if (column_id == "wamo_status") return std::string(wamo_status_cell_text(wamo));
     if (column_id == "source") return record.source;
     return std::string();
 }

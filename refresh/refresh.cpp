@@ -168,7 +168,7 @@ void RefreshRun::cache_pages(const std::vector<RecentMpec>& entries, std::set<st
                 load_mpec_page(entry, options_.log);
                 loaded.insert(entry.mpec);
             } catch (const OrvantaError& error) {
-                log(trf(REFRESH_MPEC_SKIPPED, entry.mpec, error.what()));
+                log(trf(SKIPPED_MPEC_LOG, entry.mpec, error.what()));
                 continue;
             }
         }
@@ -203,7 +203,7 @@ std::vector<CacheRecord> RefreshRun::analyse_matches(const std::vector<RecentMpe
         try {
             page = load_mpec_page(entry);  // from the page cache
         } catch (const OrvantaError& error) {
-            log(trf(REFRESH_MPEC_SKIPPED, entry.mpec, error.what()));
+            log(trf(SKIPPED_MPEC_LOG, entry.mpec, error.what()));
             continue;
         }
         records.push_back(build_record(entry, grouped_.at(entry.mpec), page, options_.log));

@@ -19,9 +19,8 @@ enum class RefreshPhase { loaded, checking, scanned, cached, analysed };
 // The phase's label in the language in use ("Scanned", "Analysed" ...): the progress's sixth value.
 const char* refresh_phase_label(RefreshPhase phase);
 
-// The log lines that tell of a problem the run went on from (the terminal's quiet mode keeps them).
-// TRANSLATORS: the MPEC and why its page could not be loaded.
-inline constexpr const char* REFRESH_MPEC_SKIPPED = N_("Skipping MPEC {} that cannot be loaded: {}");
+// The log lines that tell of a problem the run went on from (the terminal's quiet mode keeps them);
+// a page that could not be loaded is logged as mpc's SKIPPED_MPEC_LOG.
 inline constexpr const char* REFRESH_SEARCH_INDEX_NOT_WRITTEN =
     N_("Warning: the index of the stored search answers was not written: {}");
 inline constexpr const char* REFRESH_FEWER_MPECS = N_("Warning: {} MPECs were asked for, only {} were loaded.");

@@ -89,7 +89,7 @@ std::string inspector_row(const CacheRecord& record, FileLinker& linker) {
                        html_probe.exists ? linked(html_report, html_probe, text_probe.exists)
                                          : linked(text_report, text_probe, text_probe.exists),
                        linked(findorb_folder, findorb_probe, findorb_probe.exists),
-                       html_escape(wamo_status_kind_label(wamo_status_kind_for_record(record, wamo_probe.exists))),
+                       html_escape(wamo_status_kind_shown_label(wamo_status_kind_for_record(record, wamo_probe.exists))),
                        html_escape(change_text(latest)));
 }
 

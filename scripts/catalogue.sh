@@ -56,6 +56,8 @@ case ${1:-} in
     mv po/orvanta.pot.new po/orvanta.pot
     for lang in $(languages); do
       msgmerge --quiet --update --backup=none --no-wrap --add-location=file po/"$lang".po po/orvanta.pot
+      # Texts the sources no longer have are not kept.
+      msgattrib --no-obsolete --no-wrap --output-file=po/"$lang".po po/"$lang".po
     done
     ;;
   check)

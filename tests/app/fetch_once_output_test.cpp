@@ -20,8 +20,11 @@
 #include "app/cli_terminal_screen.hpp"
 #include "core/file_io.hpp"
 #include "core/translate.hpp"
+#include "mpc/previous_designation_client.hpp"
+#include "mpc/recent_mpec_scan.hpp"
 #include "record_store/findorb_refit.hpp"
 #include "refresh/refresh.hpp"
+#include "wamo/wamo_report.hpp"
 #include "tests/support/language_scope.hpp"
 #include "tests/support/replayed_mpc.hpp"
 
@@ -65,17 +68,17 @@ TEST(FetchOnceOutput, LogLinesAreToldApartInEitherLanguage) {
         LogLineKind kind;
     };
     const std::vector<Case> cases{
-        {[] { return trf(REFRESH_MPEC_SKIPPED, "2026-K15", "HTTP 503"); }, LogLineKind::warning},
+        {[] { return trf(SKIPPED_MPEC_LOG, "2026-K15", "HTTP 503"); }, LogLineKind::warning},
         {[] { return trf(REFRESH_FEWER_MPECS, 200, 150); }, LogLineKind::warning},
         {[] { return trf(REFRESH_SEARCH_INDEX_NOT_WRITTEN, "cache/previous_searches/index.json"); },
          LogLineKind::warning},
         {[] { return trf(FINDORB_NO_CACHED_MPEC, "2026-K15"); }, LogLineKind::warning},
         {[] { return trf(FINDORB_MPEC_UNREADABLE, "Is a directory"); }, LogLineKind::warning},
         {[] { return trf(FINDORB_NO_OBSERVATIONS, "2026-K15"); }, LogLineKind::warning},
-        {[] { return trf("Cache file unreadable, asking again: {}", "cache/previous_designations/x.json"); },
+        {[] { return trf(UNREADABLE_CACHE_FILE_LOG, "cache/previous_designations/x.json"); },
          LogLineKind::warning},
-        {[] { return trf("MPEC {} remains skipped: {}", "2026-K15", "HTTP 503"); }, LogLineKind::warning},
-        {[] { return trf("WAMO cache could not be read: {} ({})", "cache/wamo/x.json", "broken"); },
+        {[] { return trf(STILL_SKIPPED_MPEC_LOG, "2026-K15", "HTTP 503"); }, LogLineKind::warning},
+        {[] { return trf(UNREADABLE_WAMO_CACHE_LOG, "cache/wamo/x.json", "broken"); },
          LogLineKind::warning},
         {[] { return std::string(tr_ctx("beginning of a log line", "Error")) + ": cache/mpec_cache.json"; },
          LogLineKind::error},
@@ -97,7 +100,7 @@ TEST(FetchOnceOutput, LogLinesAreToldApartInEitherLanguage) {
             if (language == Language::english) english_lines.push_back(line);
         }
     }
-    EXPECT_EQ(english_lines.front(), "Skipping MPEC 2026-K15 that cannot be loaded: HTTP 503");
+    EXPECT_EQ(english_lines.front(), "Skipping MPEC 2026-K15 that could not be loaded: HTTP 503");
     for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(log_line_kind(english_lines[i]), cases[i].kind) << i;
 }
 

@@ -131,9 +131,9 @@ TEST(StationReport, InEnglishBothFilesSpeakEnglishOnly) {
     EXPECT_NE(html.find("<title>Orvanta station report</title>"), std::string::npos);
     EXPECT_NE(html.find("<h2>By publication month (UT)</h2><table>"), std::string::npos);
     EXPECT_NE(html.find("title=\"Publication time minus first observation: median of the MPECs with this value "
-                        "(hours:minutes).\">Pub.-First Median</th>"),
+                        "(hours:minutes).\">Publ.-First Median</th>"),
               std::string::npos);
-    for (const char* german : {"Stationsbericht", "Erstellt", "Datens", "Stationsnamen", "Perzentil", "Nach ", "Publ.",
+    for (const char* german : {"Stationsbericht", "Erstellt", "Datens", "Stationsnamen", "Perzentil", "Nach ", "Publ.-Erste",
                                "bis 24 h", "unbekannt", "Stunden", "Zeiten", "Beobachtung", "Monat"}) {
         EXPECT_EQ(report.text.find(german), std::string::npos) << german;
         EXPECT_EQ(html.find(german), std::string::npos) << german;

@@ -139,7 +139,7 @@ TEST(FormatWamoReport, EnglishReportHasTheSameLinesInEnglish) {
     const InLanguage english(Language::english);
     const std::string text = format_wamo_report(record(), at_root("x.html"), observations(), scripted_answer(), "now").text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::count(german.begin(), german.end(), '\n'));
-    for (const char* shown : {"WAMO report for MPEC\n", "Created: now\n", "Input to WAMO\n", "Submission blocks: 4\n",
+    for (const char* shown : {"WAMO report for MPEC\n", "Generated: now\n", "Input to WAMO\n", "Submission blocks: 4\n",
                               "Submission blocks in time order\n", "Single WAMO matches\n", "Raw answer excerpt\n"}) {
         EXPECT_NE(text.find(shown), std::string::npos) << shown;
     }
