@@ -169,7 +169,7 @@ std::vector<PreviousDesignation> PreviousDesignationClient::search(std::string_v
     if (!answer) return parse_previous_designations(text);
     write_json_file(cache_file, *answer);
     answers_.remember(name, *answer);
-    log_(fmt::format("Cache geschrieben: {}", shown));
+    log_(trf("Cache written: {}", shown));
     return rows_of_answer(*answer);
 }
 
