@@ -3,9 +3,9 @@
 # against the offline replay (scripts/offline_demo.sh does the same), then shows the window on a
 # virtual display (Xvfb) of the window's size, waits until the cache is loaded and writes a PNG of
 # the screen, which is the window.
-# With a size (BREITExHOEHE) the window is drawn at that size into the picture instead
+# With a size (WIDTHxHEIGHT) the window is drawn at that size into the picture instead
 # (tests/programs/window_picture), on a screen of that size, to see it at other sizes.
-# Usage: scripts/screenshot.sh [AUSGABE.png] [MPEC-Anzahl] [BREITExHOEHE]
+# Usage: scripts/screenshot.sh [OUTPUT.png] [MPEC-COUNT] [WIDTHxHEIGHT]
 #        (default docs/orvanta_window.png, 32, the window's own 1240x820 taken from the screen)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,10 +35,10 @@ url=""
 for _ in $(seq 1 300); do
   url=$(head -n 1 "$replay_output")
   [[ -n $url ]] && break
-  kill -0 "$replay_pid" 2>/dev/null || { echo "Die Offline-Wiedergabe ist nicht gestartet." >&2; exit 1; }
+  kill -0 "$replay_pid" 2>/dev/null || { echo "The offline replay did not start." >&2; exit 1; }
   sleep 0.1
 done
-[[ -n $url ]] || { echo "Die Offline-Wiedergabe nennt keine Adresse." >&2; exit 1; }
+[[ -n $url ]] || { echo "The offline replay names no address." >&2; exit 1; }
 
 export ORVANTA_ROOT=$program_folder ORVANTA_BASE_URL=$url ORVANTA_WAMO_API_URL=$url/api/wamo
 # The window remembers its layout in the user's settings: a picture starts from the defaults and
@@ -48,12 +48,12 @@ export XDG_CONFIG_HOME=$program_folder/config
 
 mkdir -p "$(dirname "$output")"
 if [[ -n $size ]]; then
-  [[ $size =~ ^([0-9]+)x([0-9]+)$ ]] || { echo "Groesse als BREITExHOEHE angeben, nicht: $size" >&2; exit 2; }
+  [[ $size =~ ^([0-9]+)x([0-9]+)$ ]] || { echo "Give the size as WIDTHxHEIGHT, not: $size" >&2; exit 2; }
   # ORVANTA_SCREENSHOT_SCREEN: a larger virtual screen, e.g. 2560x1600 with QT_SCALE_FACTOR=2.
   xvfb-run --auto-servernum --server-args="-screen 0 ${ORVANTA_SCREENSHOT_SCREEN:-$size}x24" \
     "$build_dir"/tests/programs/window_picture "$output" "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}" \
     "${ORVANTA_SCREENSHOT_DELAY:-6}"
-  echo "Bild geschrieben: $output"
+  echo "Picture written: $output"
   exit 0
 fi
 # The window on a screen of its own size, so that the screen is the window; the picture is taken
@@ -69,4 +69,4 @@ xvfb-run --auto-servernum --server-args="-screen 0 1240x820x24" bash -c '
   wait "$gui" 2>/dev/null || true
   exit "$status"
 ' screenshot "$build_dir" "$output"
-echo "Bild geschrieben: $output"
+echo "Picture written: $output"
