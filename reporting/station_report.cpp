@@ -7,6 +7,7 @@
 #include "core/text.hpp"
 #include "core/translate.hpp"
 #include "formatting/html_report.hpp"
+#include "formatting/text_cells.hpp"
 #include "presentation/export_text_formats.hpp"
 #include "reporting/station_statistics.hpp"
 #include "reporting/station_tables.hpp"
@@ -67,7 +68,7 @@ std::vector<std::string> own_lines(const PublicationDelayStatistics& statistics)
 }
 
 std::string heading_text(std::string_view title) {
-    return fmt::format("{}\n{}\n", title, std::string(title.size(), '-'));
+    return fmt::format("{}\n{}\n", title, std::string(char_count(title), '-'));
 }
 
 }  // namespace

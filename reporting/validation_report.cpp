@@ -11,6 +11,7 @@
 #include "core/translate.hpp"
 #include "findorb/stored_texts.hpp"
 #include "formatting/html_report.hpp"
+#include "formatting/text_cells.hpp"
 #include "formatting/value_format.hpp"
 #include "mpec_page/cached_page.hpp"
 #include "presentation/record_values.hpp"
@@ -133,7 +134,7 @@ ValidationReport write_validation_report(const std::vector<CacheRecord>& records
     text += summary.hit_rate + "\n";
     text += skipped_line + "\n\n";
     for (const ValidationSection& section : sections) {
-        text += section.title + "\n" + std::string(section.title.size(), '-') + "\n";
+        text += section.title + "\n" + std::string(char_count(section.title), '-') + "\n";
         if (section.items.empty()) text += "OK\n";
         for (const std::string& item : section.items) text += item + "\n";
         text += "\n";

@@ -14,6 +14,7 @@
 #include "core/json_io.hpp"
 #include "core/paths.hpp"
 #include "formatting/html_report.hpp"
+#include "formatting/text_cells.hpp"
 #include "tests/support/language_scope.hpp"
 #include "tests/support/test_env.hpp"
 #include "wamo/wamo_report.hpp"
@@ -68,7 +69,8 @@ TEST(ValidationReport, CleanCacheGivesOkUnderEveryRuledTitle) {
                            (folder / "cache/mpec_cache.json").string() +
                            "\nTreffer: 1\nGescannt: 100\nGecachte MPEC-Seiten: 98\n"
                            "Trefferquote: 1/98 (1.0 Prozent)\nÜbersprungene Scan-Seiten: 2\n";
-    for (const std::string& title : TITLES) expected += "\n" + title + "\n" + std::string(title.size(), '-') + "\nOK\n";
+    // Each heading is underlined by one dash per character ("Auffällig große ..." too).
+    for (const std::string& title : TITLES) expected += "\n" + title + "\n" + std::string(char_count(title), '-') + "\nOK\n";
     EXPECT_EQ(report.text, expected);
     EXPECT_EQ(report.path, folder / "reports/validierung.txt");
     EXPECT_EQ(read_text_file(report.path), expected);
