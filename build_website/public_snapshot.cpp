@@ -24,21 +24,6 @@ namespace {
 Json optional_json(const std::optional<std::string>& value) { return value ? Json(*value) : Json(nullptr); }
 Json optional_json(const std::optional<double>& value) { return value ? Json(*value) : Json(nullptr); }
 
-// The snapshot is data that others read: its WAMO status is the German label in every language.
-std::string_view snapshot_wamo_status(WamoStatusKind kind) {
-    switch (kind) {
-        case WamoStatusKind::complete:
-            return "OK";
-        case WamoStatusKind::partial:
-            return "teilweise";
-        case WamoStatusKind::missing:
-            return "fehlt";
-        case WamoStatusKind::error:
-            return "Fehler";
-    }
-    return "fehlt";
-}
-
 // Reads the fields of one snapshot row and remembers whether any of them had the wrong type.
 class RowReader {
 public:
@@ -172,7 +157,7 @@ Json website_data(const std::vector<CacheRecord>& records, const RunStatistics& 
         row["unc_mpec"] = optional_json(plot_uncertainty(record));
         row["delta_unc"] = optional_json(uncertainty_delta(record));
         row["residual_rms"] = optional_json(residual_rms_value(record));
-        row["wamo_status"] = snapshot_wamo_status(wamo_status_kind_for_record(record));
+        row["wamo_status"] = wamo_status_kind_label(wamo_status_kind_for_record(record));
         row["source"] = record.source;
         row["is_comet"] = record.is_comet;
         rows.push_back(std::move(row));

@@ -25,8 +25,8 @@ std::vector<WamoStatusKind> wamo_status_kinds(RecordRange records);
 
 // "complete", "partial", "missing", "error".
 std::string_view wamo_status_kind_text(WamoStatusKind kind);
-// "OK", "teilweise", "fehlt", "Fehler": the label as files keep it (the website's snapshot) and
-// as the table sorts by it; the same in every language.
+// "OK", "teilweise", "fehlt", "Fehler": the label as files keep it (the website's snapshot data),
+// the same in every language.
 std::string_view wamo_status_kind_label(WamoStatusKind kind);
 // The label in the language in use, for display ("OK", "partial", "missing", "error" in English).
 const char* wamo_status_kind_shown_label(WamoStatusKind kind);
