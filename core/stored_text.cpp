@@ -6,7 +6,6 @@
 #include <fmt/args.h>
 #include <fmt/format.h>
 
-#include "core/language.hpp"
 #include "core/translate.hpp"
 
 namespace orvanta {
@@ -82,7 +81,7 @@ std::string translated_line(std::string_view line, std::span<const StoredPattern
 }  // namespace
 
 std::string shown_stored_text(std::string_view stored, std::span<const StoredPattern> patterns) {
-    if (current_language() == Language::german || stored.empty()) return std::string(stored);
+    if (stored.empty()) return std::string(stored);
     std::string out;
     out.reserve(stored.size());
     for (size_t start = 0;;) {

@@ -17,7 +17,9 @@ struct StoredPattern {
 
 // The stored text in the language in use. Each line, and each part of a line joined by "; ", is
 // looked up among the patterns, its varying parts taken over as they are; a line or part that is
-// none of them is shown as stored, and so is every text in German. A varying part never holds
+// none of them is shown as stored. In German a known text reads as the catalogue has it, which
+// differs from the stored one only in its spelling ("Vorgänger" for the stored "Vorgaenger"). A
+// varying part never holds
 // "; "; a run of parts that forms a pattern with "; " of its own is found (the shortest first).
 std::string shown_stored_text(std::string_view stored, std::span<const StoredPattern> patterns);
 

@@ -1,5 +1,5 @@
 // German status texts stored in records, shown in the language in use: the known ones translated
-// part by part, every other text as stored.
+// part by part (in German with the catalogue's umlauts), every other text as stored.
 #include "findorb/stored_texts.hpp"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@ namespace {
 struct StoredCase {
     std::string stored;
     std::string english;
+    std::string german = {};  // where it differs from the stored text: the catalogue's spelling
 };
 
 const StoredCase CASES[] = {
@@ -39,10 +40,12 @@ const StoredCase CASES[] = {
     {"find_orbit nicht gefunden; Anzeige nutzt publizierte MPEC-Residuals.; etwas Neues",
      "find_orbit not found; showing the published MPEC residuals.; etwas Neues"},
     {"find_orbit gefunden: /opt/find o/fo; keine gueltigen MPC-80-Beobachtungen.",
-     "find_orbit found: /opt/find o/fo; no valid MPC 80-column observations."},
+     "find_orbit found: /opt/find o/fo; no valid MPC 80-column observations.",
+     "find_orbit gefunden: /opt/find o/fo; keine gültigen MPC-80-Beobachtungen."},
     // varying parts with braces, umlauts and a time limit are taken over as they are
     {"find_orbit C:\\M\xC3\xBCller\\{fo}.exe Zeitlimit 1.5 s ueberschritten",
-     "find_orbit C:\\M\xC3\xBCller\\{fo}.exe time limit of 1.5 s exceeded"},
+     "find_orbit C:\\M\xC3\xBCller\\{fo}.exe time limit of 1.5 s exceeded",
+     "find_orbit C:\\M\xC3\xBCller\\{fo}.exe Zeitlimit 1.5 s überschritten"},
     // stored texts the catalogue does not know, also ones that only look like a known one
     {"find_orbit /usr/bin/fo exit=0 1.2s", "find_orbit /usr/bin/fo exit=0 1.2s"},
     {"WAMO: ein Text {} mit \"Zeichen\" \xE2\x80\x93 \t und ; ohne Muster",
@@ -60,8 +63,9 @@ const StoredCase CASES[] = {
      "No separate ephemeri.txt/ephem.json in the cache; showing orbit, epoch and covariance from Find_Orb."},
 };
 
-TEST(StoredTexts, GermanShowsEveryTextAsStored) {
-    for (const StoredCase& c : CASES) EXPECT_EQ(shown_stored_text(c.stored), c.stored);
+// German shows what is stored, a known text in the catalogue's spelling (with its umlauts).
+TEST(StoredTexts, GermanShowsTheStoredTextsInTheCataloguesSpelling) {
+    for (const StoredCase& c : CASES) EXPECT_EQ(shown_stored_text(c.stored), c.german.empty() ? c.stored : c.german);
 }
 
 TEST(StoredTexts, EnglishTranslatesTheKnownPartsAndKeepsTheRest) {

@@ -232,24 +232,29 @@ TEST_F(RecentMpecScanTest, ThreeMissingPagesAreSkippedAndTheFourthLoads) {
     EXPECT_TRUE(logged("Überspringe nicht ladbares MPEC 2026-K15: " + failed("2026-K15").reason));
     EXPECT_EQ(resume()["stop_reason"], "");
     EXPECT_FALSE(fs::exists(folder_ / "cache/mpec_html/2026_K15.html"));
-    EXPECT_NE(report().find("Berechneter Vorgaenger nach Fehler bei 2026-K13"), std::string::npos);
+    // The resume file keeps the reasons as written (above); the report shows them in the
+    // catalogue's spelling.
+    EXPECT_NE(report().find("Berechneter Vorgänger nach Fehler bei 2026-K13"), std::string::npos);
 }
 
 TEST_F(RecentMpecScanTest, ChainEndsAtTheFirstNumberOfAHalfMonth) {
     struct Case {
         std::set<std::string> missing;
         std::vector<std::string> entries;
-        std::string reason;
+        std::string reason;  // as the resume file keeps it
+        std::string shown;   // as the log and the report show it
     };
     const Case cases[] = {
         // 2026-K01 has no link back and no computable predecessor.
         {{},
          {"2026-K05", "2026-K04", "2026-K03", "2026-K02", "2026-K01"},
-         "MPEC-Kette endet bei 2026-K01; kein Vorher-Link und kein berechenbarer Vorgaenger."},
+         "MPEC-Kette endet bei 2026-K01; kein Vorher-Link und kein berechenbarer Vorgaenger.",
+         "MPEC-Kette endet bei 2026-K01; kein Vorher-Link und kein berechenbarer Vorgänger."},
         // 2026-K02 and then 2026-K01 fail to load.
         {{"2026-K02", "2026-K01"},
          {"2026-K05", "2026-K04", "2026-K03"},
-         "MPEC-Kette endet nach 2026-K01; kein weiterer berechenbarer Vorgaenger."},
+         "MPEC-Kette endet nach 2026-K01; kein weiterer berechenbarer Vorgaenger.",
+         "MPEC-Kette endet nach 2026-K01; kein weiterer berechenbarer Vorgänger."},
     };
     const auto chain = testing::synthetic_mpec_chain(5, 5);
     for (const Case& test : cases) {
@@ -263,11 +268,11 @@ TEST_F(RecentMpecScanTest, ChainEndsAtTheFirstNumberOfAHalfMonth) {
         const RecentMpecScan scan = load_recent_mpecs(options(10));
 
         EXPECT_EQ(identifiers(scan.entries), test.entries);
-        EXPECT_TRUE(logged(test.reason));
+        EXPECT_TRUE(logged(test.shown));
         const Json stored = read_json_file(folder / "cache/scan_resume.json");
         EXPECT_EQ(stored["stop_reason"], test.reason);
         EXPECT_EQ(stored["recent_mpecs"].size(), test.entries.size());
-        EXPECT_NE(read_text_file(folder / "reports/scanbericht.html").find("Stop-Grund: " + test.reason),
+        EXPECT_NE(read_text_file(folder / "reports/scanbericht.html").find("Stop-Grund: " + test.shown),
                   std::string::npos);
     }
 }

@@ -192,8 +192,10 @@ TEST(ResidualAnalysis, PublishedResidualsWithoutFindOrbOrPastItsTimeLimit) {
         EXPECT_EQ(analysis.wamo_status, std::string("WAMO: 5 Obs in 3 Block(s); ") + LAST_FROM_ALL);
         EXPECT_EQ(analysis.last_submission_datetime, "2024-12-19T13:20:05Z");
         if (slow) {
-            // One time-out per run, each logged; nothing of a run that was cut off stays behind.
-            EXPECT_EQ(std::count(log.begin(), log.end(), status), 4);
+            // One time-out per run, each logged (in the catalogue's spelling); nothing of a run that
+            // was cut off stays behind.
+            const std::string logged = "find_orbit " + around.fake.exe().string() + " Zeitlimit 0.3 s überschritten";
+            EXPECT_EQ(std::count(log.begin(), log.end(), logged), 4);
             EXPECT_FALSE(std::filesystem::exists(around.fake.target("2024-Y17") / "findorb_summary.json"));
         }
     }
