@@ -127,7 +127,8 @@ ResultsPanel::ResultsPanel(Session& session, Tooltip& tooltip, QWidget* parent)
     header->setSectionsClickable(true);
     header->setSectionsMovable(false);
     header->setHighlightSections(false);
-    header->setStretchLastSection(false);
+    // The last column takes what the columns leave of a wide window, so the table fills its frame.
+    header->setStretchLastSection(true);
     header->setMinimumSectionSize(10);
     // The header's own arrow shows the sort; the sort itself stays ours (stable, first directions).
     header->setSortIndicatorShown(true);
