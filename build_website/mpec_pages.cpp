@@ -17,6 +17,7 @@
 #include "mpc/mpec_identifiers.hpp"
 #include "presentation/own_station_column.hpp"
 #include "presentation/record_values.hpp"
+#include "presentation/table_columns.hpp"
 #include "reporting/station_statistics.hpp"
 #include "wamo/wamo_status.hpp"
 
@@ -206,7 +207,7 @@ std::string page_html(const CacheRecord& record, const ObservatoryNames& names, 
     // TRANSLATORS: {} is the WAMO status (OK, partial, missing or error)
     content += fmt::format("<p>{}</p>", safe(trf("Status of the WAMO evaluation: {}. The rows are the submissions "
                                                  "with observations of the discovery block.",
-                                                 wamo_status_label(record))));
+                                                 wamo_status_cell_text(wamo_status_kind_for_record(record)))));
     content += submissions_html(record, names, texts);
     content += fmt::format("<p>{} · {} · <a href=\"../grafiken.html\">{}</a></p>", back, mpc, safe(texts.plots));
 

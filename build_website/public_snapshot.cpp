@@ -157,7 +157,7 @@ Json website_data(const std::vector<CacheRecord>& records, const RunStatistics& 
         row["unc_mpec"] = optional_json(plot_uncertainty(record));
         row["delta_unc"] = optional_json(uncertainty_delta(record));
         row["residual_rms"] = optional_json(residual_rms_value(record));
-        row["wamo_status"] = wamo_status_kind_label(wamo_status_kind_for_record(record));
+        row["wamo_status"] = wamo_status_label(record);  // the German label the data keeps
         row["source"] = record.source;
         row["is_comet"] = record.is_comet;
         rows.push_back(std::move(row));

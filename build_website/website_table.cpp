@@ -9,6 +9,7 @@
 #include "formatting/value_format.hpp"
 #include "presentation/own_station_column.hpp"
 #include "presentation/record_values.hpp"
+#include "presentation/table_columns.hpp"
 #include "wamo/wamo_status.hpp"
 
 namespace orvanta {
@@ -133,7 +134,7 @@ std::vector<TableCell> record_cells(const CacheRecord& record) {
     const std::string temp = joined(record.temp_designations);
     const auto span = submission_span_days(record);
     const auto delta = uncertainty_delta(record);
-    const std::string wamo(wamo_status_label(record));
+    const std::string wamo(wamo_status_cell_text(wamo_status_kind_for_record(record)));
     const auto date = [](std::string_view key, const std::optional<std::string>& timestamp) {
         return TableCell{key, format_web_datetime(timestamp), sort_datetime(timestamp)};
     };

@@ -9,6 +9,7 @@
 #include "formatting/value_format.hpp"
 #include "presentation/record_values.hpp"
 #include "presentation/shown_text.hpp"
+#include "presentation/table_columns.hpp"
 #include "wamo/wamo_status.hpp"
 
 namespace orvanta {
@@ -67,7 +68,7 @@ DetailRows point_details_for_record(const CacheRecord& record, WamoStatusKind wa
         format_ephemeris_uncertainty(record.ephemeris_uncertainty),
         format_ephemeris_uncertainty(record.mpec_uncertainty),
         format_signed_number(uncertainty_delta(record)),
-        std::string(wamo_status_kind_shown_label(wamo_status)),
+        std::string(wamo_status_cell_text(wamo_status)),
     };
     DetailRows rows;
     rows.reserve(labels.size() + extra.size());

@@ -3,7 +3,6 @@
 // file names, the feed's entry ids) the same in both languages.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
 
 #include "build_website/png_plots.hpp"
@@ -12,6 +11,7 @@
 #include "core/language.hpp"
 #include "record_store/cache_store.hpp"
 #include "tests/build_website/website_test_support.hpp"
+#include "tests/support/catalogue_texts.hpp"
 #include "tests/support/language_scope.hpp"
 #include "tests/support/test_env.hpp"
 
@@ -28,31 +28,9 @@ bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-// The website builder's texts in po/de.po whose German differs from the English id: (id, German).
-std::vector<std::pair<std::string, std::string>> builder_german_texts() {
-    std::ifstream po(fs::path(ORVANTA_SOURCE_DIR) / "po/de.po");
-    const auto quoted = [](const std::string& line) {
-        std::string text;
-        const size_t open = line.find('"');
-        for (size_t i = open + 1; i + 1 < line.size(); ++i) {
-            if (line[i] == '\\' && i + 2 < line.size()) ++i;
-            text += line[i];
-        }
-        return text;
-    };
-    std::vector<std::pair<std::string, std::string>> texts;
-    bool ours = false;
-    std::string id;
-    for (std::string line; std::getline(po, line);) {
-        if (line.starts_with("#: ")) ours = contains(line, "build_website/");
-        if (line.starts_with("msgid ")) id = quoted(line);
-        if (ours && (line.starts_with("msgstr ") || line.starts_with("msgstr[0] "))) {
-            const std::string german = quoted(line);
-            if (!german.empty() && german != id) texts.emplace_back(id, german);
-            ours = false;
-        }
-    }
-    return texts;
+// The website builder's texts in po/de.po whose German differs from the English id.
+std::vector<testing::GermanText> builder_german_texts() {
+    return testing::german_texts_of(fs::path(ORVANTA_SOURCE_DIR) / "po/de.po", "build_website/");
 }
 
 // The pieces of a German text that the page shows as they are: between placeholders and tags.
@@ -148,6 +126,7 @@ TEST(WebsiteInEnglish, EveryPageAndTheFeedInEnglishWithTheSameFilesAndData) {
     const std::string feed = file_text(folder / "website/feed.xml");
     EXPECT_EQ(entry_ids(feed), entry_ids(german_feed));
     EXPECT_EQ(entry_ids(feed).size(), 3u);
+    // The snapshot keeps the German WAMO status; the pages show it in English.
     EXPECT_EQ(snapshot_without_time(folder)["records"][0]["wamo_status"], "teilweise");
     if (png_drawing_available()) {
         EXPECT_NE(file_text(folder / "website/plots/publikationsdatum-uncm.png"), german_plot);
@@ -198,6 +177,10 @@ TEST(WebsiteInEnglish, EveryPageAndTheFeedInEnglishWithTheSameFilesAndData) {
                        "<summary>Publication minus first observation 35:00, minus last observation 33:00, "
                        "minus last submission 30:00 (hours:minutes)</summary>"),
               3u);
+
+    // The WAMO status the snapshot keeps in German reads in English in the table and on the page.
+    EXPECT_TRUE(contains(index, "partial</td>"));
+    for (const auto& [name, content] : shown) EXPECT_FALSE(has_words(content, "teilweise")) << name;
 
     // None of the builder's German texts is left, but for names that the English has too.
     const auto german = builder_german_texts();

@@ -68,7 +68,7 @@ bool matches(const std::vector<std::string>& pieces, const std::string& shown) {
 
 }  // namespace
 
-std::vector<GermanText> german_texts_of(const std::filesystem::path& po_file) {
+std::vector<GermanText> german_texts_of(const std::filesystem::path& po_file, std::string_view source) {
     std::ifstream in(po_file);
     if (!in) throw std::runtime_error("cannot read " + po_file.string());
     std::vector<GermanText> texts;
@@ -76,8 +76,10 @@ std::vector<GermanText> german_texts_of(const std::filesystem::path& po_file) {
     std::string* open = nullptr;  // the field that continuation lines add to
     std::string translation;
     bool fuzzy = false;
+    std::string references;  // the entry's "#: file ..." lines
     const auto take = [&] {
-        if (open == &translation && !id.empty() && !fuzzy && !translation.empty() && translation != id &&
+        const bool used_there = source.empty() || references.find(" " + std::string(source)) != std::string::npos;
+        if (open == &translation && used_there && !id.empty() && !fuzzy && !translation.empty() && translation != id &&
             has_word(pieces_of(translation)))
             texts.push_back({id, translation});
         translation.clear();
@@ -91,6 +93,7 @@ std::vector<GermanText> german_texts_of(const std::filesystem::path& po_file) {
         take();
         open = nullptr;
         if (line.starts_with("#,")) fuzzy = line.find("fuzzy") != std::string::npos;
+        if (line.starts_with("#:")) references += line.substr(2);
         if (line.starts_with("msgid ")) {
             id = unquoted(line);
             open = &id;
@@ -101,6 +104,7 @@ std::vector<GermanText> german_texts_of(const std::filesystem::path& po_file) {
             open = &translation;
         } else if (line.empty()) {
             fuzzy = false;
+            references.clear();
         }
     }
     take();

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvanta::testing {
@@ -16,8 +17,9 @@ struct GermanText {
 
 // The translations of a .po file that differ from their ids (each plural form on its own); none
 // of the header. Texts that hold no word of three letters beside their placeholders are left
-// out: they say nothing about the language.
-std::vector<GermanText> german_texts_of(const std::filesystem::path& po_file);
+// out: they say nothing about the language. With `source` only the texts that a source file below
+// that folder uses ("build_website/").
+std::vector<GermanText> german_texts_of(const std::filesystem::path& po_file, std::string_view source = {});
 
 // Finds the texts among `shown` that are one of the German texts: the whole text, or one of its
 // lines, equals a German text, a `{}` of which stands for any characters.
