@@ -80,6 +80,17 @@ std::string translated_line(std::string_view line, std::span<const StoredPattern
 
 }  // namespace
 
+std::string stored_form(std::string_view shown, std::span<const StoredPattern> patterns) {
+    for (const StoredPattern& pattern : patterns) {
+        std::vector<std::string_view> values;
+        if (!match_from(tr(pattern.english), 0, shown, 0, values)) continue;
+        fmt::dynamic_format_arg_store<fmt::format_context> args;
+        for (std::string_view value : values) args.push_back(std::string(value));
+        return fmt::vformat(pattern.german, args);
+    }
+    return std::string(shown);
+}
+
 std::string shown_stored_text(std::string_view stored, std::span<const StoredPattern> patterns) {
     if (stored.empty()) return std::string(stored);
     std::string out;

@@ -23,4 +23,9 @@ struct StoredPattern {
 // "; "; a run of parts that forms a pattern with "; " of its own is found (the shortest first).
 std::string shown_stored_text(std::string_view stored, std::span<const StoredPattern> patterns);
 
+// The other way: a text of the language in use that is one of the patterns' texts, in the German
+// form a file keeps ("Could not load URL: {}" becomes "Konnte URL nicht laden: {}"); any other
+// text as it is.
+std::string stored_form(std::string_view shown, std::span<const StoredPattern> patterns);
+
 }  // namespace orvanta

@@ -63,7 +63,7 @@ private:
     }
     // The page could not be loaded: listed, logged and saved.
     void skip_failed(const RecentMpec& entry, const OrvantaError& error) {
-        skipped_.push_back({entry.mpec, entry.link, error.what()});
+        skipped_.push_back({entry.mpec, entry.link, stored_scan_reason(error.what())});
         log(trf(SKIPPED_MPEC_LOG, entry.mpec, error.what()));
         save();
     }

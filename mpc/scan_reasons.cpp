@@ -32,4 +32,8 @@ std::string shown_scan_reason(std::string_view stored) {
     return shown_stored_text(stored, SCAN_REASONS);
 }
 
+std::string stored_scan_reason(std::string_view shown) {
+    return stored_form(shown, SCAN_REASONS);
+}
+
 }  // namespace orvanta

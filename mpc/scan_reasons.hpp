@@ -14,5 +14,8 @@ inline constexpr std::string_view COMPUTED_PREDECESSOR_REASON = "Berechneter Vor
 // A stored stop or skip reason in the language in use; a reason the scan did not write (an error
 // message of another run) as stored.
 std::string shown_scan_reason(std::string_view stored);
+// An error message of the language in use as the resume file keeps it: German where it is one of
+// the scan's reasons ("Could not load URL: ..."), else as it is.
+std::string stored_scan_reason(std::string_view shown);
 
 }  // namespace orvanta
