@@ -7,7 +7,6 @@
 #include "mpc/previous_designation_client.hpp"
 #include "mpc/recent_mpec_scan.hpp"
 #include "record_store/findorb_refit.hpp"
-#include "refresh/refresh.hpp"
 #include "wamo/wamo_report.hpp"
 
 namespace orvanta {
@@ -16,13 +15,12 @@ namespace {
 // The log lines that report a problem the run went on from, by the message ids their producers
 // log them with. A line counts when it is one of these texts with its placeholders filled, in the
 // language in use or in English.
-constexpr std::array<const char*, 9> WARNING_TEXTS{
+// Lines that begin with "Warning" (the refresh's own warnings) are known by that word.
+constexpr std::array<const char*, 7> WARNING_TEXTS{
     SKIPPED_MPEC_LOG,
     STILL_SKIPPED_MPEC_LOG,
     UNREADABLE_CACHE_FILE_LOG,
     UNREADABLE_WAMO_CACHE_LOG,
-    REFRESH_SEARCH_INDEX_NOT_WRITTEN,
-    REFRESH_FEWER_MPECS,
     FINDORB_NO_CACHED_MPEC,
     FINDORB_MPEC_UNREADABLE,
     FINDORB_NO_OBSERVATIONS,

@@ -11,7 +11,8 @@ namespace orvanta {
 // The stored text in the language in use. Each line, and each part of a line joined by "; ", is
 // looked up among the German texts the analysis stores (their varying parts such as counts, paths
 // and error messages taken over as they are); a line or part that is none of them is shown as
-// stored. In German the text comes back unchanged.
+// stored. In German a known text reads in the catalogue's spelling ("gültigen" for the stored
+// "gueltigen").
 std::string shown_stored_text(std::string_view stored);
 
 }  // namespace orvanta

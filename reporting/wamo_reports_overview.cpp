@@ -16,21 +16,8 @@ namespace orvanta {
 namespace fs = std::filesystem;
 
 std::string_view wamo_overview_status_word(WamoStatusKind kind) {
-    switch (kind) {
-        case WamoStatusKind::complete:
-            // TRANSLATORS: WAMO status of an MPEC in the overview of the WAMO reports.
-            return tr_ctx("WAMO status", "complete");
-        case WamoStatusKind::partial:
-            // TRANSLATORS: WAMO status of an MPEC in the overview of the WAMO reports.
-            return tr_ctx("WAMO status", "partial");
-        case WamoStatusKind::missing:
-            break;
-        case WamoStatusKind::error:
-            // TRANSLATORS: WAMO status of an MPEC in the overview of the WAMO reports.
-            return tr_ctx("WAMO status", "error");
-    }
     // TRANSLATORS: WAMO status of an MPEC in the overview of the WAMO reports.
-    return tr_ctx("WAMO status", "missing");
+    return kind == WamoStatusKind::complete ? tr_ctx("WAMO status", "complete") : wamo_status_kind_shown_label(kind);
 }
 
 namespace {

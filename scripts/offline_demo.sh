@@ -43,9 +43,9 @@ if [[ -z $url ]]; then
 fi
 
 echo "Offline replay: $url"
-echo "Programmordner: $program_folder"
+echo "Program folder: $program_folder"
 status=0
 ORVANTA_ROOT="$program_folder" ORVANTA_BASE_URL="$url" ORVANTA_WAMO_API_URL="$url/api/wamo" \
   build/orvanta_gui --fetch-once --mpec-count "$count" || status=$?
-echo "Programmordner: $program_folder"
+echo "Program folder: $program_folder"
 exit "$status"

@@ -5,5 +5,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh build
-echo "Programmordner: $(build/orvanta_gui --program-folder)"
+echo "Program folder: $(build/orvanta_gui --program-folder)"
 exec build/orvanta_gui "$@"

@@ -60,7 +60,7 @@ CacheClearDialog::CacheClearDialog(Session& session, QWidget* main_window, std::
     boxes->addWidget(all_box_);
     for (size_t i = 0; i < areas_.size(); ++i) {
         const StorageStats& stats = i < sizes.areas.size() ? sizes.areas[i] : StorageStats{};
-        auto* box = new QCheckBox(qt(cache_area_check_label(tr_text(areas_[i].label), stats)), this);
+        auto* box = new QCheckBox(qt(cache_area_check_label(areas_[i].label, stats)), this);
         box->setObjectName(QString::fromUtf8(object_names::CLEAR_CACHE_AREA) + qt(areas_[i].key));
         boxes->addWidget(box);
         area_boxes_.push_back(box);
