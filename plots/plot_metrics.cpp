@@ -114,14 +114,4 @@ std::string_view plot_choice_label(std::string_view name) {
     return plot_color_label(name).value_or(name);
 }
 
-std::string_view plot_choice_name(std::string_view shown) {
-    for (const Metric& metric : METRICS) {
-        if (shown == metric.name || shown == tr(metric.label)) return metric.name;
-    }
-    for (std::string_view mode : plot_color_names()) {
-        if (shown == mode || shown == plot_color_label(mode)) return mode;
-    }
-    return shown;
-}
-
 }  // namespace orvanta

@@ -25,8 +25,5 @@ std::string_view plot_metric_help(std::string_view name);
 // What the selection lists, axes and point details show for a metric or colour-mode id, in the
 // language in use ("Anz." shows "Obs." in English); any other name as it is.
 std::string_view plot_choice_label(std::string_view name);
-// The id of a metric or colour mode from what a selection list shows (its label in the language
-// in use, or the id itself); any other text as it is.
-std::string_view plot_choice_name(std::string_view shown);
 
 }  // namespace orvanta

@@ -45,11 +45,6 @@ std::optional<WamoStatusKind> wamo_filter_kind(std::string_view choice) {
     return std::nullopt;
 }
 
-bool record_matches_wamo_filter(WamoStatusKind kind, std::string_view choice) {
-    const auto kept = wamo_filter_kind(choice);
-    return !kept || kind == *kept;
-}
-
 bool record_matches_own_filter(const CacheRecord& record, bool only_own, const OwnStationTable* own) {
     if (!only_own) return true;
     const OwnStationFigures* figures = own == nullptr ? nullptr : own->find(record.mpec);

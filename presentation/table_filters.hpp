@@ -47,9 +47,6 @@ bool record_within_diff_limit(const CacheRecord& record, double limit);
 // missing" missing, "WAMO error" error records, each as shown in the language in use or as its
 // English id; nothing (all records pass) for any other choice.
 std::optional<WamoStatusKind> wamo_filter_kind(std::string_view choice);
-// Whether a record of the status kind passes the choice (worked out by wamo_filter_kind once per
-// table rather than per record).
-bool record_matches_wamo_filter(WamoStatusKind kind, std::string_view choice);
 // "nur eigene": with `only_own` set, only records with observations of the own stations pass
 // (none without a table); without it every record passes.
 bool record_matches_own_filter(const CacheRecord& record, bool only_own, const OwnStationTable* own);

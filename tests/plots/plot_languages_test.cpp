@@ -78,22 +78,21 @@ TEST(PlotLanguages, PanelTitleAxesLegendAndDetailsInEnglish) {
     EXPECT_TRUE(has_text(scatter_drawing(settings_of(setup), {}, 400, 300), "No data"));
 }
 
-TEST(PlotLanguages, ShownNamesLeadBackToTheIds) {
+TEST(PlotLanguages, IdsAreShownInTheLanguageInUse) {
     const struct {
         Language language;
-        const char* shown;
         const char* id;
+        const char* shown;
     } cases[] = {
-        {Language::english, "Obs.", "Anz."},         {Language::english, "Last sub.", "Letzte Eins."},
-        {Language::english, "Source", "Quelle"},     {Language::english, "Default", "Standard"},
-        {Language::english, "Anz.", "Anz."},         {Language::german, "Anz.", "Anz."},
-        {Language::german, "Quelle", "Quelle"},      {Language::german, "Letzte Eins.", "Letzte Eins."},
-        {Language::english, "dUnc.", "dUnc."},       {Language::english, "no metric", "no metric"},
+        {Language::english, "Anz.", "Obs."},          {Language::english, "Letzte Eins.", "Last sub."},
+        {Language::english, "Quelle", "Source"},      {Language::english, "Standard", "Default"},
+        {Language::german, "Anz.", "Anz."},           {Language::german, "Quelle", "Quelle"},
+        {Language::german, "Letzte Eins.", "Letzte Eins."}, {Language::english, "dUnc.", "dUnc."},
+        {Language::english, "no metric", "no metric"},
     };
     for (const auto& c : cases) {
         const InLanguage scope(c.language);
-        EXPECT_EQ(plot_choice_name(c.shown), c.id) << c.shown;
-        EXPECT_EQ(plot_choice_name(plot_choice_label(c.id)), c.id) << c.id;
+        EXPECT_EQ(plot_choice_label(c.id), c.shown) << c.id;
     }
 }
 

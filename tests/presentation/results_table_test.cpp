@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "core/file_io.hpp"
 #include "presentation/table_clipboard.hpp"
@@ -228,18 +229,19 @@ TEST(ResultsTable, DayLimitAndWamoChoice) {
     record.days_pub_minus_last_submission.reset();
     EXPECT_TRUE(record_within_diff_limit(record, 0.0)) << "missing values never hide";
 
+    // The status kind a WAMO choice keeps; none (every record) for "all" and anything else.
     const struct {
         const char* choice;
-        std::vector<bool> keeps;  // complete, partial, missing, error
+        std::optional<WamoStatusKind> keeps;
     } choices[] = {
-        {"Alle WAMO", {true, true, true, true}},    {"WAMO OK", {true, false, false, false}},
-        {"WAMO teilweise", {false, true, false, false}}, {"WAMO fehlt", {false, false, true, false}},
-        {"WAMO Fehler", {false, false, false, true}}, {"irgendwas", {true, true, true, true}},
+        {"Alle WAMO", std::nullopt},
+        {"WAMO OK", WamoStatusKind::complete},
+        {"WAMO teilweise", WamoStatusKind::partial},
+        {"WAMO fehlt", WamoStatusKind::missing},
+        {"WAMO Fehler", WamoStatusKind::error},
+        {"irgendwas", std::nullopt},
     };
-    const WamoStatusKind kinds[] = {WamoStatusKind::complete, WamoStatusKind::partial, WamoStatusKind::missing,
-                                    WamoStatusKind::error};
-    for (const auto& c : choices)
-        for (size_t i = 0; i < 4; ++i) EXPECT_EQ(record_matches_wamo_filter(kinds[i], c.choice), c.keeps[i]) << c.choice;
+    for (const auto& c : choices) EXPECT_EQ(wamo_filter_kind(c.choice), c.keeps) << c.choice;
 
     EXPECT_EQ(filter_float_value(" 0,5 "), 0.5);
     EXPECT_EQ(filter_float_value(""), std::nullopt);
